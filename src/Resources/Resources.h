@@ -1,0 +1,10 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace Linkpace::Resources {
+
+// Installs the built-in English texts for every qtTrId() key. A key without a text shows the key.
+void installTranslations(QCoreApplication &application);
+
+} // namespace Linkpace::Resources

@@ -1,0 +1,185 @@
+#include "Platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+struct Column
+{
+    QString identifier;
+    bool visible = false;
+
+    QJsonObject toJson() const { return {{"identifier", identifier}, {"visible", visible}}; }
+    static std::optional<Column> fromJson(const QJsonObject &object)
+    {
+        if (!object.value("identifier").isString() || !object.value("visible").isBool())
+            return std::nullopt;
+        return Column{object.value("identifier").toString(), object.value("visible").toBool()};
+    }
+    bool operator==(const Column &) const = default;
+};
+
+} // namespace
+
+class tst_UserDefaults : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+
+private Q_SLOTS:
+    void init() { QFile::remove(path()); }
+
+    void absentValuesReadAsNothing()
+    {
+        UserDefaults defaults(path());
+        QCOMPARE(defaults.boolForKey("AutoLogin"), false);
+        QCOMPARE(defaults.integerForKey("appStartCounter"), 0);
+        QCOMPARE(defaults.doubleForKey("autoChangeInterval"), 0.0);
+        QCOMPARE(defaults.stringForKey("UUID"), std::nullopt);
+        QCOMPARE(defaults.dataForKey("blob"), std::nullopt);
+        QCOMPARE(defaults.arrayForKey("wifidetails"), std::nullopt);
+    }
+
+    void valuesSurviveAReopen_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("flag") << QVariant(true);
+        QTest::newRow("number") << QVariant(qint64(1) << 40);
+        QTest::newRow("plain text") << QVariant(QStringLiteral("B8E2A1C0-0000-4000-8000-00000000FFFF"));
+        QTest::newRow("text with INI syntax") << QVariant(QStringLiteral("a=b; c, \"d\" [e] #f\\"));
+        QTest::newRow("unicode text") << QVariant(QStringLiteral("café ☕ \U0001F600"));
+        QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff,\"\n", 5));
+        QTest::newRow("list of one text") << QVariant(QStringList{"a,b"});
+        QTest::newRow("list of texts") << QVariant(QStringList{"a", "b,c", ""});
+    }
+
+    void valuesSurviveAReopen()
+    {
+        QFETCH(QVariant, value);
+        {
+            UserDefaults defaults(path());
+            defaults.set("key", value);
+            QVERIFY(defaults.synchronize());
+        }
+        UserDefaults reopened(path());
+        const QVariant back = reopened.object("key");
+        if (value.typeId() == QMetaType::QStringList) {
+            const auto array = reopened.arrayForKey("key");
+            QVERIFY(array);
+            QStringList texts;
+            for (const QVariant &element : *array)
+                texts.append(element.toString());
+            QCOMPARE(texts, value.toStringList());
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            QCOMPARE(reopened.dataForKey("key"), value.toByteArray());
+        } else {
+            QCOMPARE(back.toString(), value.toString());
+        }
+    }
+
+    void numbersAndFlagsReadFromText()
+    {
+        UserDefaults defaults(path());
+        defaults.set("count", QStringLiteral("12"));
+        defaults.set("flag", QStringLiteral("true"));
+        defaults.set("fraction", QStringLiteral("3.7"));
+        QCOMPARE(defaults.integerForKey("count"), 12);
+        QCOMPARE(defaults.boolForKey("flag"), true);
+        QCOMPARE(defaults.integerForKey("fraction"), 3);
+        QCOMPARE(defaults.stringForKey("count"), QStringLiteral("12"));
+        defaults.removeObject("count");
+        QCOMPARE(defaults.stringForKey("count"), std::nullopt);
+    }
+
+    void synchronizeReportsAFailedWrite()
+    {
+        QFile blocker(m_dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        UserDefaults defaults(m_dir.filePath("file/settings.ini"));
+        defaults.set("key", 1);
+        QVERIFY(!defaults.synchronize());
+    }
+
+    // No network name, however hostile, may reach another setting or another name's value.
+    void outsideTextKeysStayInTheirGroup()
+    {
+        const QList<QByteArray> names = {"",           "/",          "a/b",          "a//b",
+                                         "..",         "AutoLogin",  "General",      "%General",
+                                         "x\0y",       "\xff\xfe",   "knownBSSIDs",  "A",
+                                         "a",          "=",          "[section]",    "k;v"};
+        UserDefaults defaults(path());
+        defaults.set("AutoLogin", true);
+        QSet<QString> keys;
+        for (const QByteArray &name : names) {
+            const QString key = UserDefaults::outsideTextKey("knownBSSIDs", name);
+            QVERIFY(key.startsWith("knownBSSIDs/"));
+            keys.insert(key);
+            defaults.set(key, QString::fromLatin1(name.toHex()));
+        }
+        QCOMPARE(keys.size(), names.size());
+        QVERIFY(defaults.synchronize());
+
+        UserDefaults reopened(path());
+        QCOMPARE(reopened.boolForKey("AutoLogin"), true);
+        for (const QByteArray &name : names)
+            QCOMPARE(reopened.stringForKey(UserDefaults::outsideTextKey("knownBSSIDs", name)),
+                     QString::fromLatin1(name.toHex()));
+    }
+
+    void recordListsKeepTheirOrder()
+    {
+        const QList<Column> columns = {{"ssid", true}, {"bssid", false}};
+        {
+            UserDefaults defaults(path());
+            defaults.setStructArray(columns, "wifidetails");
+            QVERIFY(defaults.synchronize());
+        }
+        UserDefaults reopened(path());
+        QCOMPARE(reopened.structArrayData<Column>("wifidetails"), columns);
+        reopened.setStructArray(QList<Column>{{"single", true}}, "one");
+        QCOMPARE(reopened.structArrayData<Column>("one"), (QList<Column>{{"single", true}}));
+        reopened.setStructArray(QList<Column>{}, "none");
+        QCOMPARE(reopened.structArrayData<Column>("none"), QList<Column>{});
+    }
+
+    void recordListsRejectAWrongElement_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        const QByteArray good = R"({"identifier":"ssid","visible":true})";
+        QTest::newRow("a text element") << QVariant(QVariantList{good, QStringLiteral("text")});
+        QTest::newRow("a number element") << QVariant(QVariantList{good, 5});
+        QTest::newRow("a document that is no record") << QVariant(QVariantList{good, QByteArray("[1]")});
+        QTest::newRow("not an array") << QVariant(good);
+        QTest::newRow("a text") << QVariant(QStringLiteral("wifidetails"));
+    }
+
+    void recordListsRejectAWrongElement()
+    {
+        QFETCH(QVariant, stored);
+        UserDefaults defaults(path());
+        defaults.set("wifidetails", stored);
+        QVERIFY(defaults.synchronize());
+        UserDefaults reopened(path());
+        QCOMPARE(reopened.structArrayData<Column>("wifidetails"), QList<Column>{});
+    }
+
+    void singleRecords()
+    {
+        UserDefaults defaults(path());
+        defaults.setStruct(std::optional<Column>(Column{"rssi", true}), "column");
+        QCOMPARE(defaults.structData<Column>("column"), (Column{"rssi", true}));
+        defaults.setStruct(std::optional<Column>(), "column");
+        QCOMPARE(defaults.dataForKey("column"), QByteArray("null"));
+        QCOMPARE(defaults.structData<Column>("column"), std::nullopt);
+        QCOMPARE(defaults.structData<Column>("missing"), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UserDefaults)
+#include "tst_UserDefaults.moc"
