@@ -1,4 +1,5 @@
 # linkpace_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <files...>])
+# RESOURCES are paths under tests/fixtures, built in at the same paths (":/layouts/x.ui").
 #
 # One QtTest executable per unit, registered with CTest. Every test runs offscreen, with its own
 # XDG folders under the build tree so it never touches the user's settings, and finds its input
@@ -10,7 +11,9 @@ function(linkpace_add_test name)
     target_compile_definitions(${name} PRIVATE
         LINKPACE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     if(arg_RESOURCES)
-        qt_add_resources(${name} "${name}_fixtures" PREFIX "/" FILES ${arg_RESOURCES})
+        list(TRANSFORM arg_RESOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/fixtures/")
+        qt_add_resources(${name} "${name}_fixtures" PREFIX "/"
+            BASE "${CMAKE_CURRENT_SOURCE_DIR}/fixtures" FILES ${arg_RESOURCES})
     endif()
     set(home "${CMAKE_CURRENT_BINARY_DIR}/home/${name}")
     add_test(NAME ${name} COMMAND ${name})

@@ -31,10 +31,7 @@ const QString kGroup = QStringLiteral("Endpoints/");
 
 } // namespace
 
-Endpoints::Endpoints(const UserDefaults &defaults)
-    : m_defaults(defaults)
-{
-}
+Endpoints::Endpoints(const UserDefaults &defaults) : m_defaults(defaults) { }
 
 Endpoints Endpoints::standard()
 {
@@ -78,7 +75,7 @@ std::optional<QStringList> Endpoints::pingSites() const
     }
     // A single site reads back from the INI file as a plain text.
     if (auto site = m_defaults.stringForKey(kGroup + QStringLiteral("pingSites")))
-        return QStringList{*site};
+        return QStringList {*site};
     return std::nullopt;
 }
 

@@ -16,8 +16,7 @@ UserDefaults &UserDefaults::standard()
 
 UserDefaults::UserDefaults(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{
-}
+{ }
 
 UserDefaults::~UserDefaults()
 {

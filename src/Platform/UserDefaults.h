@@ -17,9 +17,14 @@ namespace Linkpace {
 
 // A record kept in the settings as one compact JSON object.
 template<typename T>
-concept JsonRecord = requires(const T &record, const QJsonObject &object) {
-    { record.toJson() } -> std::convertible_to<QJsonObject>;
-    { T::fromJson(object) } -> std::same_as<std::optional<T>>;
+concept JsonRecord = requires(const T &record, const QJsonObject &object)
+{
+    {
+        record.toJson()
+        } -> std::convertible_to<QJsonObject>;
+    {
+        T::fromJson(object)
+        } -> std::same_as<std::optional<T>>;
 };
 
 // The user's settings: an INI file in the XDG config folder. Nothing is registered as a default,
@@ -58,21 +63,18 @@ public:
     // inside their own group, so no network name can reach another setting.
     static QString outsideTextKey(const QString &group, const QByteArray &text);
 
-    template<JsonRecord T>
-    void setStruct(const std::optional<T> &value, const QString &key)
+    template<JsonRecord T> void setStruct(const std::optional<T> &value, const QString &key)
     {
         set(key, value ? encode(*value) : QByteArrayLiteral("null"));
     }
 
-    template<JsonRecord T>
-    std::optional<T> structData(const QString &key) const
+    template<JsonRecord T> std::optional<T> structData(const QString &key) const
     {
         const auto data = dataForKey(key);
         return data ? decode<T>(*data) : std::nullopt;
     }
 
-    template<JsonRecord T>
-    void setStructArray(const QList<T> &records, const QString &key)
+    template<JsonRecord T> void setStructArray(const QList<T> &records, const QString &key)
     {
         QVariantList array;
         array.reserve(records.size());
@@ -82,8 +84,7 @@ public:
     }
 
     // The empty list when the key holds no array, or any element is not a record's document.
-    template<JsonRecord T>
-    QList<T> structArrayData(const QString &key) const
+    template<JsonRecord T> QList<T> structArrayData(const QString &key) const
     {
         const auto array = arrayForKey(key);
         if (!array)
@@ -102,14 +103,12 @@ public:
     }
 
 private:
-    template<JsonRecord T>
-    static QByteArray encode(const T &record)
+    template<JsonRecord T> static QByteArray encode(const T &record)
     {
         return QJsonDocument(QJsonObject(record.toJson())).toJson(QJsonDocument::Compact);
     }
 
-    template<JsonRecord T>
-    static std::optional<T> decode(const QByteArray &data)
+    template<JsonRecord T> static std::optional<T> decode(const QByteArray &data)
     {
         const QJsonDocument document = QJsonDocument::fromJson(data);
         if (!document.isObject())

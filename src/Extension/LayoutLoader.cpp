@@ -1,0 +1,52 @@
+#include "LayoutLoader.h"
+
+#include "Localizable.h"
+
+#include <QFile>
+#include <QUiLoader>
+#include <QWidget>
+
+namespace Linkpace {
+
+namespace {
+
+class Loader final : public QUiLoader
+{
+public:
+    explicit Loader(const QHash<QString, LayoutLoader::Factory> &factories) : m_factories(factories)
+    { }
+
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+    {
+        const auto factory = m_factories.constFind(className);
+        if (factory == m_factories.cend())
+            return QUiLoader::createWidget(className, parent, name);
+        QWidget *widget = (*factory)(parent);
+        widget->setObjectName(name);
+        return widget;
+    }
+
+private:
+    const QHash<QString, LayoutLoader::Factory> &m_factories;
+};
+
+} // namespace
+
+void LayoutLoader::registerClass(const QString &className, Factory factory)
+{
+    m_factories.insert(className, std::move(factory));
+}
+
+QWidget *LayoutLoader::load(const QString &name, QWidget *parent) const
+{
+    QFile file(QStringLiteral(":/layouts/%1.ui").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    Loader loader(m_factories);
+    QWidget *root = loader.load(&file, parent);
+    if (root)
+        Localizable::apply(root);
+    return root;
+}
+
+} // namespace Linkpace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace Linkpace {
+
+// The translated signal-quality word for an RSSI in dBm, from Excellent (-29 and up) to Bad
+// (below -84).
+QString localizedSignalQualityString(int rssi);
+
+} // namespace Linkpace
