@@ -15,6 +15,8 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins libgl-dev
     # the smoke test's X server and window lister
     xvfb x11-utils
+    # benchmarks
+    libbenchmark-dev
 )
 
 missing=()
@@ -29,7 +31,7 @@ if ((${#missing[@]})); then
     log=$(mktemp)
     if ! { "${sudo[@]}" apt-get update -qq \
             && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
-                --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+                --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"; } >"$log" 2>&1; then
         cat "$log" >&2
         exit 1
     fi

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "WifiDetailResult.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace Linkpace {
+
+using WifiDetailResultList = QList<std::shared_ptr<WifiDetailResult>>;
+
+// The one registry of scan records: one record per BSSID, added at its first sighting and kept
+// for the life of the process. Main thread only.
+class WifiDetailResultHandler
+{
+public:
+    static WifiDetailResultHandler &shared();
+    WifiDetailResultHandler() = default;
+
+    const QHash<QString, std::shared_ptr<WifiDetailResult>> &results() const { return m_results; }
+
+    // Folds one scan batch into the records, then hands every record (in no defined order) to
+    // `completion` before returning.
+    void mergeScanBatch(const QList<std::shared_ptr<const WifiDetail>> &batch,
+                        const std::function<void(const WifiDetailResultList &)> &completion);
+
+private:
+    QHash<QString, std::shared_ptr<WifiDetailResult>> m_results;
+};
+
+// "#" and six characters drawn from "123456789abcdef": never 0, so no channel is darker than 0x11.
+QString randomColorHexString();
+
+} // namespace Linkpace

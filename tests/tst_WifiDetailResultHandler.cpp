@@ -1,0 +1,158 @@
+#include "Scanner/WifiDetailResultHandler.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+std::shared_ptr<const WifiDetail> detail(const QString &bssid, qint64 rssi,
+                                         const QString &ssid = QStringLiteral("home"))
+{
+    auto made = std::make_shared<WifiDetail>();
+    made->bssid = bssid;
+    made->ssid = ssid;
+    made->rssi = rssi;
+    made->noise = -90;
+    made->snr = rssi + 90;
+    return made;
+}
+
+// Merges and returns what the completion received, checking it is called once, synchronously.
+WifiDetailResultList merge(WifiDetailResultHandler &handler,
+                           const QList<std::shared_ptr<const WifiDetail>> &batch)
+{
+    int calls = 0;
+    WifiDetailResultList received;
+    handler.mergeScanBatch(batch, [&](const WifiDetailResultList &all) {
+        ++calls;
+        received = all;
+    });
+    if (calls != 1)
+        qFatal("completion called %d times", calls);
+    return received;
+}
+
+const QRegularExpression kColor(QStringLiteral("^#[1-9a-f]{6}$"));
+
+} // namespace
+
+class tst_WifiDetailResultHandler : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstBatchMakesOneRecordPerBssid()
+    {
+        WifiDetailResultHandler handler;
+        const auto all = merge(handler, {detail("aa:01", -40), detail("aa:02", -70)});
+        QCOMPARE(all.size(), 2);
+        for (const auto &record : all) {
+            QCOMPARE(record->beacons().size(), size_t(1));
+            QVERIFY(record->exist());
+            QCOMPARE(record->maxSignal(), record->wifiDetail()->rssi);
+            QCOMPARE(record->minSignal(), record->wifiDetail()->rssi);
+            QCOMPARE(record->avgSignal(), double(record->wifiDetail()->rssi));
+            QVERIFY2(kColor.match(record->colorHexStr()).hasMatch(),
+                     qPrintable(record->colorHexStr()));
+            QCOMPARE(record->beacons().front().snr(), record->wifiDetail()->rssi + 90);
+        }
+    }
+
+    // A network comes, changes, goes and returns: its record, colour and note stay with it.
+    void recordsFollowANetworkAcrossScans()
+    {
+        WifiDetailResultHandler handler;
+        const auto first = detail("aa:01", -50, "home");
+        merge(handler, {first, detail("aa:02", -80)});
+        const auto record = handler.results().value("aa:01");
+        const QString color = record->colorHexStr();
+        record->setAnnotations("kitchen");
+
+        merge(handler, {detail("aa:01", -61, "renamed"), detail("aa:02", -80)});
+        QCOMPARE(record->beacons().size(), size_t(2));
+        QCOMPARE(record->maxSignal(), -50);
+        QCOMPARE(record->minSignal(), -61);
+        QCOMPARE(record->avgSignal(), -55.5);
+        QCOMPARE(record->wifiDetail(), first); // the first sighting is never replaced
+        QCOMPARE(record->wifiDetail()->ssid, "home");
+
+        merge(handler, {detail("aa:02", -80)});
+        QVERIFY(!record->exist());
+        QCOMPARE(record->beacons().size(), size_t(2));
+
+        const auto all = merge(handler, {});
+        QCOMPARE(all.size(), 2); // an empty batch still hands over every record
+        for (const auto &each : all)
+            QVERIFY(!each->exist());
+        QCOMPARE(record->avgSignal(), -55.5);
+
+        merge(handler, {detail("aa:01", -45)});
+        QVERIFY(record->exist());
+        QCOMPARE(record->maxSignal(), -45);
+        QCOMPARE(record->colorHexStr(), color);
+        QCOMPARE(record->annotations(), "kitchen");
+        QCOMPARE(handler.results().value("aa:01"), record);
+        QVERIFY(record->minSignal() <= record->avgSignal()
+                && record->avgSignal() <= record->maxSignal());
+    }
+
+    // Withheld BSSIDs all fold into one record, and a BSSID twice in a batch gains two beacons.
+    void repeatedBssidsInOneBatch()
+    {
+        WifiDetailResultHandler handler;
+        const auto firstHidden = detail("", -60, "cafe");
+        merge(handler,
+              {firstHidden, detail("", -70, "office"), detail("aa:01", -50), detail("aa:01", -54)});
+        QCOMPARE(handler.results().size(), 2);
+        const auto hidden = handler.results().value("");
+        QCOMPARE(hidden->wifiDetail(), firstHidden);
+        QCOMPARE(hidden->beacons().size(), size_t(2));
+        QCOMPARE(hidden->avgSignal(), -65.0);
+        const auto twice = handler.results().value("aa:01");
+        QCOMPARE(twice->beacons().size(), size_t(2));
+        QCOMPARE(twice->minSignal(), -54);
+        QVERIFY(twice->exist() && hidden->exist());
+    }
+
+    void sortKeys_data()
+    {
+        QTest::addColumn<QString>("keyPath");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("detail text") << "wifiDetail.ssid" << QVariant("home");
+        QTest::newRow("detail number") << "wifiDetail.rssi" << QVariant(qint64(-50));
+        QTest::newRow("detail band as raw number") << "wifiDetail.band" << QVariant(qint64(2));
+        QTest::newRow("record figure") << "maxSignal" << QVariant(qint64(-50));
+        QTest::newRow("exist as a number") << "exist" << QVariant(1);
+        QTest::newRow("note") << "annotations" << QVariant("");
+        QTest::newRow("unknown") << "wifiDetail.nothing" << QVariant();
+        QTest::newRow("not a key") << "beacons" << QVariant();
+    }
+
+    void sortKeys()
+    {
+        QFETCH(QString, keyPath);
+        QFETCH(QVariant, value);
+        auto made = std::make_shared<WifiDetail>(*detail("aa:01", -50));
+        made->band = 2;
+        WifiDetailResultHandler handler;
+        merge(handler, {made});
+        QCOMPARE(handler.results().value("aa:01")->valueForKeyPath(keyPath), value);
+    }
+
+    void coloursUseTheWholeAlphabetButZero()
+    {
+        QSet<QChar> used;
+        for (int i = 0; i < 2000; ++i) {
+            const QString color = randomColorHexString();
+            QVERIFY(kColor.match(color).hasMatch());
+            for (QChar c : color.mid(1))
+                used.insert(c);
+        }
+        QCOMPARE(used.size(), 15);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WifiDetailResultHandler)
+#include "tst_WifiDetailResultHandler.moc"
