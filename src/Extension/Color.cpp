@@ -1,43 +1,11 @@
 #include "Color.h"
 
+#include "Platform/HexNumber.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Linkpace::Color {
-
-namespace {
-
-// Base-16 with an optional sign, the whole text or nothing, and no overflow of 64 bits.
-std::optional<qint64> parseHex(QStringView text)
-{
-    bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.mid(1);
-    }
-    if (text.isEmpty())
-        return std::nullopt;
-    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    quint64 magnitude = 0;
-    for (QChar c : text) {
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c.unicode() - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c.unicode() - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c.unicode() - u'A' + 10;
-        else
-            return std::nullopt;
-        if (magnitude > (limit - quint64(digit)) / 16)
-            return std::nullopt;
-        magnitude = magnitude * 16 + quint64(digit);
-    }
-    return negative ? qint64(0 - magnitude) : qint64(magnitude);
-}
-
-} // namespace
 
 std::optional<QColor> fromHex(const QString &text, double alpha)
 {
@@ -51,7 +19,7 @@ std::optional<QColor> fromHex(const QString &text, double alpha)
         hex =
             QString(hex[0]).repeated(2) + QString(hex[1]).repeated(2) + QString(hex[2]).repeated(2);
 
-    const auto value = parseHex(hex);
+    const auto value = parseHexInteger(hex);
     if (!value)
         return std::nullopt;
     return fromRGB255(int((*value >> 16) & 0xff), int((*value >> 8) & 0xff), int(*value & 0xff),
