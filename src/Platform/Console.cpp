@@ -31,18 +31,16 @@ bool isControl(char32_t c)
     return c < 0x20 || (c >= 0x7f && c < 0xa0);
 }
 
-void writeLine(const QString &line)
+void writeLine(const QString &line, FILE *stream = stdout)
 {
     static QMutex mutex;
     const QByteArray bytes = line.toUtf8() + '\n';
     QMutexLocker lock(&mutex);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
 }
 
-} // namespace
-
-void print(const QString &line)
+QString escapedLine(const QString &line)
 {
     QString out;
     out.reserve(line.size());
@@ -52,7 +50,19 @@ void print(const QString &line)
         else
             out += QString::fromUcs4(&c, 1);
     }
-    writeLine(out);
+    return out;
+}
+
+} // namespace
+
+void print(const QString &line)
+{
+    writeLine(escapedLine(line));
+}
+
+void printError(const QString &line)
+{
+    writeLine(escapedLine(line), stderr);
 }
 
 QString debugDescription(const QString &text)

@@ -8,6 +8,9 @@ namespace Linkpace::Console {
 // written escaped, so text from outside (an SSID) cannot drive the terminal.
 void print(const QString &line);
 
+// The same on standard error, for the lines that go there.
+void printError(const QString &line);
+
 // The line in its debug form: enclosed in double quotes, with quotes, backslashes and control
 // characters escaped ("a\"b\n").
 void debugPrint(const QString &line);

@@ -1,0 +1,160 @@
+#include "NetworkInfo.h"
+
+#include "Platform/Console.h"
+#include "Platform/InterfaceAddress.h"
+#include "Platform/Resolver.h"
+
+#include <cmath>
+
+namespace Linkpace {
+
+namespace {
+
+// A count that went down (an interface went away) is no traffic.
+quint64 difference(quint64 now, quint64 before)
+{
+    return now >= before ? now - before : 0;
+}
+
+// Two decimals below 10, one below 100, none from 100.
+QString withDecimals(long double value, const char *unit)
+{
+    const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+    return QString::number(double(value), 'f', decimals) + QLatin1String(unit);
+}
+
+struct Scaled
+{
+    long double value;
+    const char *unit;
+};
+
+// Bits in decimal steps; absent up to 1000 bits.
+std::optional<Scaled> decimalRate(quint64 bytes)
+{
+    const long double bits = (long double)bytes * 8;
+    if (bits > 1e9L)
+        return Scaled {bits / 1e9L, "G/s"};
+    if (bits <= 1000)
+        return std::nullopt;
+    if (bits <= 1e6L)
+        return Scaled {bits / 1000, "K/s"};
+    return Scaled {bits / 1e6L, "M/s"};
+}
+
+} // namespace
+
+NetworkInfo &NetworkInfo::sharedInstance()
+{
+    static NetworkInfo shared(std::make_unique<RtnetlinkCounters>());
+    return shared;
+}
+
+NetworkInfo::NetworkInfo(std::unique_ptr<InterfaceCounters> counters)
+    : m_counters(std::move(counters))
+{ }
+
+NetworkInfo::~NetworkInfo() = default;
+
+std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
+{
+    QString error;
+    const auto totals = m_counters->totals(&error);
+    if (!totals) {
+        Console::printError(QStringLiteral("sysctl: ") + error);
+        return std::nullopt;
+    }
+    if (m_preTotalibytes == 0)
+        m_preTotalibytes = totals->receivedBytes;
+    if (m_preTotalobytes == 0)
+        m_preTotalobytes = totals->sentBytes;
+    m_networkSpeed = {
+        {kCurrentReceivedBytes,
+         QVariant::fromValue(difference(totals->receivedBytes, m_preTotalibytes))},
+        {kCurrentSentBytes, QVariant::fromValue(difference(totals->sentBytes, m_preTotalobytes))},
+        {kTotalReceivedBytes, QVariant::fromValue(totals->receivedBytes)},
+        {kTotalSentBytes, QVariant::fromValue(totals->sentBytes)},
+    };
+    m_preTotalibytes = totals->receivedBytes;
+    m_preTotalobytes = totals->sentBytes;
+    return m_networkSpeed;
+}
+
+void NetworkInfo::resetInfo()
+{
+    m_preTotalibytes = 0;
+    m_preTotalobytes = 0;
+}
+
+std::optional<QString> NetworkInfo::getIPAddressByInterfaceName(const QString &name)
+{
+    return interfaceIPv4Address(name);
+}
+
+QString NetworkInfo::getDNSAddressesStr()
+{
+    const auto servers = Resolver::nameServers();
+    if (!servers)
+        return QStringLiteral(" res_init result != 0");
+    QString text;
+    for (const QString &server : *servers)
+        text += server + u'\n';
+    return text;
+}
+
+std::optional<QString> NetworkInfo::getSecurityStringbyLevel(qint64 level)
+{
+    if (level == 1)
+        return QStringLiteral("WEP");
+    if (level == 2)
+        return QStringLiteral("WPAPersonal");
+    if (level == 0 || (level >= 3 && level <= 10))
+        return QStringLiteral("None");
+    return std::nullopt;
+}
+
+QString NetworkInfo::friendlyMemSizeNumber(quint64 bytes)
+{
+    const long double bits = (long double)bytes * 8;
+    if (bits > 1073741824.0L)
+        return withDecimals(bits / 1073741824.0L, "Gb");
+    if (bits <= 1024)
+        return QString::number(bytes * 8) + u'b';
+    if (bits <= 1048576.0L)
+        return withDecimals(bits / 1024, "Kb");
+    return withDecimals(bits / 1048576.0L, "Mb");
+}
+
+QString NetworkInfo::friendlySpeedNumber(quint64 bytes)
+{
+    if (const auto rate = decimalRate(bytes))
+        return withDecimals(rate->value, rate->unit);
+    return QString::number(bytes * 8) + u'b';
+}
+
+std::optional<QVariantMap> NetworkInfo::friendlySpeedInfo(quint64 bytes)
+{
+    const auto rate = decimalRate(bytes);
+    if (!rate)
+        return std::nullopt;
+    const QString text = withDecimals(rate->value, "");
+    return QVariantMap {{QStringLiteral("unit"), QString::fromLatin1(rate->unit)},
+                        {QStringLiteral("speed"), text}};
+}
+
+QString NetworkInfo::signalQualityText(qint64 rssi)
+{
+    const qint64 quality = 2 * (rssi + 100);
+    const char *word = quality >= 90 ? "High"
+        : quality >= 50              ? "Medium"
+        : quality >= 30              ? "Low"
+                                     : "Unusable";
+    return QStringLiteral("%1(%2%)").arg(QLatin1String(word)).arg(quality);
+}
+
+QString NetworkInfo::signalStrengthText(qint64 rssi)
+{
+    return QStringLiteral("%1%").arg(std::max<qint64>(rssi + 100, 0));
+}
+
+} // namespace Linkpace

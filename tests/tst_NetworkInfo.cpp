@@ -1,0 +1,326 @@
+#include "Util/NetworkInfo.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Linkpace;
+
+namespace {
+
+// Counters that answer what the test scripted.
+class ScriptedCounters final : public InterfaceCounters
+{
+public:
+    QList<std::optional<TrafficTotals>> answers;
+    std::optional<TrafficTotals> totals(QString *error) override
+    {
+        auto answer = answers.takeFirst();
+        if (!answer)
+            *error = "Permission denied";
+        return answer;
+    }
+};
+
+quint64 value(const QVariantMap &traffic, const QString &key)
+{
+    return traffic.value(key).toULongLong();
+}
+
+// One RTM_NEWSTATS message as the kernel sends it, optionally with an attribute before the
+// 64-bit block that the reader must step over.
+QByteArray statsMessage(quint64 received, quint64 sent, bool otherAttributeFirst = false)
+{
+    QByteArray attributes;
+    if (otherAttributeFirst) {
+        rtattr other = {RTA_LENGTH(sizeof(rtnl_link_stats)), IFLA_STATS_LINK_XSTATS};
+        attributes += QByteArray(reinterpret_cast<const char *>(&other), sizeof other);
+        attributes += QByteArray(RTA_ALIGN(sizeof(rtnl_link_stats)), '\x7f');
+    }
+    rtnl_link_stats64 stats = {};
+    stats.rx_bytes = received;
+    stats.tx_bytes = sent;
+    rtattr header = {RTA_LENGTH(sizeof stats), IFLA_STATS_LINK_64};
+    attributes += QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
+    attributes += QByteArray(reinterpret_cast<const char *>(&stats), sizeof stats);
+    nlmsghdr message = {};
+    message.nlmsg_type = RTM_NEWSTATS;
+    message.nlmsg_len = quint32(sizeof message + sizeof(if_stats_msg) + attributes.size());
+    if_stats_msg body = {};
+    return QByteArray(reinterpret_cast<const char *>(&message), sizeof message)
+        + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
+}
+
+QByteArray controlMessage(quint16 type)
+{
+    nlmsghdr message = {};
+    message.nlmsg_type = type;
+    message.nlmsg_len = sizeof message + 4;
+    return QByteArray(reinterpret_cast<const char *>(&message), sizeof message)
+        + QByteArray(4, '\0');
+}
+
+QByteArray doneMessage()
+{
+    return controlMessage(NLMSG_DONE);
+}
+
+QByteArray errorMessage()
+{
+    return controlMessage(NLMSG_ERROR);
+}
+
+// Sends `bytes` over UDP from loopback to loopback.
+void sendOverLoopback(int bytes)
+{
+    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(receiver, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(receiver, reinterpret_cast<sockaddr *>(&address), &length);
+    const QByteArray chunk(1000, 'x');
+    for (int sent = 0; sent < bytes; sent += chunk.size())
+        ::sendto(sender, chunk.constData(), size_t(chunk.size()), 0,
+                 reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::close(sender);
+    ::close(receiver);
+}
+
+} // namespace
+
+class tst_NetworkInfo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trafficBetweenQueries()
+    {
+        auto counters = std::make_unique<ScriptedCounters>();
+        counters->answers = {
+            TrafficTotals {5000, 700}, TrafficTotals {6200, 900}, std::nullopt,
+            TrafficTotals {6300, 950}, TrafficTotals {100, 950},  TrafficTotals {400, 990}};
+        NetworkInfo info(std::move(counters));
+
+        auto traffic = info.getNetworkTraffic(); // the first query reports no traffic yet
+        QVERIFY(traffic);
+        QCOMPARE(value(*traffic, "curibytesStr"), 0u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 0u);
+        QCOMPARE(value(*traffic, "preTotalibytesStr"), 5000u);
+        QCOMPARE(value(*traffic, "preTotalobytesStr"), 700u);
+
+        traffic = info.getNetworkTraffic();
+        QCOMPARE(value(*traffic, "curibytesStr"), 1200u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 200u);
+        QCOMPARE(info.networkSpeed(), *traffic);
+
+        QCOMPARE(info.getNetworkTraffic(), std::nullopt); // unreadable: nothing for this tick
+        traffic = info.getNetworkTraffic(); // ...and the next one counts from the last good one
+        QCOMPARE(value(*traffic, "curibytesStr"), 100u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 50u);
+
+        traffic = info.getNetworkTraffic(); // an interface went away: no wrapped huge number
+        QCOMPARE(value(*traffic, "curibytesStr"), 0u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 0u);
+
+        info.resetInfo();
+        traffic = info.getNetworkTraffic();
+        QCOMPARE(value(*traffic, "curibytesStr"), 0u);
+        QCOMPARE(value(*traffic, "preTotalibytesStr"), 400u);
+    }
+
+    void loopbackTrafficIsCounted()
+    {
+        NetworkInfo info(std::make_unique<RtnetlinkCounters>());
+        QVERIFY(info.getNetworkTraffic());
+        sendOverLoopback(200000);
+        const auto traffic = info.getNetworkTraffic();
+        QVERIFY(traffic);
+        QVERIFY(value(*traffic, "curibytesStr") >= 200000u);
+        QVERIFY(value(*traffic, "curobytesStr") >= 200000u);
+    }
+
+    void statisticsReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<std::optional<bool>>("done");
+        QTest::addColumn<TrafficTotals>("totals");
+        const QByteArray lo = statsMessage(47167350, 47167350);
+        const QByteArray wifi = statsMessage(18446744073709551000ull, 5000000000ull);
+        const TrafficTotals both {47167350ull + 18446744073709551000ull,
+                                  47167350ull + 5000000000ull};
+        QTest::newRow("a whole dump") << lo + wifi + doneMessage() << std::optional(true) << both;
+        QTest::newRow("a first part") << lo + wifi << std::optional(false) << both;
+        QTest::newRow("other attributes pass") << statsMessage(10, 20, true) + doneMessage()
+                                               << std::optional(true) << TrafficTotals {10, 20};
+        QTest::newRow("refused") << errorMessage() << std::optional<bool>() << TrafficTotals {};
+        QTest::newRow("message cut short")
+            << lo + wifi.left(wifi.size() - 8) << std::optional<bool>() << TrafficTotals {};
+        QByteArray longAttribute = lo;
+        longAttribute[sizeof(nlmsghdr) + sizeof(if_stats_msg)] = char(0xff); // rta_len past the end
+        QTest::newRow("attribute past its message")
+            << longAttribute << std::optional<bool>() << TrafficTotals {};
+        QTest::newRow("trailing bytes") << lo + QByteArray(3, '\0') << std::optional<bool>()
+                                        << TrafficTotals {47167350, 47167350};
+        QTest::newRow("empty") << QByteArray() << std::optional(false) << TrafficTotals {};
+    }
+
+    void statisticsReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(std::optional<bool>, done);
+        QFETCH(TrafficTotals, totals);
+        TrafficTotals sum;
+        QCOMPARE(addRtnetlinkStats(reply, sum), done);
+        if (done)
+            QCOMPARE(sum, totals);
+    }
+
+    void interfaceAddresses()
+    {
+        QCOMPARE(NetworkInfo::getIPAddressByInterfaceName("lo"), "127.0.0.1");
+        QCOMPARE(NetworkInfo::getIPAddressByInterfaceName("nosuchif0"), std::nullopt);
+        QCOMPARE(NetworkInfo::getIPAddressByInterfaceName("lo-and-a-much-longer-name"),
+                 std::nullopt);
+        QCOMPARE(NetworkInfo::getIPAddressByInterfaceName(""), std::nullopt);
+    }
+
+    // The resolver reads /etc/resolv.conf only: each case runs in a child process with the
+    // fixture mounted over it in a mount namespace of its own (needs root, as in CI).
+    void dnsServers_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three servers") << "resolv-three.conf"
+                                       << "192.0.2.53\n2001:db8::53\n198.51.100.7\n";
+        QTest::newRow("none configured: the local resolver") << "resolv-none.conf"
+                                                             << "127.0.0.1\n";
+    }
+
+    void dnsServers()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, text);
+        if (qEnvironmentVariableIsSet("TST_DNS_OUT")) {
+            QFile out(qEnvironmentVariable("TST_DNS_OUT"));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(NetworkInfo::getDNSAddressesStr().toUtf8());
+            return;
+        }
+        if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+            QSKIP("needs root and unshare to mount a resolver configuration");
+        QTemporaryDir dir;
+        QProcess child;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TST_DNS_OUT", dir.filePath("dns.txt"));
+        child.setProcessEnvironment(environment);
+        const QString script = QStringLiteral(
+            "mount --bind \"$1\" /etc/resolv.conf && exec \"$2\" -silent dnsServers:\"$3\"");
+        child.start("unshare",
+                    {"--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                     LINKPACE_FIXTURES "/net/" + fixture, QCoreApplication::applicationFilePath(),
+                     QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QFile result(dir.filePath("dns.txt"));
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(result.readAll()), text);
+    }
+
+    void securityTexts_data()
+    {
+        QTest::addColumn<qint64>("level");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::newRow("0") << qint64(0) << std::optional<QString>("None");
+        QTest::newRow("1") << qint64(1) << std::optional<QString>("WEP");
+        QTest::newRow("2") << qint64(2) << std::optional<QString>("WPAPersonal");
+        QTest::newRow("3") << qint64(3) << std::optional<QString>("None");
+        QTest::newRow("10") << qint64(10) << std::optional<QString>("None");
+        QTest::newRow("11") << qint64(11) << std::optional<QString>();
+        QTest::newRow("-1") << qint64(-1) << std::optional<QString>();
+    }
+
+    void securityTexts()
+    {
+        QFETCH(qint64, level);
+        QFETCH(std::optional<QString>, text);
+        QCOMPARE(NetworkInfo::getSecurityStringbyLevel(level), text);
+    }
+
+    void friendlyNumbers_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<QString>("memSize");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QVariantMap>("speedInfo");
+        QTest::newRow("zero") << quint64(0) << "0b"
+                              << "0b" << QVariantMap();
+        QTest::newRow("128 bytes") << quint64(128) << "1024b"
+                                   << "1.02K/s" << QVariantMap {{"unit", "K/s"}, {"speed", "1.02"}};
+        QTest::newRow("125 bytes: 1000 bits") << quint64(125) << "1000b"
+                                              << "1000b" << QVariantMap();
+        QTest::newRow("1500 bytes")
+            << quint64(1500) << "11.7Kb"
+            << "12.0K/s" << QVariantMap {{"unit", "K/s"}, {"speed", "12.0"}};
+        QTest::newRow("1 MiB") << (quint64(1) << 20) << "8.00Mb"
+                               << "8.39M/s" << QVariantMap {{"unit", "M/s"}, {"speed", "8.39"}};
+        QTest::newRow("50 MB") << quint64(50000000) << "381Mb"
+                               << "400M/s" << QVariantMap {{"unit", "M/s"}, {"speed", "400"}};
+        QTest::newRow("1 GiB") << (quint64(1) << 30) << "8.00Gb"
+                               << "8.59G/s" << QVariantMap {{"unit", "G/s"}, {"speed", "8.59"}};
+    }
+
+    void friendlyNumbers()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(QString, memSize);
+        QFETCH(QString, speed);
+        QFETCH(QVariantMap, speedInfo);
+        QCOMPARE(NetworkInfo::friendlyMemSizeNumber(bytes), memSize);
+        QCOMPARE(NetworkInfo::friendlySpeedNumber(bytes), speed);
+        QCOMPARE(NetworkInfo::friendlySpeedInfo(bytes).value_or(QVariantMap()), speedInfo);
+    }
+
+    void signalTexts_data()
+    {
+        QTest::addColumn<qint64>("rssi");
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<QString>("strength");
+        QTest::newRow("-55") << qint64(-55) << "High(90%)"
+                             << "45%";
+        QTest::newRow("-56") << qint64(-56) << "Medium(88%)"
+                             << "44%";
+        QTest::newRow("-75") << qint64(-75) << "Medium(50%)"
+                             << "25%";
+        QTest::newRow("-85") << qint64(-85) << "Low(30%)"
+                             << "15%";
+        QTest::newRow("-86") << qint64(-86) << "Unusable(28%)"
+                             << "14%";
+        QTest::newRow("-110") << qint64(-110) << "Unusable(-20%)"
+                              << "0%";
+    }
+
+    void signalTexts()
+    {
+        QFETCH(qint64, rssi);
+        QFETCH(QString, quality);
+        QFETCH(QString, strength);
+        QCOMPARE(NetworkInfo::signalQualityText(rssi), quality);
+        QCOMPARE(NetworkInfo::signalStrengthText(rssi), strength);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_NetworkInfo)
+#include "tst_NetworkInfo.moc"
