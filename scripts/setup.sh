@@ -17,6 +17,8 @@ packages=(
     ieee-data
     # the smoke test's X server and window lister
     xvfb x11-utils
+    # the private session bus of the D-Bus tests
+    dbus-daemon
     # benchmarks
     libbenchmark-dev
 )
