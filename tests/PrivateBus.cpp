@@ -16,11 +16,18 @@ PrivateBus::PrivateBus()
 
 PrivateBus::~PrivateBus()
 {
+    for (const QString &connection : std::as_const(m_connections))
+        QDBusConnection::disconnectFromBus(connection);
     m_daemon.terminate();
     m_daemon.waitForFinished();
 }
 
-QDBusConnection PrivateBus::connect(const QString &name) const
+QDBusConnection PrivateBus::connect(const QString &name)
 {
-    return QDBusConnection::connectToBus(m_address, name);
+    // Qt hands out connections by name: tie the name to this bus, so a later bus never gets a
+    // connection to an earlier, stopped one.
+    const QString connection = m_address + u'#' + name;
+    if (!m_connections.contains(connection))
+        m_connections.append(connection);
+    return QDBusConnection::connectToBus(m_address, connection);
 }

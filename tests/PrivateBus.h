@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A D-Bus session bus of the test's own: a dbus-daemon started for it and stopped with it.
 class PrivateBus
@@ -13,10 +14,12 @@ public:
 
     bool isRunning() const { return !m_address.isEmpty(); }
     QString address() const { return m_address; }
-    // A new connection to the bus under `name` (each name is one peer on the bus).
-    QDBusConnection connect(const QString &name) const;
+    // A connection to this bus as the peer `name` (the same name gives the same peer); every one
+    // is closed with the bus.
+    QDBusConnection connect(const QString &name);
 
 private:
     QProcess m_daemon;
     QString m_address;
+    QStringList m_connections;
 };

@@ -132,8 +132,6 @@ private Q_SLOTS:
         QVERIFY(LoginItem::postKillLauncher(app));
         QTRY_COMPARE(heard.size(), 1);
         QCOMPARE(heard.first().first().toString(), kApplicationId);
-        QDBusConnection::disconnectFromBus("app");
-        QDBusConnection::disconnectFromBus("helper");
     }
 };
 

@@ -1,0 +1,64 @@
+#include "TestNotificationService.h"
+
+TestNotificationService::Peer::Peer(QDBusConnection bus, QStringList capabilities)
+    : m_bus(std::move(bus)), m_capabilities(std::move(capabilities))
+{ }
+
+uint TestNotificationService::Peer::Notify(const QString &appName, uint, const QString &,
+                                           const QString &summary, const QString &body,
+                                           const QStringList &actions, const QVariantMap &, int)
+{
+    shown.append({appName, summary, body, actions});
+    return uint(shown.size());
+}
+
+TestNotificationService::TestNotificationService(QDBusConnection bus, QStringList capabilities)
+    : m_peer(new Peer(bus, std::move(capabilities)))
+{
+    m_peer->moveToThread(&m_thread);
+    m_thread.start();
+    // Exported on its own thread, where the bus then delivers its calls.
+    QMetaObject::invokeMethod(
+        m_peer,
+        [this, &bus] {
+            m_peer->registered = bus.registerService("org.freedesktop.Notifications")
+                && bus.registerObject("/org/freedesktop/Notifications", m_peer,
+                                      QDBusConnection::ExportScriptableSlots
+                                          | QDBusConnection::ExportScriptableSignals);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+TestNotificationService::~TestNotificationService()
+{
+    m_peer->deleteLater(); // on its thread, as the thread ends
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool TestNotificationService::isRegistered() const
+{
+    bool registered = false;
+    QMetaObject::invokeMethod(
+        m_peer, [&] { registered = m_peer->registered; }, Qt::BlockingQueuedConnection);
+    return registered;
+}
+
+QList<TestNotificationService::Shown> TestNotificationService::shown() const
+{
+    QList<Shown> shown;
+    QMetaObject::invokeMethod(
+        m_peer, [&] { shown = m_peer->shown; }, Qt::BlockingQueuedConnection);
+    return shown;
+}
+
+void TestNotificationService::click(uint id, const QString &action)
+{
+    QMetaObject::invokeMethod(
+        m_peer,
+        [&] {
+            Q_EMIT m_peer->ActionInvoked(id, action);
+            Q_EMIT m_peer->NotificationClosed(id, 2);
+        },
+        Qt::BlockingQueuedConnection);
+}
