@@ -10,26 +10,28 @@ namespace Linkpace {
 // none), so the view follows every resize of its parent.
 void pinViewTo(QWidget *view, QWidget *parent);
 
-// A view that comes from a layout of its own, named after its class ("ADBannerView" for
-// Linkpace::ADBannerView), whose root widget is of that class.
+// A new `View` from the layout named after its class ("ADBannerView" for Linkpace::ADBannerView);
+// nullptr when the layout does not load or its root is of another class.
+template<typename View> View *loadViewOfClass(QWidget *parent = nullptr)
+{
+    QString name = QString::fromLatin1(View::staticMetaObject.className());
+    name = name.mid(name.lastIndexOf(u':') + 1); // without the namespace
+    LayoutLoader loader;
+    loader.registerClass(name, [](QWidget *owner) { return new View(owner); });
+    QWidget *root = loader.load(name, parent);
+    if (auto *view = qobject_cast<View *>(root))
+        return view;
+    delete root;
+    return nullptr;
+}
+
+// A view that comes from a layout of its own (see loadViewOfClass) and pins itself to a parent.
 //
 //     class ADBannerView : public QWidget, public CustomXibView<ADBannerView> { ... };
 template<typename View> class CustomXibView
 {
 public:
-    // A new view from its layout; nullptr when the layout does not load or its root is of another
-    // class.
-    static View *loadFromNib(QWidget *parent = nullptr)
-    {
-        const QString name = plainClassName();
-        LayoutLoader loader;
-        loader.registerClass(name, [](QWidget *owner) { return new View(owner); });
-        QWidget *root = loader.load(name, parent);
-        if (auto *view = qobject_cast<View *>(root))
-            return view;
-        delete root;
-        return nullptr;
-    }
+    static View *loadFromNib(QWidget *parent = nullptr) { return loadViewOfClass<View>(parent); }
 
     void addAndPinTo(QWidget *parent) { pinViewTo(self(), parent); }
 
@@ -42,12 +44,6 @@ public:
 
 private:
     View *self() { return static_cast<View *>(this); }
-
-    static QString plainClassName()
-    {
-        const QString name = QString::fromLatin1(View::staticMetaObject.className());
-        return name.mid(name.lastIndexOf(u':') + 1);
-    }
 };
 
 } // namespace Linkpace
