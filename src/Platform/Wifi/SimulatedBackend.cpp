@@ -15,11 +15,6 @@ SimulatedBackend::SimulatedBackend(WifiScene scene) : m_scene(std::move(scene))
     m_cache = parsedNetworks();
 }
 
-SimulatedBackend::~SimulatedBackend()
-{
-    stopWatchingLink();
-}
-
 std::unique_ptr<SimulatedBackend> SimulatedBackend::fromFile(const QString &path, QString *error)
 {
     QFile file(path);
@@ -157,49 +152,31 @@ std::optional<QList<WifiNetwork>> SimulatedBackend::cachedScanResults(const QStr
 bool SimulatedBackend::watchLink(QThread *thread, std::function<void(const QString &)> changed,
                                  QString *error)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        if (!m_scene.interface) {
-            if (error)
-                *error = QStringLiteral("There is no Wi-Fi interface to watch.");
-            return false;
-        }
+    QMutexLocker lock(&m_mutex);
+    if (!m_scene.interface) {
+        if (error)
+            *error = QStringLiteral("There is no Wi-Fi interface to watch.");
+        return false;
     }
-    stopWatchingLink();
-    QMutexLocker watchLock(&m_watchMutex);
-    m_changed = std::move(changed);
-    {
-        // Changes before the watch began are not reported.
-        QMutexLocker lock(&m_mutex);
-        advance();
-        m_reported = m_applied;
-    }
-    auto *watcher = new QObject;
-    watcher->moveToThread(thread);
-    QObject::connect(thread, &QThread::finished, watcher, &QObject::deleteLater);
-    m_watcher = watcher;
+    // Changes before the watch began are not reported.
+    advance();
+    m_reported = m_applied;
+    QObject *context = m_watch.start(thread, std::move(changed));
     QMetaObject::invokeMethod(
-        watcher, [this, watcher] { reportLinkChanges(watcher); }, Qt::QueuedConnection);
+        context, [this, context] { reportLinkChanges(context); }, Qt::QueuedConnection);
     return true;
 }
 
 void SimulatedBackend::stopWatchingLink()
 {
-    QMutexLocker watchLock(&m_watchMutex);
-    m_changed = nullptr;
-    if (m_watcher)
-        m_watcher->deleteLater();
-    m_watcher = nullptr;
+    m_watch.stop();
 }
 
-void SimulatedBackend::reportLinkChanges(QObject *watcher)
+void SimulatedBackend::reportLinkChanges(QObject *context)
 {
-    QMutexLocker watchLock(&m_watchMutex);
-    if (!m_changed || watcher != m_watcher)
-        return;
     QString name;
     int linkChanges = 0;
-    std::optional<qint64> nextAt;
+    std::optional<qint64> nextIn;
     {
         QMutexLocker lock(&m_mutex);
         advance();
@@ -210,14 +187,15 @@ void SimulatedBackend::reportLinkChanges(QObject *watcher)
                 ++linkChanges;
         }
         if (m_applied < m_scene.changes.size())
-            nextAt = m_scene.changes[m_applied].atMs - m_clock.elapsed();
+            nextIn = m_scene.changes[m_applied].atMs - m_clock.elapsed();
         name = m_scene.interface->name;
     }
-    for (int i = 0; i < linkChanges && m_changed; ++i)
-        m_changed(name);
-    if (nextAt && watcher == m_watcher)
-        QTimer::singleShot(std::max<qint64>(*nextAt, 0), watcher,
-                           [this, watcher] { reportLinkChanges(watcher); });
+    for (int i = 0; i < linkChanges; ++i)
+        m_watch.notify(context, name);
+    // The timer goes with its context when the watch stops.
+    if (nextIn)
+        QTimer::singleShot(std::max<qint64>(*nextIn, 0), context,
+                           [this, context] { reportLinkChanges(context); });
 }
 
 } // namespace Linkpace

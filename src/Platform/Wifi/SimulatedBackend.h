@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Platform/Wifi/LinkWatch.h"
 #include "Platform/Wifi/WifiBackend.h"
 #include "Platform/Wifi/WifiScene.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QObject>
 
 #include <memory>
 
@@ -19,7 +19,6 @@ class SimulatedBackend final : public WifiBackend
 {
 public:
     explicit SimulatedBackend(WifiScene scene);
-    ~SimulatedBackend() override;
 
     // Absent with the reason in `error` when the file cannot be read or is no valid scene.
     static std::unique_ptr<SimulatedBackend> fromFile(const QString &path, QString *error);
@@ -48,9 +47,7 @@ private:
     qsizetype m_applied = 0; // changes of the scene already in effect
     QList<WifiNetwork> m_cache;
 
-    QRecursiveMutex m_watchMutex; // held while the callback runs
-    std::function<void(const QString &)> m_changed;
-    QObject *m_watcher = nullptr; // lives on the watch thread
+    LinkWatch m_watch;
     qsizetype m_reported = 0; // changes already looked at for link events
 };
 
