@@ -15,6 +15,8 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins libgl-dev
     # the smoke test's X server and window lister
     xvfb x11-utils
+    # Wi-Fi: nl80211 through libnl
+    libnl-genl-3-dev
 )
 
 missing=()

@@ -267,6 +267,16 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
+    void sharedClientPlaysTheNamedScene()
+    {
+        // The only caller of shared() in this program, so the variable is read here first.
+        qputenv("LINKPACE_WIFI_SCENE", kRoamingScene.toLocal8Bit());
+        const auto interface = WifiClient::shared().interface();
+        QVERIFY(interface);
+        QCOMPARE(interface->interfaceName(), QStringLiteral("wlp3s0"));
+        QCOMPARE(&WifiClient::shared(), &WifiClient::shared());
+    }
+
     void shippedDemoSceneLoads()
     {
         WifiClient client(

@@ -1,8 +1,8 @@
 #include "WifiClient.h"
 
+#include "Platform/Wifi/Nl80211Backend.h"
+#include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiBackend.h"
-
-#include <QCoreApplication>
 
 namespace Linkpace {
 
@@ -20,6 +20,31 @@ WifiClient::~WifiClient()
     }
     m_eventThread.quit();
     m_eventThread.wait();
+}
+
+namespace {
+
+// The one place where the backend is chosen. A scene that cannot be read leaves the program
+// without Wi-Fi rather than silently on the real radio.
+std::shared_ptr<WifiBackend> startupBackend()
+{
+    const QString scene = qEnvironmentVariable("LINKPACE_WIFI_SCENE");
+    if (scene.isEmpty())
+        return std::make_shared<Nl80211Backend>();
+    QString error;
+    std::shared_ptr<WifiBackend> backend = SimulatedBackend::fromFile(scene, &error);
+    if (backend)
+        return backend;
+    qWarning("Wi-Fi scene %s: %s", qPrintable(scene), qPrintable(error));
+    return std::make_shared<SimulatedBackend>(WifiScene());
+}
+
+} // namespace
+
+WifiClient &WifiClient::shared()
+{
+    static WifiClient client(startupBackend());
+    return client;
 }
 
 std::shared_ptr<WifiInterface> WifiClient::interface() const
