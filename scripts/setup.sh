@@ -17,6 +17,8 @@ packages=(
     xvfb x11-utils
     # Wi-Fi: nl80211 through libnl
     libnl-genl-3-dev
+    # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers
+    clang libclang-rt-14-dev
 )
 
 missing=()
