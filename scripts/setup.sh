@@ -19,6 +19,8 @@ packages=(
     libnl-genl-3-dev
     # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers
     clang libclang-rt-14-dev
+    # the private bus of the NetworkManager scan test
+    dbus-daemon
 )
 
 missing=()

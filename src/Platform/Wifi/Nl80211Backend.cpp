@@ -185,29 +185,35 @@ std::optional<WifiLink> Nl80211Backend::link(const QString &interfaceName)
     const int index = indexOf(interfaceName);
     if (index <= 0)
         return std::nullopt;
+    // While joined, the access point is a station of the interface (a TDLS peer may be another).
     const auto stations = readAll(NL80211_CMD_GET_STATION, index, Nl80211Parser::station);
     if (stations.isEmpty())
-        return std::nullopt; // a station interface has one peer while joined: its access point
-    const Nl80211Parser::StationRecord &station = stations.constFirst();
+        return std::nullopt;
+    const QList<RawBss> dump = readAll(NL80211_CMD_GET_SCAN, index, Nl80211Parser::scanResult);
+    const auto bssOf = [&dump](const auto &matches) -> std::optional<RawBss> {
+        const auto it = std::find_if(dump.cbegin(), dump.cend(), matches);
+        return it != dump.cend() ? std::optional(*it) : std::nullopt;
+    };
+    const auto associated = bssOf([](const RawBss &bss) { return bss.associated; });
+    const auto station = std::find_if(stations.cbegin(), stations.cend(), [&](const auto &s) {
+        return associated && s.macAddress == associated->bssid;
+    });
+    const auto &peer = station != stations.cend() ? *station : stations.constFirst();
+    const auto joined = bssOf([&peer](const RawBss &bss) { return bss.bssid == peer.macAddress; });
 
     RawLink raw;
-    raw.bssid = station.macAddress;
-    raw.signalDbm = station.signalDbm;
-    raw.txBitrate = station.txBitrate;
-    raw.txFamily = station.txFamily;
+    raw.bssid = peer.macAddress;
+    raw.signalDbm = peer.signalDbm;
+    raw.txBitrate = peer.txBitrate;
+    raw.txFamily = peer.txFamily;
     if (const auto record = interfaceNamed(interfaceName)) {
         raw.ssid = record->ssid;
         raw.frequency = record->frequency;
         raw.channelWidth = record->channelWidth;
     }
-    raw.regulatoryCountry = regulatoryCountry();
-
-    std::optional<RawBss> joined;
-    for (const RawBss &bss : readAll(NL80211_CMD_GET_SCAN, index, Nl80211Parser::scanResult))
-        if (bss.bssid == raw.bssid || (!joined && bss.associated))
-            joined = bss;
     if (!raw.frequency && joined)
         raw.frequency = joined->frequency;
+    raw.regulatoryCountry = regulatoryCountry();
     return BssParser::parseLink(raw, joined, surveyNoise(index));
 }
 
