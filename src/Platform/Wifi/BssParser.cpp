@@ -161,6 +161,21 @@ std::optional<QList<QByteArray>> readSuites(Reader &reader)
     return suites;
 }
 
+// After the version: group cipher, pairwise ciphers, AKM suites. Trailing fields may be left out
+// (the AKM list then defaults); a list that runs past the element makes it unreadable.
+std::optional<QList<QByteArray>> readAkmSuites(Reader &reader, const QByteArray &defaultAkm)
+{
+    QList<QByteArray> akms {defaultAkm};
+    if (reader.left() < 4)
+        return akms;
+    reader.bytes(4);
+    if (reader.left() > 0 && !readSuites(reader))
+        return std::nullopt;
+    if (reader.left() > 0)
+        return readSuites(reader);
+    return akms;
+}
+
 const QByteArray kRsnOui("\x00\x0f\xac", 3);
 const QByteArray kWpaOui("\x00\x50\xf2", 3);
 
@@ -181,22 +196,13 @@ void readRsn(const QByteArray &body, Protection &protection)
     Reader reader(body);
     if (reader.u16() != 1)
         return;
-    QList<QByteArray> akms {kRsnOui + '\x01'}; // the default when the list is left out
-    std::optional<quint16> capabilities;
-    if (reader.left() >= 4) {
-        reader.bytes(4);
-        if (reader.left() > 0 && !readSuites(reader))
-            return;
-        if (reader.left() > 0) {
-            const auto listed = readSuites(reader);
-            if (!listed)
-                return;
-            akms = *listed;
-        }
-        capabilities = reader.u16();
-    }
+    const bool hasGroupCipher = reader.left() >= 4;
+    const auto akms = readAkmSuites(reader, kRsnOui + '\x01');
+    if (!akms)
+        return;
+    const auto capabilities = hasGroupCipher ? reader.u16() : std::nullopt;
     const bool managementFramesProtected = capabilities && (*capabilities & 0x0040);
-    for (const QByteArray &akm : akms) {
+    for (const QByteArray &akm : *akms) {
         if (!akm.startsWith(kRsnOui))
             continue;
         switch (quint8(akm[3])) {
@@ -241,19 +247,10 @@ void readWpa(const QByteArray &body, Protection &protection)
     reader.bytes(4);
     if (reader.u16() != 1)
         return;
-    QList<QByteArray> akms {kWpaOui + '\x01'};
-    if (reader.left() >= 4) {
-        reader.bytes(4);
-        if (reader.left() > 0 && !readSuites(reader))
-            return;
-        if (reader.left() > 0) {
-            const auto listed = readSuites(reader);
-            if (!listed)
-                return;
-            akms = *listed;
-        }
-    }
-    for (const QByteArray &akm : akms) {
+    const auto akms = readAkmSuites(reader, kWpaOui + '\x01');
+    if (!akms)
+        return;
+    for (const QByteArray &akm : *akms) {
         if (akm == kWpaOui + '\x01')
             protection.wpaEnterprise = true;
         else if (akm == kWpaOui + '\x02')
