@@ -17,7 +17,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Linkpace {
 
@@ -62,14 +61,23 @@ int indexOf(const QString &name)
     return int(if_nametoindex(name.toLocal8Bit().constData()));
 }
 
-SurveyNoise surveyNoise(int interfaceIndex)
+struct Survey
 {
     SurveyNoise noise;
+    std::optional<int> frequencyInUse;
+};
+
+Survey survey(int interfaceIndex)
+{
+    Survey survey;
     for (const auto &record :
-         readAll(NL80211_CMD_GET_SURVEY, interfaceIndex, Nl80211Parser::survey))
+         readAll(NL80211_CMD_GET_SURVEY, interfaceIndex, Nl80211Parser::survey)) {
         if (record.noiseDbm)
-            noise.insert(record.frequency, *record.noiseDbm);
-    return noise;
+            survey.noise.insert(record.frequency, *record.noiseDbm);
+        if (record.inUse)
+            survey.frequencyInUse = record.frequency;
+    }
+    return survey;
 }
 
 QByteArray regulatoryCountry()
@@ -211,10 +219,14 @@ std::optional<WifiLink> Nl80211Backend::link(const QString &interfaceName)
         raw.frequency = record->frequency;
         raw.channelWidth = record->channelWidth;
     }
+    // Older kernels leave the frequency out of the interface record.
+    const Survey channels = survey(index);
+    if (!raw.frequency)
+        raw.frequency = channels.frequencyInUse;
     if (!raw.frequency && joined)
         raw.frequency = joined->frequency;
     raw.regulatoryCountry = regulatoryCountry();
-    return BssParser::parseLink(raw, joined, surveyNoise(index));
+    return BssParser::parseLink(raw, joined, channels.noise);
 }
 
 std::optional<QList<WifiNetwork>> Nl80211Backend::cachedScanResults(const QString &interfaceName)
@@ -222,7 +234,7 @@ std::optional<QList<WifiNetwork>> Nl80211Backend::cachedScanResults(const QStrin
     const int index = indexOf(interfaceName);
     if (index <= 0)
         return std::nullopt;
-    const SurveyNoise noise = surveyNoise(index);
+    const SurveyNoise noise = survey(index).noise;
     QList<WifiNetwork> networks;
     for (const RawBss &bss : readAll(NL80211_CMD_GET_SCAN, index, Nl80211Parser::scanResult))
         networks.append(BssParser::parse(bss, noise));
@@ -268,8 +280,8 @@ std::optional<QList<WifiNetwork>> Nl80211Backend::scan(const QString &interfaceN
         // right to scan, the kernel's recent results are the answer.
         started = result == 0 || result == -EBUSY;
         if (!started && result != -EPERM && result != -EACCES && result != -EOPNOTSUPP)
-            return fail(QStringLiteral("The Wi-Fi scan could not start: %1")
-                            .arg(QString::fromLocal8Bit(strerror(-result))));
+            return fail(
+                QStringLiteral("The Wi-Fi scan could not start: %1").arg(qt_error_string(-result)));
         break;
     }
     }

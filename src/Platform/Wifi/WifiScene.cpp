@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace Linkpace {
@@ -34,7 +35,9 @@ public:
     QByteArray hex(const QJsonValue &value, const QString &where)
     {
         const QString text = value.toString();
-        const auto isHex = [](QChar c) { return std::isxdigit(c.unicode()) || c.isSpace(); };
+        const auto isHex = [](QChar c) {
+            return (c.unicode() < 128 && std::isxdigit(c.unicode())) || c.isSpace();
+        };
         QString digits = text;
         digits.remove(QLatin1Char(' '));
         if (!std::all_of(text.cbegin(), text.cend(), isHex) || digits.size() % 2)
