@@ -221,6 +221,26 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("Wi-Fi is turned off."));
     }
 
+    void joinedToAHiddenNetwork()
+    {
+        // The beacon hides the name; the interface knows it from joining.
+        WifiClient client(inlineScene(R"({"interface": {"name": "wlan0"},
+            "link": {"bssid": "02:00:00:00:05:00", "ssid": "attic", "txBitrate": 1444,
+                     "txFamily": "ht"},
+            "networks": [{"bssid": "02:00:00:00:05:00", "frequency": 2462, "signalMbm": -6120,
+                          "capability": 17, "ies": "0005 0000000000 3d16 0b 00"}]})"));
+        const auto interface = client.interface();
+        QCOMPARE(interface->ssid(), text("attic"));
+        QCOMPARE(interface->rssiValue(), std::optional(-61)); // the network's, without a station's
+        QCOMPARE(interface->activePHYMode(), std::optional(CWPHYMode::Mode11n));
+        QCOMPARE(interface->security(), std::optional(CWSecurity::WEP));
+        QCOMPARE(interface->hardwareAddress(), std::nullopt);
+        const auto networks = interface->cachedScanResults();
+        QCOMPARE(networks->size(), 1);
+        QCOMPARE(networks->at(0).ssid, std::nullopt);
+        QCOMPARE(networks->at(0).ssidData, QByteArray(5, '\0'));
+    }
+
     void badScenesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("json");

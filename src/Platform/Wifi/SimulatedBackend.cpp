@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
+
 namespace Linkpace {
 
 SimulatedBackend::SimulatedBackend(WifiScene scene) : m_scene(std::move(scene))
@@ -117,7 +119,7 @@ std::optional<WifiLink> SimulatedBackend::link(const QString &interfaceName)
     if (joined) {
         raw.frequency = joined->frequency;
         if (!raw.signalDbm && joined->signalMbm)
-            raw.signalDbm = *joined->signalMbm / 100;
+            raw.signalDbm = int(std::lround(*joined->signalMbm / 100.0));
     }
     return BssParser::parseLink(raw, joined, m_scene.survey);
 }
