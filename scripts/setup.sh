@@ -17,6 +17,10 @@ packages=(
     ieee-data
     # the smoke test's X server and window lister
     xvfb x11-utils
+    # Wi-Fi: nl80211 through libnl
+    libnl-genl-3-dev
+    # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers
+    clang libclang-rt-14-dev
     # the private session bus of the D-Bus tests
     dbus-daemon
     # benchmarks

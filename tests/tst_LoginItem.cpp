@@ -128,6 +128,8 @@ private Q_SLOTS:
         Listener listener;
         QVERIFY(helper.connect(QString(), "/org/linkpace/Linkpace", kApplicationId, "KillLauncher",
                                &listener, SLOT(killLauncher(QString))));
+        // A round trip on the same connection: the bus has the match rule before the signal.
+        QVERIFY(helper.interface()->isServiceRegistered(LoginItem::helperServiceName()).value());
         QSignalSpy heard(&listener, &Listener::heard);
         QVERIFY(LoginItem::postKillLauncher(app));
         QTRY_COMPARE(heard.size(), 1);

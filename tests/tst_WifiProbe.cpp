@@ -1,0 +1,64 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+// The diagnostic program as a user runs it: its JSON on a scene, and on this machine's kernel.
+class tst_WifiProbe : public QObject
+{
+    Q_OBJECT
+
+    static QJsonObject probe(const QString &scene)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LINKPACE_WIFI_SCENE"));
+        if (!scene.isEmpty())
+            environment.insert(QStringLiteral("LINKPACE_WIFI_SCENE"), scene);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LINKPACE_WIFI_PROBE), {});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return {};
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    }
+
+private Q_SLOTS:
+    void onAScene()
+    {
+        const QJsonObject out = probe(QStringLiteral(LINKPACE_FIXTURES "/wifi-scene-roaming.json"));
+        const QJsonObject interface = out.value(u"interface").toObject();
+        QCOMPARE(interface.value(u"interfaceName").toString(), QStringLiteral("wlp3s0"));
+        QCOMPARE(interface.value(u"ssid").toString(), QStringLiteral("Lindgren-Home"));
+        QCOMPARE(interface.value(u"ssidData").toString(),
+                 QString::fromLatin1(QByteArray("Lindgren-Home").toHex()));
+        QCOMPARE(interface.value(u"transmitRate").toDouble(), 866.7);
+        QCOMPARE(interface.value(u"security").toInteger(), 13);
+        QCOMPARE(interface.value(u"activePHYMode").toInteger(), 5);
+        QCOMPARE(interface.value(u"wlanChannel").toObject().value(u"channelWidth").toInteger(), 3);
+        QVERIFY(interface.value(u"powerOn").toBool());
+        QVERIFY(out.value(u"scanError").isNull());
+
+        const QJsonArray networks = out.value(u"cachedScanResults").toArray();
+        QCOMPARE(networks.size(), 3);
+        const QJsonObject cafe = networks.at(2).toObject();
+        QCOMPARE(cafe.value(u"ssid").toString(), QStringLiteral("Café Sonnenschein Gast"));
+        QVERIFY(cafe.value(u"noiseMeasurement").isNull()); // unknown, not 0
+        QVERIFY(cafe.value(u"countryCode").isNull());
+        QCOMPARE(cafe.value(u"supportedSecurity").toArray(), QJsonArray {0});
+        QCOMPARE(cafe.value(u"supportedPHYModes").toArray(), (QJsonArray {2, 3, 4}));
+        QCOMPARE(networks.at(1).toObject().value(u"supportedPHYModes").toArray(),
+                 (QJsonArray {1, 4, 5, 6}));
+    }
+
+    void withoutWifi()
+    {
+        const QJsonObject out = probe(QStringLiteral(LINKPACE_FIXTURES "/no-such-scene.json"));
+        QVERIFY(out.contains(u"interface"));
+        QVERIFY(out.value(u"interface").isNull());
+        QVERIFY(out.value(u"cachedScanResults").isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WifiProbe)
+#include "tst_WifiProbe.moc"
