@@ -1,9 +1,10 @@
 #include "Platform/Wifi/NetworkManagerScan.h"
+#include "PrivateBus.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -15,7 +16,7 @@ const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
 
 // A stand-in for NetworkManager: knows one device, wlan0, and answers its scan requests with
 // the reply set by the test.
-class FakeManager : public QObject
+class FakeManager : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager")
@@ -28,17 +29,16 @@ public Q_SLOTS:
     {
         if (name != QLatin1String("wlan0")) {
             message.setDelayedReply(true);
-            QDBusConnection(QStringLiteral("fake"))
-                .send(message.createErrorReply(
-                    QStringLiteral("org.freedesktop.NetworkManager.UnknownDevice"),
-                    QStringLiteral("No device found for the requested iface.")));
+            connection().send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.NetworkManager.UnknownDevice"),
+                QStringLiteral("No device found for the requested iface.")));
             return {};
         }
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/NetworkManager/Devices/3"));
     }
 };
 
-class FakeWireless : public QObject
+class FakeWireless : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager.Device.Wireless")
@@ -55,9 +55,8 @@ public Q_SLOTS:
         if (m_errorName.isEmpty())
             return;
         message.setDelayedReply(true);
-        QDBusConnection(QStringLiteral("fake"))
-            .send(
-                message.createErrorReply(m_errorName, QStringLiteral("Scanning not allowed now")));
+        connection().send(
+            message.createErrorReply(m_errorName, QStringLiteral("Scanning not allowed now")));
     }
 };
 
@@ -69,7 +68,7 @@ class tst_NetworkManagerScan : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
+    std::unique_ptr<PrivateBus> m_bus;
     QThread m_serviceThread;
     FakeManager *m_manager = nullptr;
     FakeWireless *m_wireless = nullptr;
@@ -77,16 +76,11 @@ class tst_NetworkManagerScan : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--print-address")});
-        QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
-        const QByteArray address = m_bus.readLine().trimmed();
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+        m_bus = std::make_unique<PrivateBus>();
+        QVERIFY(m_bus->isRunning());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8());
 
-        QDBusConnection fake =
-            QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
+        QDBusConnection fake = m_bus->connect(QStringLiteral("fake"));
         QVERIFY(fake.isConnected());
         // The stand-in answers on a thread of its own while the request blocks the test's.
         m_manager = new FakeManager;
@@ -103,13 +97,11 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
         m_serviceThread.quit();
         m_serviceThread.wait();
         delete m_manager;
         delete m_wireless;
-        m_bus.terminate();
-        m_bus.waitForFinished();
+        m_bus.reset();
     }
 
     void answers_data()
@@ -155,7 +147,7 @@ private Q_SLOTS:
 
     void withoutNetworkManager()
     {
-        QVERIFY(QDBusConnection(QStringLiteral("fake")).unregisterService(kService));
+        QVERIFY(m_bus->connect(QStringLiteral("fake")).unregisterService(kService));
         QCOMPARE(NetworkManagerScan::request(QStringLiteral("wlan0")).outcome,
                  NetworkManagerScan::Outcome::Unavailable);
     }

@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QUuid>
 
 namespace Linkpace {
@@ -34,8 +33,7 @@ HistoryStore &HistoryStore::shared()
 
 QString HistoryStore::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'
-        + kOrganizationName + u'/' + kApplicationName + QStringLiteral("/linkpace.sqlite");
+    return applicationDataFolder() + QStringLiteral("/linkpace.sqlite");
 }
 
 HistoryStore::HistoryStore(QString path)

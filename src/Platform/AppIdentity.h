@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 namespace Linkpace {
@@ -9,5 +10,17 @@ namespace Linkpace {
 inline const QString kOrganizationName = QStringLiteral("Linkpace");
 inline const QString kApplicationName = QStringLiteral("Linkpace");
 inline const QString kApplicationId = QStringLiteral("org.linkpace.Linkpace");
+
+// The application's own folders under the user's XDG configuration and data folders.
+inline QString applicationConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + kOrganizationName;
+}
+inline QString applicationDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'
+        + kOrganizationName + u'/' + kApplicationName;
+}
 
 } // namespace Linkpace

@@ -8,15 +8,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace Linkpace {
 
 UsageReporter &UsageReporter::shared()
 {
-    static UsageReporter reporter(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/'
-        + kOrganizationName + u'/' + kApplicationName + QStringLiteral("/usage.jsonl"));
+    static UsageReporter reporter(applicationDataFolder() + QStringLiteral("/usage.jsonl"));
     return reporter;
 }
 

@@ -2,15 +2,13 @@
 
 #include "AppIdentity.h"
 
-#include <QStandardPaths>
 
 namespace Linkpace {
 
 UserDefaults &UserDefaults::standard()
 {
-    static UserDefaults defaults(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + kOrganizationName + u'/' + kApplicationName + QStringLiteral(".ini"));
+    static UserDefaults defaults(applicationConfigFolder() + u'/' + kApplicationName
+                                 + QStringLiteral(".ini"));
     return defaults;
 }
 
