@@ -39,5 +39,17 @@
         <source>Bad</source>
         <translation>Bad</translation>
     </message>
+    <message id="List.NetworkName.HiddenNetwork">
+        <source>Hidden Network</source>
+        <translation>Hidden Network</translation>
+    </message>
+    <message id="Filter.Mode.Unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="Filter.Vendor.Unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
 </context>
 </TS>

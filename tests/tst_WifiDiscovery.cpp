@@ -1,0 +1,271 @@
+#include "Platform/Wifi/SimulatedBackend.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Scanner/WifiDiscovery.h"
+#include "Scanner/WifiEnumerationTexts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+WifiNetwork network(const QString &bssid, int rssi, QList<CWPHYMode> modes, QList<CWSecurity> kinds,
+                    std::optional<WifiChannel> channel = std::nullopt)
+{
+    WifiNetwork made;
+    made.bssid = bssid;
+    made.ssid = QStringLiteral("net ") + bssid;
+    made.rssiValue = rssi;
+    made.noiseMeasurement = -92;
+    made.wlanChannel = channel;
+    for (CWPHYMode mode : modes)
+        made.phyModes |= WifiNetwork::phyBit(mode);
+    for (CWSecurity kind : kinds)
+        made.securityKinds |= WifiNetwork::securityBit(kind);
+    return made;
+}
+
+std::shared_ptr<const WifiDetail> only(const WifiNetwork &made)
+{
+    return WifiDiscovery::convert({made}, std::nullopt, VendorList()).first();
+}
+
+// Records what the scanner tells its delegate.
+class Receiver final : public QObject, public WifiDiscoveryDelegate
+{
+    Q_OBJECT
+public:
+    QList<WifiDetailBatch> batches;
+    QList<bool> states;
+    int failures = 0;
+    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
+    {
+        QVERIFY(QThread::currentThread() == qApp->thread());
+        batches.append(batch);
+    }
+    void wifiDiscoveryScanStateChanged(bool scanning) override { states.append(scanning); }
+    void wifiDiscoveryDidFail() override { ++failures; }
+};
+
+std::unique_ptr<WifiClient> sceneClient(const QString &path)
+{
+    QString error;
+    auto backend = SimulatedBackend::fromFile(path, &error);
+    if (!backend)
+        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
+    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
+}
+
+} // namespace
+
+class tst_WifiDiscovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void signalFigures_data()
+    {
+        QTest::addColumn<int>("rssi");
+        QTest::addColumn<qint64>("snr");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("strong, clamped") << -20 << qint64(72) << 1.0;
+        QTest::newRow("middle") << -60 << qint64(32) << 0.5;
+        QTest::newRow("weak, clamped") << -95 << qint64(-3) << 0.0;
+        QTest::newRow("no reading") << 0 << qint64(0) << 0.0;
+    }
+
+    void signalFigures()
+    {
+        QFETCH(int, rssi);
+        QFETCH(qint64, snr);
+        QFETCH(double, ratio);
+        const auto detail = only(network("aa:00", rssi, {}, {}));
+        QCOMPARE(detail->rssi, rssi);
+        QCOMPARE(detail->snr, snr);
+        QCOMPARE(detail->strengthRatio, ratio);
+    }
+
+    void modesAndRates_data()
+    {
+        QTest::addColumn<QList<CWPHYMode>>("modes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("maxRate");
+        using M = CWPHYMode;
+        QTest::newRow("a, n, ac") << QList {M::Mode11a, M::Mode11n, M::Mode11ac} << "a/ac/n"
+                                  << 866.7;
+        QTest::newRow("b, g, n") << QList {M::Mode11b, M::Mode11g, M::Mode11n} << "b/g/n" << 450.0;
+        QTest::newRow("b only") << QList {M::Mode11b} << "b" << 11.0;
+        QTest::newRow("none known") << QList<M> {} << "Filter.Mode.Unknown" << 0.0;
+        QTest::newRow("ax alone has no text")
+            << QList {M::Mode11ax} << "Filter.Mode.Unknown" << 0.0;
+    }
+
+    void modesAndRates()
+    {
+        QFETCH(QList<CWPHYMode>, modes);
+        QFETCH(QString, text);
+        QFETCH(double, maxRate);
+        const auto detail = only(network("aa:00", -50, modes, {}));
+        QCOMPARE(detail->strModes, text);
+        QCOMPARE(detail->maxRate, maxRate);
+    }
+
+    void securityKinds_data()
+    {
+        QTest::addColumn<QList<CWSecurity>>("kinds");
+        QTest::addColumn<QList<qint64>>("listed");
+        QTest::addColumn<QString>("text");
+        using S = CWSecurity;
+        QTest::newRow("open") << QList {S::None} << QList<qint64> {0} << "None";
+        QTest::newRow("WPA2 with its umbrella kind")
+            << QList {S::WPA2Personal, S::Personal} << QList<qint64> {4} << "WPA2 Personal";
+        QTest::newRow("WPA and WPA2 run together")
+            << QList {S::WPAPersonal, S::WPA2Personal} << QList<qint64> {2, 4}
+            << "WPA PersonalWPA2 Personal";
+        QTest::newRow("transition keeps WPA2 alone")
+            << QList {S::WPA2Personal, S::Personal, S::WPA3Personal, S::WPA3Transition}
+            << QList<qint64> {4} << "WPA2 Personal";
+        QTest::newRow("WPA3 only is not left blank")
+            << QList {S::Personal, S::WPA3Personal} << QList<qint64> {11} << "WPA3 Personal";
+        QTest::newRow("unreadable")
+            << QList {S::Unknown} << QList<qint64> {qint64(S::Unknown)} << "Unknown";
+        QTest::newRow("nothing offered") << QList<S> {} << QList<qint64> {} << "";
+    }
+
+    void securityKinds()
+    {
+        QFETCH(QList<CWSecurity>, kinds);
+        QFETCH(QList<qint64>, listed);
+        QFETCH(QString, text);
+        const auto detail = only(network("aa:00", -50, {}, kinds));
+        QCOMPARE(detail->security, listed);
+        QCOMPARE(detail->strSecurity, text);
+    }
+
+    void namesChannelsAndVendors()
+    {
+        WifiNetwork hidden =
+            network("00:00:0c:01:02:03", -50, {}, {},
+                    WifiChannel {44, CWChannelBand::Band5GHz, CWChannelWidth::Width80MHz});
+        hidden.ssid.reset();
+        hidden.countryCode = "DE";
+        hidden.ibss = true;
+        WifiNetwork bare = network("", -70, {}, {});
+        bare.bssid.reset();
+        const WifiNetwork sixGHz =
+            network("02:00:00:00:00:06", -60, {}, {},
+                    WifiChannel {5, CWChannelBand::Band6GHz, CWChannelWidth::Width160MHz});
+        const VendorList vendors = VendorList::fromText("00000C  Cisco Systems, Inc\n");
+        const auto batch = WifiDiscovery::convert({hidden, bare, sixGHz}, std::nullopt, vendors);
+
+        QCOMPARE(batch[0]->ssid, "List.NetworkName.HiddenNetwork"); // no texts loaded: the key
+        QCOMPARE(batch[0]->vendor, "Cisco Systems, Inc");
+        QCOMPARE(batch[0]->channel, 44);
+        QCOMPARE(batch[0]->strBand, "5 GHz");
+        QCOMPARE(batch[0]->strBandWidth, "80 MHz");
+        QCOMPARE(batch[0]->type, "ad-hoc");
+        QCOMPARE(batch[0]->countryCode, "DE");
+
+        QCOMPARE(batch[1]->bssid, "");
+        QCOMPARE(batch[1]->vendor, "Filter.Vendor.Unknown");
+        QCOMPARE(batch[1]->channel, 0);
+        QCOMPARE(batch[1]->strBand, "Unknown");
+        QCOMPARE(batch[1]->strBandWidth, "Unknown");
+        QCOMPARE(batch[1]->type, "Infrasture");
+        QCOMPARE(batch[1]->countryCode, "");
+
+        QCOMPARE(batch[2]->band, 3);
+        QCOMPARE(batch[2]->strBand, ""); // bands past 5 GHz have no text of their own
+        QCOMPARE(batch[2]->strBandWidth, "160 MHz");
+    }
+
+    void theJoinedNetworkLeadsWithLiveFigures()
+    {
+        const QList<WifiNetwork> networks = {
+            network("aa:01", -70, {CWPHYMode::Mode11n}, {CWSecurity::None}),
+            network("aa:02", -60, {CWPHYMode::Mode11n}, {CWSecurity::None}),
+            network("aa:03", -50, {CWPHYMode::Mode11a, CWPHYMode::Mode11ac},
+                    {CWSecurity::WPA2Personal}),
+        };
+        WifiLink link;
+        link.bssid = "aa:03";
+        link.transmitRate = 780.0;
+        link.activePHYMode = CWPHYMode::Mode11ac;
+        link.noiseMeasurement = -95;
+        link.security = CWSecurity::WPA3Transition;
+        const auto batch = WifiDiscovery::convert(networks, link, VendorList());
+        QCOMPARE(batch[0]->bssid, "aa:03");
+        QCOMPARE(batch[1]->bssid, "aa:02");
+        QCOMPARE(batch[2]->bssid, "aa:01"); // the first moved to the end
+        QCOMPARE(batch[0]->maxRate, 780.0);
+        QCOMPARE(batch[0]->modes, QList<qint64> {5});
+        QCOMPARE(batch[0]->noise, -95);
+        QCOMPARE(batch[0]->security, QList<qint64> {13});
+        // Figures worked out from the beacon stay.
+        QCOMPARE(batch[0]->snr, 42);
+        QCOMPARE(batch[0]->strModes, "a/ac");
+        QCOMPARE(batch[0]->strSecurity, "WPA2 Personal");
+    }
+
+    void enumerationTexts()
+    {
+        QCOMPARE(securityDescription(12), "WPA3 Enterprise");
+        QCOMPARE(securityDescription(std::numeric_limits<qint64>::max()), "Unknown");
+        QCOMPARE(securityDescription(14), "unknown default");
+        QCOMPARE(securityDescription(-1), "unknown default");
+        QCOMPARE(phyModeDescription(0), "none");
+        QCOMPARE(phyModeDescription(6), "");
+        QCOMPARE(channelWidthDescription(5), "");
+        QCOMPARE(channelBandDescription(0), "Unknown");
+    }
+
+    // The scanner over the demo scene: batches arrive on the main thread, the joined one first.
+    void scansOfAScene()
+    {
+        auto client = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        WifiDiscovery discovery(*client, VendorList::load());
+        Receiver receiver;
+        discovery.setDelegate(&receiver);
+        discovery.startScan();
+        QCOMPARE(receiver.states, QList<bool> {true});
+        QVERIFY(discovery.isScanning());
+        QTRY_COMPARE(receiver.batches.size(), 1);
+        const WifiDetailBatch &batch = receiver.batches.first();
+        QCOMPARE(batch.size(), 13);
+        QCOMPARE(batch.first()->bssid, client->interface()->bssid().value());
+
+        discovery.findNetworks(); // a tick: a scan, then its batch
+        QTRY_COMPARE(receiver.batches.size(), 2);
+        discovery.stopScan();
+        QCOMPARE(receiver.states, (QList<bool> {true, false}));
+        QVERIFY(!discovery.isScanning());
+        QCOMPARE(receiver.failures, 0);
+    }
+
+    void scansThatCannotRun_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("ticking");
+        QTest::newRow("no interface") << "no-interface.json" << false;
+        QTest::newRow("radio off") << "radio-off.json" << true;
+    }
+
+    void scansThatCannotRun()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, ticking);
+        auto client = sceneClient(LINKPACE_FIXTURES "/scenes/" + scene);
+        WifiDiscovery discovery(*client, VendorList());
+        Receiver receiver;
+        discovery.setDelegate(&receiver);
+        discovery.startScan();
+        QCOMPARE(receiver.failures, 1);
+        QCOMPARE(receiver.states, QList<bool> {true});
+        QCOMPARE(discovery.isScanning(), ticking);
+        QVERIFY(receiver.batches.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WifiDiscovery)
+#include "tst_WifiDiscovery.moc"
