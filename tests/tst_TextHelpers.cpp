@@ -1,4 +1,5 @@
 #include "Extension/ByteCountFormatter.h"
+#include "Extension/OutsideText.h"
 #include "Extension/SecurityName.h"
 #include "Extension/SignalQuality.h"
 
@@ -92,6 +93,31 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(ByteCountFormatter(QLocale(QLocale::English, QLocale::UnitedStates)).string(bytes),
                  text);
+    }
+
+    void outsideTextIsShownSafely_data()
+    {
+        QTest::addColumn<QString>("outside");
+        QTest::addColumn<QString>("shown");
+        const QString open(QChar(0x2068)), close(QChar(0x2069));
+        QTest::newRow("plain") << "Café ☕" << open + "Café ☕" + close;
+        QTest::newRow("markup stays text") << "<b>x</b>" << open + "<b>x</b>" + close;
+        QTest::newRow("control characters")
+            << QString("a\nb\x1b[2Jc") << open + "a\\u{a}b\\u{1b}[2Jc" + close;
+        QTest::newRow("a right-to-left override")
+            << QString::fromUtf16(u"evil\u202Egnp.exe") << open + "evilgnp.exe" + close;
+        QTest::newRow("a forged isolate end")
+            << QString::fromUtf16(u"x\u2069y") << open + "xy" + close;
+        QTest::newRow("right-to-left letters stay")
+            << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")
+            << open + QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD") + close;
+    }
+
+    void outsideTextIsShownSafely()
+    {
+        QFETCH(QString, outside);
+        QFETCH(QString, shown);
+        QCOMPARE(displayText(outside), shown);
     }
 
     void sharedFormatterFollowsTheLocale()

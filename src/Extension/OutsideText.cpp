@@ -1,0 +1,30 @@
+#include "OutsideText.h"
+
+#include <QList>
+
+namespace Linkpace {
+
+namespace {
+
+bool isDirectionControl(char32_t c)
+{
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+QString displayText(const QString &outside)
+{
+    QString shown(QChar(0x2068)); // first strong isolate
+    for (char32_t c : outside.toUcs4()) {
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            shown += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
+        else if (!isDirectionControl(c))
+            shown += QString::fromUcs4(&c, 1);
+    }
+    shown += QChar(0x2069); // pop directional isolate
+    return shown;
+}
+
+} // namespace Linkpace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace Linkpace {
+
+// Text that came from outside (an SSID, a vendor, a provider's name) made safe to show: control
+// characters written as visible escapes, direction marks and overrides dropped, and the whole
+// isolated (U+2068 … U+2069) so it cannot turn the text around it right to left. Show the result
+// as plain text only.
+QString displayText(const QString &outside);
+
+} // namespace Linkpace
