@@ -13,6 +13,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins libgl-dev
+    # rtnetlink for the reachability watch
+    libnl-3-dev
+    libnl-route-3-dev
     # the smoke test's X server and window lister
     xvfb x11-utils
 )
