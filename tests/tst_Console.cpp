@@ -14,12 +14,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Start Wifi Scan" << "\"Start Wifi Scan\"";
-        QTest::newRow("quote and backslash") << "a\"b\\c" << "\"a\\\"b\\\\c\"";
-        QTest::newRow("newline tab return") << "a\nb\tc\r" << "\"a\\nb\\tc\\r\"";
-        QTest::newRow("escape sequence") << "\x1b[31mred" << "\"\\u{1b}[31mred\"";
-        QTest::newRow("unicode stays") << "café \U0001F600" << "\"café \U0001F600\"";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::newRow("plain") << "Start Wifi Scan"
+                               << "\"Start Wifi Scan\"";
+        QTest::newRow("quote and backslash") << "a\"b\\c"
+                                             << "\"a\\\"b\\\\c\"";
+        QTest::newRow("newline tab return") << "a\nb\tc\r"
+                                            << "\"a\\nb\\tc\\r\"";
+        QTest::newRow("escape sequence") << "\x1b[31mred"
+                                         << "\"\\u{1b}[31mred\"";
+        QTest::newRow("unicode stays") << "café \U0001F600"
+                                       << "\"café \U0001F600\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
     }
 
     void debugForm()
@@ -44,8 +50,8 @@ private Q_SLOTS:
         child.start(QCoreApplication::applicationFilePath(), {"linesOnStandardOutput"});
         QVERIFY(child.waitForFinished(30000));
         const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-        QVERIFY(lines.contains(
-            "Ooops! Something went wrong: \\u{1b}]0;pwned\\u{7} line\\nforged\tok"));
+        QVERIFY(
+            lines.contains("Ooops! Something went wrong: \\u{1b}]0;pwned\\u{7} line\\nforged\tok"));
         QVERIFY(lines.contains("\"Start Wifi Scan\""));
     }
 };

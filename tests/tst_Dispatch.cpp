@@ -22,7 +22,7 @@ private Q_SLOTS:
                 onMain.append(QThread::currentThread() == qApp->thread());
             });
         QVERIFY(order.isEmpty()); // queued, never run inline
-        QTRY_COMPARE(order, (QList<int>{0, 1, 2, 3, 4}));
+        QTRY_COMPARE(order, (QList<int> {0, 1, 2, 3, 4}));
         QVERIFY(!onMain.contains(false));
     }
 

@@ -50,10 +50,10 @@ private Q_SLOTS:
         UserDefaults defaults(m_dir.filePath("sites.ini"));
         const Endpoints endpoints(defaults);
         QCOMPARE(endpoints.pingSites(), std::nullopt);
-        defaults.set("Endpoints/pingSites", QStringList{"http://127.0.0.1"});
-        QCOMPARE(endpoints.pingSites(), QStringList{"http://127.0.0.1"});
-        defaults.set("Endpoints/pingSites", QStringList{"http://127.0.0.1", "http://[::1]"});
-        QCOMPARE(endpoints.pingSites(), (QStringList{"http://127.0.0.1", "http://[::1]"}));
+        defaults.set("Endpoints/pingSites", QStringList {"http://127.0.0.1"});
+        QCOMPARE(endpoints.pingSites(), QStringList {"http://127.0.0.1"});
+        defaults.set("Endpoints/pingSites", QStringList {"http://127.0.0.1", "http://[::1]"});
+        QCOMPARE(endpoints.pingSites(), (QStringList {"http://127.0.0.1", "http://[::1]"}));
     }
 };
 

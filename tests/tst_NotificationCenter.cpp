@@ -23,7 +23,7 @@ private Q_SLOTS:
         QObject sender;
         center.post("WifiInspectorClosed", &sender);
         center.post("AdBannerDidClose");
-        QCOMPARE(closed, QList<QObject *>{&sender}); // delivered at once on the same thread
+        QCOMPARE(closed, QList<QObject *> {&sender}); // delivered at once on the same thread
         QCOMPARE(columnsChanged, 0);
 
         center.removeObserver(&observer);

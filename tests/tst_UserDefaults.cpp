@@ -17,7 +17,7 @@ struct Column
     {
         if (!object.value("identifier").isString() || !object.value("visible").isBool())
             return std::nullopt;
-        return Column{object.value("identifier").toString(), object.value("visible").toBool()};
+        return Column {object.value("identifier").toString(), object.value("visible").toBool()};
     }
     bool operator==(const Column &) const = default;
 };
@@ -50,12 +50,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("flag") << QVariant(true);
         QTest::newRow("number") << QVariant(qint64(1) << 40);
-        QTest::newRow("plain text") << QVariant(QStringLiteral("B8E2A1C0-0000-4000-8000-00000000FFFF"));
+        QTest::newRow("plain text")
+            << QVariant(QStringLiteral("B8E2A1C0-0000-4000-8000-00000000FFFF"));
         QTest::newRow("text with INI syntax") << QVariant(QStringLiteral("a=b; c, \"d\" [e] #f\\"));
         QTest::newRow("unicode text") << QVariant(QStringLiteral("café ☕ \U0001F600"));
         QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff,\"\n", 5));
-        QTest::newRow("list of one text") << QVariant(QStringList{"a,b"});
-        QTest::newRow("list of texts") << QVariant(QStringList{"a", "b,c", ""});
+        QTest::newRow("list of one text") << QVariant(QStringList {"a,b"});
+        QTest::newRow("list of texts") << QVariant(QStringList {"a", "b,c", ""});
     }
 
     void valuesSurviveAReopen()
@@ -109,10 +110,9 @@ private Q_SLOTS:
     // No network name, however hostile, may reach another setting or another name's value.
     void outsideTextKeysStayInTheirGroup()
     {
-        const QList<QByteArray> names = {"",           "/",          "a/b",          "a//b",
-                                         "..",         "AutoLogin",  "General",      "%General",
-                                         "x\0y",       "\xff\xfe",   "knownBSSIDs",  "A",
-                                         "a",          "=",          "[section]",    "k;v"};
+        const QList<QByteArray> names = {
+            "",     "/",        "a/b",         "a//b", "..", "AutoLogin", "General",   "%General",
+            "x\0y", "\xff\xfe", "knownBSSIDs", "A",    "a",  "=",         "[section]", "k;v"};
         UserDefaults defaults(path());
         defaults.set("AutoLogin", true);
         QSet<QString> keys;
@@ -142,19 +142,20 @@ private Q_SLOTS:
         }
         UserDefaults reopened(path());
         QCOMPARE(reopened.structArrayData<Column>("wifidetails"), columns);
-        reopened.setStructArray(QList<Column>{{"single", true}}, "one");
-        QCOMPARE(reopened.structArrayData<Column>("one"), (QList<Column>{{"single", true}}));
-        reopened.setStructArray(QList<Column>{}, "none");
-        QCOMPARE(reopened.structArrayData<Column>("none"), QList<Column>{});
+        reopened.setStructArray(QList<Column> {{"single", true}}, "one");
+        QCOMPARE(reopened.structArrayData<Column>("one"), (QList<Column> {{"single", true}}));
+        reopened.setStructArray(QList<Column> {}, "none");
+        QCOMPARE(reopened.structArrayData<Column>("none"), QList<Column> {});
     }
 
     void recordListsRejectAWrongElement_data()
     {
         QTest::addColumn<QVariant>("stored");
         const QByteArray good = R"({"identifier":"ssid","visible":true})";
-        QTest::newRow("a text element") << QVariant(QVariantList{good, QStringLiteral("text")});
-        QTest::newRow("a number element") << QVariant(QVariantList{good, 5});
-        QTest::newRow("a document that is no record") << QVariant(QVariantList{good, QByteArray("[1]")});
+        QTest::newRow("a text element") << QVariant(QVariantList {good, QStringLiteral("text")});
+        QTest::newRow("a number element") << QVariant(QVariantList {good, 5});
+        QTest::newRow("a document that is no record")
+            << QVariant(QVariantList {good, QByteArray("[1]")});
         QTest::newRow("not an array") << QVariant(good);
         QTest::newRow("a text") << QVariant(QStringLiteral("wifidetails"));
     }
@@ -166,14 +167,14 @@ private Q_SLOTS:
         defaults.set("wifidetails", stored);
         QVERIFY(defaults.synchronize());
         UserDefaults reopened(path());
-        QCOMPARE(reopened.structArrayData<Column>("wifidetails"), QList<Column>{});
+        QCOMPARE(reopened.structArrayData<Column>("wifidetails"), QList<Column> {});
     }
 
     void singleRecords()
     {
         UserDefaults defaults(path());
-        defaults.setStruct(std::optional<Column>(Column{"rssi", true}), "column");
-        QCOMPARE(defaults.structData<Column>("column"), (Column{"rssi", true}));
+        defaults.setStruct(std::optional<Column>(Column {"rssi", true}), "column");
+        QCOMPARE(defaults.structData<Column>("column"), (Column {"rssi", true}));
         defaults.setStruct(std::optional<Column>(), "column");
         QCOMPARE(defaults.dataForKey("column"), QByteArray("null"));
         QCOMPARE(defaults.structData<Column>("column"), std::nullopt);
