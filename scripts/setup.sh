@@ -16,6 +16,8 @@ packages=(
     # rtnetlink for the reachability watch
     libnl-3-dev
     libnl-route-3-dev
+    # the reachability test's network namespace
+    iproute2
     # the smoke test's X server and window lister
     xvfb x11-utils
 )

@@ -19,14 +19,18 @@ LocalHttpServer::LocalHttpServer(QObject *parent)
     });
 }
 
-LocalHttpServer::~LocalHttpServer()
+void LocalHttpServer::close()
 {
-    // The sockets' disconnect handlers must not run into the torn-down state.
+    m_server.close();
+    // Without their disconnect handlers, which would run into a torn-down server.
     const QList<QTcpSocket *> sockets = m_state.keys();
     for (QTcpSocket *socket : sockets) {
         disconnect(socket, nullptr, this, nullptr);
         delete socket;
     }
+    m_state.clear();
+    m_requests.clear();
+    m_connections = 0;
 }
 
 bool LocalHttpServer::listen(const QHostAddress &address, quint16 port)

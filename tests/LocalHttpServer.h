@@ -39,10 +39,11 @@ public:
     using Handler = std::function<Response(const Request &request)>;
 
     explicit LocalHttpServer(QObject *parent = nullptr);
-    ~LocalHttpServer() override;
+    ~LocalHttpServer() override { close(); }
 
     // Port 0: any free port.
     bool listen(const QHostAddress &address, quint16 port = 0);
+    void close();
     QString baseUrl() const; // "http://address:port"
     quint16 port() const { return m_server.serverPort(); }
 

@@ -42,7 +42,7 @@ void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &
 {
     Console::print(QStringLiteral("didStartWithAddress ") + m_hostName);
     // The first echo goes out one interval after the start.
-    m_timer = std::make_unique<QTimer>();
+    m_timer = std::make_unique<QTimer>(this);
     m_timer->setInterval(kSendIntervalMs);
     connect(m_timer.get(), &QTimer::timeout, this, &SimplePinger::sendPingIfIdle);
     m_timer->start();
