@@ -18,6 +18,10 @@ packages=(
     libnl-route-3-dev
     # the reachability test's network namespace
     iproute2
+    # the speed-test benchmark's server and its yardsticks
+    nginx-light
+    curl
+    speedtest-cli
     # the smoke test's X server and window lister
     xvfb x11-utils
 )

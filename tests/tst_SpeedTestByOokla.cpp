@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sched.h>
 
 using namespace Linkpace;
 
@@ -223,6 +226,14 @@ class tst_SpeedTestByOokla : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Where allowed, a network namespace of this process alone, so that port 80 of its
+        // loopback is free whatever the machine runs.
+        if (::unshare(CLONE_NEWNET) == 0)
+            QCOMPARE(QProcess::execute(QStringLiteral("ip"), {"link", "set", "lo", "up"}), 0);
+    }
+
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
@@ -336,13 +347,13 @@ private Q_SLOTS:
         QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
         QCOMPARE(readFile(listPath("speedtest-servers.php")), good);
         QVERIFY(m_engine->serverlist().isEmpty());
-        // With only the cached table, the choice falls back to it.
+        // With only the cached table, the next choice falls back to it.
+        m_engine->prepare();
         QTRY_COMPARE(bestIds(), QStringList {"1"});
     }
 
     void cacheLoad()
     {
-        QFile::copy(LINKPACE_FIXTURES "/speedtest/servers.xml", listPath("servers.xml"));
         QDir().mkpath(m_home->filePath("serverList"));
         QVERIFY(QFile::copy(LINKPACE_FIXTURES "/speedtest/servers.xml", listPath("servers.xml")));
         writeFile(configPath(), readFile(LINKPACE_FIXTURES "/speedtest/config.xml"));

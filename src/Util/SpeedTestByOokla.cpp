@@ -164,6 +164,18 @@ Location SpeedTestByOokla::clientCacheLocation() const
     return m_clientCacheLocation;
 }
 
+qint64 SpeedTestByOokla::totalDownloadedData() const
+{
+    QMutexLocker lock(&m_countersMutex);
+    return m_download.total;
+}
+
+qint64 SpeedTestByOokla::totalUploadedData() const
+{
+    QMutexLocker lock(&m_countersMutex);
+    return m_upload.total;
+}
+
 // ---- preparing ------------------------------------------------------------------------------
 
 void SpeedTestByOokla::prepare()

@@ -84,6 +84,9 @@ public:
     QString serverListFolder() const { return m_serverListFolder; }
     QString serverConfigFolder() const { return m_serverConfigFolder; }
     QList<int> pingResults() const { return m_pingResults; }
+    // Bytes counted by the latest download and upload phases.
+    qint64 totalDownloadedData() const;
+    qint64 totalUploadedData() const;
 
     void prepare();
     void fetchClientConfig();
@@ -169,7 +172,7 @@ private:
     QList<int> m_pingResults;
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
-    QMutex m_countersMutex;
+    mutable QMutex m_countersMutex;
     TransferCounter m_download;
     TransferCounter m_upload;
 
