@@ -8,6 +8,8 @@ namespace Linkpace {
 
 namespace {
 
+constexpr qint64 kDownloadReadBufferBytes = 1024 * 1024;
+
 QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
@@ -104,6 +106,8 @@ void NetworkSession::download(const QUrl &url, ByteCount received)
 {
     onThread([this, url, received = std::move(received)] {
         QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
+        // Bounds what Qt reads ahead of us per transfer, so memory stays flat on a fast link.
+        reply->setReadBufferSize(kDownloadReadBufferBytes);
         connect(reply, &QIODevice::readyRead, reply, [reply, received] {
             static thread_local char sink[256 * 1024];
             qint64 count;
