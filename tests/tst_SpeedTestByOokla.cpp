@@ -352,6 +352,40 @@ private Q_SLOTS:
         QTRY_COMPARE(bestIds(), QStringList {"1"});
     }
 
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same scheme") << "/moved.php" << true;
+        QTest::newRow("other scheme") << "https://127.0.0.1:1/moved.php" << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        LocalHttpServer::Response moved = LocalHttpServer::answer("", 302);
+        moved.headers.append({"Location", location.toUtf8()});
+        serve({{"/speedtest-servers.php", moved},
+               {"/moved.php",
+                LocalHttpServer::answer(
+                    serverList({serverElement("1", 0, "h.example", "http://h.example/up")}))},
+               {"/speedtest-config.php", LocalHttpServer::answer(configAt(0))}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        if (followed) {
+            QTRY_COMPARE(m_engine->serverlist().size(), 1);
+            return;
+        }
+        QTRY_VERIFY(m_server->requests().size() >= 2);
+        // As in failedRepliesKeepTheCachedCopy: a later reply on the list session is a barrier.
+        m_engine->fetchClientConfig();
+        QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
+        QVERIFY(m_engine->serverlist().isEmpty());
+    }
+
     void cacheLoad()
     {
         QDir().mkpath(m_home->filePath("serverList"));
