@@ -1,3 +1,4 @@
+#include "IcmpSockets.h"
 #include "Util/SimplePinger.h"
 
 #include <QSignalSpy>
@@ -68,6 +69,8 @@ private Q_SLOTS:
 
     void pingsLoopback()
     {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
         QFETCH(QString, host);
         LatencyRecorder recorder;
         SimplePinger pinger(host);

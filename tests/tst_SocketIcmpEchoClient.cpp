@@ -1,3 +1,4 @@
+#include "IcmpSockets.h"
 #include "Platform/Net/SocketIcmpEchoClient.h"
 
 #include <QSignalSpy>
@@ -74,6 +75,8 @@ private Q_SLOTS:
 
     void echoesLoopback()
     {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
         QFETCH(QString, host);
         Recorder recorder;
         SocketIcmpEchoClient client(host);

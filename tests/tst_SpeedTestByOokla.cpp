@@ -1,3 +1,4 @@
+#include "IcmpSockets.h"
 #include "LocalHttpServer.h"
 
 #include "Platform/UserDefaults.h"
@@ -489,6 +490,8 @@ private Q_SLOTS:
 
     void pingPhase()
     {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
         QFETCH(QString, pingUrl);
         QFETCH(QStringList, sites);
         QFETCH(bool, succeeds);
