@@ -212,8 +212,8 @@ void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
                        + QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
         return;
     }
-    const QFileInfoList entries = directory.entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);
+    const QFileInfoList entries =
+        directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         QFile file(entry.filePath());
         if (entry.isDir() || !file.open(QIODevice::ReadOnly)) {
