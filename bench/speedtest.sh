@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Speed-test benchmark: runs bench/speedtest-run, curl and speedtest-cli against one nginx in a
+# network namespace of its own, on its loopback shaped with tc tbf and unshaped, and prints the
+# figures and the ratios as JSON lines.
+#   bench/speedtest.sh [build folder]        (as root: it makes a namespace and shapes a link)
+# Needs nginx-light, curl, speedtest-cli, iproute2 and a built speedtest-run.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${LINKPACE_BUILD_DIR:-$root/build}}
+run=$build/bench/speedtest-run
+rate=${LINKPACE_BENCH_RATE:-100mbit}
+[ "$(id -u)" -eq 0 ] || { echo "speedtest.sh: run as root" >&2; exit 2; }
+[ -x "$run" ] || { echo "speedtest.sh: $run is not built" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/linkpace-bench.XXXXXX)
+chmod 755 "$work" # nginx's workers read it as www-data
+ns=linkpace-bench-$$
+cleanup() {
+    [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
+    ip netns del "$ns" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "${LINKPACE_BENCH_KEEP:-}" ] && trap - EXIT
+inns() { ip netns exec "$ns" "$@"; }
+
+# Content: the ten test images (about the size of the service's: 2 bytes per pixel), a large
+# file (sparse, so it costs no disk), the lists, the configuration and the latency page.
+www=$work/www
+mkdir -p "$www/speedtest" "$work/tmp"
+for n in 350 500 750 1000 1500 2000 2500 3000 3500 4000; do
+    head -c $((2 * n * n)) /dev/urandom >"$www/speedtest/random${n}x${n}.jpg"
+done
+truncate -s 4G "$www/big.bin"
+echo "test=test" >"$www/speedtest/latency.txt"
+cat >"$www/speedtest-config.php" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<settings>
+<client ip="127.0.0.1" lat="0" lon="0" isp="Loopback" country="ZZ"/>
+<server-config threadcount="4" ignoreids="" notonmap="" forcepingid="" preferredserverid=""/>
+<download testlength="10" initialtest="250K" mintestsize="250K" threadsperurl="4"/>
+<upload testlength="10" ratio="5" initialtest="0" mintestsize="32K" threads="2" maxchunksize="512K" maxchunkcount="50" threadsperurl="4"/>
+</settings>
+XML
+server='<server url="http://127.0.0.1/speedtest/upload.php" lat="0.1" lon="0" name="Loopback" country="Nowhere" cc="ZZ" sponsor="Bench" id="1" host="127.0.0.1:80"/>'
+for list in speedtest-servers.php speedtest-servers-static.php; do
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<settings><servers>%s</servers></settings>\n' \
+        "$server" >"$www/$list"
+done
+for size in 32768 65536 131072 262144 524288 1048576 7340032; do
+    truncate -s "$size" "$work/payload-$size"
+done
+printf '127.0.0.1 localhost www.speedtest.net c.speedtest.net\n' >"$work/hosts"
+
+cat >"$work/nginx.conf" <<NGINX
+worker_processes 2;
+pid $work/nginx.pid;
+error_log $work/error.log;
+events { worker_connections 1024; }
+http {
+    access_log off;
+    sendfile on;
+    tcp_nopush on;
+    keepalive_requests 100000;
+    client_body_temp_path $work/tmp;
+    proxy_temp_path $work/tmp;
+    fastcgi_temp_path $work/tmp;
+    uwsgi_temp_path $work/tmp;
+    scgi_temp_path $work/tmp;
+    types { application/xml php; image/jpeg jpg; }
+    default_type application/octet-stream;
+    server {
+        listen 127.0.0.1:80;
+        root $www;
+        location = /speedtest/upload.php { client_max_body_size 0; return 200 "size=0"; }
+    }
+}
+NGINX
+
+ip netns add "$ns"
+inns ip link set lo up
+inns nginx -c "$work/nginx.conf"
+
+base=http://127.0.0.1
+engine() {
+    inns "$run" \
+        --set "Endpoints/speedtestConfigUrl=$base/speedtest-config.php" \
+        --set "Endpoints/speedtestServersUrl=$base/speedtest-servers.php" \
+        --set "Endpoints/speedtestServersStaticUrl=$base/speedtest-servers-static.php" \
+        --set "Endpoints/makerServerListUrl=" \
+        --set "Endpoints/pingUrl=$base/favicon.ico" \
+        --set "Endpoints/downloadUrl=$base/big.bin" \
+        --set "Endpoints/pingSites=$base" | tail -n 1 # the console lines come first
+}
+
+# curl with the engine's transfers: ten test images and ten large files for 8.5 s; fourteen
+# POSTs of the seven payloads. Prints bytes per second.
+curl_rate() {
+    local kind=$1 args=() start end bytes
+    if [ "$kind" = down ]; then
+        for n in 350 500 750 1000 1500 2000 2500 3000 3500 4000; do
+            args+=(-o /dev/null "$base/speedtest/random${n}x${n}.jpg" -o /dev/null "$base/big.bin")
+        done
+        format='%{size_download}\n'
+    else
+        for size in 32768 65536 131072 262144 524288 1048576 7340032; do
+            for _ in 1 2; do
+                args+=(-o /dev/null --data-binary "@$work/payload-$size" "$base/speedtest/upload.php")
+            done
+        done
+        format='%{size_upload}\n'
+    fi
+    start=$(date +%s.%N)
+    bytes=$(inns curl -s --no-progress-meter -Z --parallel-immediate --parallel-max 20 -m 8.5 -w "$format" \
+        "${args[@]}" 2>/dev/null | awk '{ s += $1 } END { print s }') || true
+    end=$(date +%s.%N)
+    awk -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", b / (e - s) }'
+}
+
+speedtest_cli() {
+    local timing=$work/cli-time json
+    json=$(TIMEFORMAT='%U %S'; { time inns unshare -m sh -c \
+        "mount --bind '$work/hosts' /etc/hosts && exec speedtest-cli --json --server 1" \
+        2>/dev/null; } 2>"$timing")
+    printf '{"cli":%s,"cli_cpu_s":%s}' "$json" "$(awk '{ print $1 + $2 }' "$timing")"
+}
+
+measure() {
+    local link=$1 engine_json curl_down curl_up cli_json
+    engine_json=$(engine)
+    curl_down=$(curl_rate down)
+    curl_up=$(curl_rate up)
+    cli_json=$(speedtest_cli)
+    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" <<'PY'
+import json, sys
+link, engine, curl_down, curl_up, cli = sys.argv[1], json.loads(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), json.loads(sys.argv[5])
+moved = (engine["bytes_down"] + engine["bytes_up"]) / 1e9
+cli_moved = (cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"]) / 1e9
+engine_cpu_per_gb = engine["cpu_s"] / moved if moved else None
+cli_cpu_per_gb = cli["cli_cpu_s"] / cli_moved if cli_moved else None
+print(json.dumps({
+    "link": link,
+    "engine": engine,
+    "curl_download_Bps": curl_down,
+    "curl_upload_Bps": curl_up,
+    "speedtest_cli": {"download_Bps": cli["cli"]["download"] / 8, "upload_Bps": cli["cli"]["upload"] / 8,
+                      "bytes": cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"], "cpu_s": cli["cli_cpu_s"]},
+    "download_vs_curl": engine["download_Bps"] / curl_down if curl_down else None,
+    "upload_vs_curl": engine["upload_Bps"] / curl_up if curl_up else None,
+    "cpu_s_per_GB": engine_cpu_per_gb,
+    "cli_cpu_s_per_GB": cli_cpu_per_gb,
+    "cpu_vs_cli": engine_cpu_per_gb / cli_cpu_per_gb if engine_cpu_per_gb and cli_cpu_per_gb else None,
+    "upload_peak_rss_MB": engine["peak_rss_kb"] / 1024,
+}))
+PY
+}
+
+inns tc qdisc add dev lo root tbf rate "$rate" burst 512kb latency 50ms
+measure "shaped $rate"
+inns tc qdisc del dev lo root
+measure "unshaped loopback"

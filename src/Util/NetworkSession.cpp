@@ -1,0 +1,154 @@
+#include "NetworkSession.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace Linkpace {
+
+namespace {
+
+constexpr qint64 kDownloadReadBufferBytes = 1024 * 1024;
+
+QNetworkRequest makeRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    return request;
+}
+
+} // namespace
+
+NetworkSession::NetworkSession(const QString &threadName)
+{
+    m_thread.setObjectName(threadName);
+    m_thread.start();
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    onThread([this] { m_manager = new QNetworkAccessManager(m_context); });
+}
+
+NetworkSession::~NetworkSession()
+{
+    onThread([this] {
+        abortAll();
+        delete m_context; // and the manager with it
+    });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void NetworkSession::onThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
+
+QNetworkReply *NetworkSession::track(QNetworkReply *reply)
+{
+    m_replies.insert(reply);
+    const QString scheme = reply->url().scheme();
+    connect(reply, &QNetworkReply::redirected, reply, [reply, scheme](const QUrl &target) {
+        if (target.scheme() == scheme)
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, m_context, [this, reply] {
+        m_replies.remove(reply);
+        reply->deleteLater();
+    });
+    return reply;
+}
+
+void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completion)
+{
+    onThread([this, url, maxBytes, completion = std::move(completion)] {
+        QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
+        auto body = std::make_shared<QByteArray>();
+        auto tooLarge = std::make_shared<bool>(false);
+        connect(reply, &QIODevice::readyRead, reply, [reply, body, tooLarge, maxBytes] {
+            if (*tooLarge)
+                return;
+            body->append(reply->readAll());
+            if (body->size() > maxBytes) {
+                *tooLarge = true;
+                body->clear();
+                reply->abort();
+            }
+        });
+        // Queued behind the reply's own finished handler; the reply is deleted later still.
+        connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, completion] {
+            Reply result;
+            result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (*tooLarge) {
+                result.error = QStringLiteral("Reply larger than the limit");
+            } else if (reply->error() != QNetworkReply::NoError) {
+                result.error = reply->errorString();
+            } else if (result.httpStatus < 200 || result.httpStatus > 299) {
+                result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+            } else {
+                body->append(reply->readAll());
+                result.data = *body;
+            }
+            completion(result);
+        });
+    });
+}
+
+void NetworkSession::download(const QUrl &url, ByteCount received)
+{
+    onThread([this, url, received = std::move(received)] {
+        QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
+        // Bounds what Qt reads ahead of us per transfer, so memory stays flat on a fast link.
+        reply->setReadBufferSize(kDownloadReadBufferBytes);
+        connect(reply, &QIODevice::readyRead, reply, [reply, received] {
+            static thread_local char sink[256 * 1024];
+            qint64 count;
+            while ((count = reply->read(sink, sizeof(sink))) > 0)
+                received(count);
+        });
+    });
+}
+
+void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int timeoutMs,
+                            ByteCount sent)
+{
+    onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
+        QNetworkRequest request = makeRequest(url);
+        request.setTransferTimeout(timeoutMs);
+        // The type any HTTP client sends for a bare POST body; said here only to keep Qt from
+        // warning about each upload.
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply *reply = track(m_manager->post(request, payload));
+        connect(reply, &QNetworkReply::uploadProgress, reply,
+                [sent, previous = qint64(0)](qint64 total, qint64) mutable {
+                    if (total > previous) {
+                        sent(total - previous);
+                        previous = total;
+                    }
+                });
+    });
+}
+
+void NetworkSession::cancelAll()
+{
+    onThread([this] { abortAll(); });
+}
+
+void NetworkSession::abortAll()
+{
+    // abort() finishes a reply at once, which takes it out of the set.
+    const QSet<QNetworkReply *> replies = m_replies;
+    for (QNetworkReply *reply : replies)
+        reply->abort();
+}
+
+} // namespace Linkpace

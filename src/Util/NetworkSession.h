@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace Linkpace {
+
+// HTTP transfers on a thread of their own (the session's serial queue): every callback below
+// runs on that thread, never on the caller's. Callable from any thread; requests start in the
+// order they are asked for. No disk cache, no cookies; bodies are asked for in identity
+// encoding, so counted bytes are the bytes on the wire; a redirect to another scheme is refused.
+class NetworkSession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NetworkSession(const QString &threadName);
+    ~NetworkSession() override;
+
+    struct Reply
+    {
+        QByteArray data;
+        int httpStatus = 0;
+        // Absent on success: a 2xx status and the whole body within the size limit.
+        std::optional<QString> error;
+    };
+    using Completion = std::function<void(const Reply &reply)>;
+    using ByteCount = std::function<void(qint64 bytes)>;
+
+    // A GET whose body is kept, at most `maxBytes` of it (more is an error).
+    void fetch(const QUrl &url, qint64 maxBytes, Completion completion);
+    // A GET whose body is read and dropped; `received` runs for every chunk.
+    void download(const QUrl &url, ByteCount received);
+    // A POST of `payload` (shared, not copied); `sent` runs with the bytes sent since its last
+    // call. The transfer gives up after `timeoutMs`.
+    void upload(const QUrl &url, const QByteArray &payload, int timeoutMs, ByteCount sent);
+    // Aborts every running transfer; their callbacks stop (a fetch completes with an error).
+    void cancelAll();
+
+private:
+    void onThread(std::function<void()> work);
+    QNetworkReply *track(QNetworkReply *reply);
+    void abortAll();
+
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives on m_thread
+    QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
+    QSet<QNetworkReply *> m_replies; // touched on m_thread only
+};
+
+} // namespace Linkpace

@@ -1,0 +1,644 @@
+#include "SpeedTestByOokla.h"
+
+#include "Platform/Console.h"
+#include "Platform/Endpoints.h"
+#include "Platform/UserDefaults.h"
+#include "Util/SpeedTestXml.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <charconv>
+
+namespace Linkpace {
+
+namespace {
+
+// Replies larger than these are refused: real lists are a few hundred kilobytes.
+constexpr qint64 kMaxServerListBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxConfigBytes = 1024 * 1024;
+constexpr int kUploadTimeoutMs = 60000;
+constexpr int kDownloadRoundsPerServer = 10;
+constexpr int kUploadsPerServer = 14;
+constexpr int kChosenWithoutPosition = 3;
+
+const QString kWentWrong = QStringLiteral("Ooops! Something went wrong: ");
+
+// Shortest text that reads back as the same 32-bit float.
+QString shortestText(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+std::optional<QUrl> urlOf(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QList<std::optional<QUrl>> serverListUrls(const Endpoints &endpoints)
+{
+    return {endpoints.url(Endpoints::SpeedtestServersUrl),
+            endpoints.url(Endpoints::SpeedtestServersStaticUrl),
+            endpoints.url(Endpoints::MakerServerListUrl)};
+}
+
+} // namespace
+
+const QString SpeedTestByOokla::pingUnit = QStringLiteral("ms");
+const QString SpeedTestByOokla::dataUnit = QStringLiteral("Mbps");
+const QList<int> SpeedTestByOokla::downloadPath = {350,  500,  750,  1000, 1500,
+                                                   2000, 2500, 3000, 3500, 4000};
+const QList<qint64> SpeedTestByOokla::uploadPayloadSizes = {32768,  65536,   131072,     262144,
+                                                            524288, 1048576, 7 * 1048576};
+
+SpeedTestByOokla::Environment SpeedTestByOokla::Environment::standard()
+{
+    Environment environment;
+    environment.home = QDir::home();
+    const QLocale::Territory territory = QLocale::system().territory();
+    if (territory != QLocale::AnyTerritory)
+        environment.region = QLocale::territoryToCode(territory);
+    environment.settings = &UserDefaults::standard();
+    environment.makeIcmpClient = SimplePinger::socketClients();
+    return environment;
+}
+
+SpeedTestByOokla &SpeedTestByOokla::shared()
+{
+    // Lives as long as the process; never destroyed, so no pool work outlives it.
+    static SpeedTestByOokla *engine = new SpeedTestByOokla;
+    return *engine;
+}
+
+SpeedTestByOokla::SpeedTestByOokla() : SpeedTestByOokla(Environment::standard()) { }
+
+SpeedTestByOokla::SpeedTestByOokla(Environment environment)
+    : m_environment(std::move(environment))
+    , m_speedtestServerUrls(serverListUrls(Endpoints(*m_environment.settings)))
+    , m_speedtestConfigUrl(Endpoints(*m_environment.settings).url(Endpoints::SpeedtestConfigUrl))
+    , m_serverListFolder(m_environment.home.filePath(QStringLiteral("serverList")))
+    , m_serverConfigFolder(m_environment.home.filePath(QStringLiteral("serverConfig")))
+    , m_getServerInfoSession(QStringLiteral("SpeedTestLists"))
+    , m_speedTestSession(QStringLiteral("SpeedTestTransfers"))
+{ }
+
+SpeedTestByOokla::~SpeedTestByOokla()
+{
+    QMutexLocker lock(&m_backgroundMutex);
+    while (m_backgroundJobs > 0)
+        m_backgroundDone.wait(&m_backgroundMutex);
+}
+
+void SpeedTestByOokla::background(Dispatch::Priority priority, std::function<void()> work)
+{
+    {
+        QMutexLocker lock(&m_backgroundMutex);
+        ++m_backgroundJobs;
+    }
+    Dispatch::globalAsync(priority, [this, work = std::move(work)] {
+        work();
+        QMutexLocker lock(&m_backgroundMutex);
+        if (--m_backgroundJobs == 0)
+            m_backgroundDone.wakeAll();
+    });
+}
+
+void SpeedTestByOokla::setDelegate(QObject *object, SpeedTestByOoklaDelegate *delegate)
+{
+    QMutexLocker lock(&m_delegateMutex);
+    m_delegateObject = object;
+    m_delegate = delegate;
+}
+
+template<typename Call> void SpeedTestByOokla::tellDelegate(Call call)
+{
+    SpeedTestByOoklaDelegate *delegate = nullptr;
+    {
+        QMutexLocker lock(&m_delegateMutex);
+        if (m_delegateObject)
+            delegate = m_delegate;
+    }
+    if (delegate)
+        call(delegate);
+}
+
+QList<ServerInfo> SpeedTestByOokla::bestSpeedTestServers() const
+{
+    QMutexLocker lock(&m_tablesMutex);
+    return m_bestSpeedTestServers;
+}
+
+QHash<QString, ServerInfo> SpeedTestByOokla::serverlist() const
+{
+    QMutexLocker lock(&m_tablesMutex);
+    return m_serverlist;
+}
+
+QHash<QString, ServerInfo> SpeedTestByOokla::serverlistCache() const
+{
+    QMutexLocker lock(&m_tablesMutex);
+    return m_serverlistCache;
+}
+
+Location SpeedTestByOokla::clientLocation() const
+{
+    QMutexLocker lock(&m_tablesMutex);
+    return m_clientLocation;
+}
+
+Location SpeedTestByOokla::clientCacheLocation() const
+{
+    QMutexLocker lock(&m_tablesMutex);
+    return m_clientCacheLocation;
+}
+
+qint64 SpeedTestByOokla::totalDownloadedData() const
+{
+    QMutexLocker lock(&m_countersMutex);
+    return m_download.total;
+}
+
+qint64 SpeedTestByOokla::totalUploadedData() const
+{
+    QMutexLocker lock(&m_countersMutex);
+    return m_upload.total;
+}
+
+// ---- preparing ------------------------------------------------------------------------------
+
+void SpeedTestByOokla::prepare()
+{
+    // Taken here rather than on the pool thread, so two quick calls cannot both load the cache.
+    int idle = Idle;
+    if (m_speedTestPhase.compare_exchange_strong(idle, LoadingCache)) {
+        background(Dispatch::Priority::Utility, [this] {
+            loadCachedReplies(m_serverListFolder, &SpeedTestByOokla::parseServerList);
+            loadCachedReplies(m_serverConfigFolder, &SpeedTestByOokla::parseConfig);
+            // A phase started meanwhile keeps its value, or it would stop counting bytes.
+            int loading = LoadingCache;
+            m_speedTestPhase.compare_exchange_strong(loading, Idle);
+        });
+    }
+    background(Dispatch::Priority::Default, [this] {
+        startLocationUpdates();
+        requestConfig([this](const NetworkSession::Reply &reply) { handleConfigReply(reply); });
+        fetchServerLists();
+        chooseBestServers();
+    });
+}
+
+void SpeedTestByOokla::fetchClientConfig()
+{
+    requestConfig([this](const NetworkSession::Reply &reply) { handleConfigRefreshReply(reply); });
+}
+
+void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
+{
+    const QDir directory(folder);
+    if (!directory.exists()) {
+        Console::print(kWentWrong
+                       + QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+        return;
+    }
+    const QFileInfoList entries =
+        directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        QFile file(entry.filePath());
+        if (entry.isDir() || !file.open(QIODevice::ReadOnly)) {
+            Console::print(
+                kWentWrong
+                + QStringLiteral("The file \"%1\" could not be read.").arg(entry.fileName()));
+            return;
+        }
+        if (file.size() > kMaxServerListBytes) {
+            Console::print(kWentWrong
+                           + QStringLiteral("The file \"%1\" is too large.").arg(entry.fileName()));
+            return;
+        }
+        (this->*parser)(file.readAll(), true);
+    }
+}
+
+void SpeedTestByOokla::startLocationUpdates()
+{
+    // The system gives no position here; the fresh configuration brings the client's.
+    QMutexLocker lock(&m_tablesMutex);
+    m_clientLocation.lat = kUnknownCoordinate;
+    m_clientLocation.lon = kUnknownCoordinate;
+}
+
+void SpeedTestByOokla::requestConfig(NetworkSession::Completion handler)
+{
+    if (m_speedtestConfigUrl)
+        m_getServerInfoSession.fetch(*m_speedtestConfigUrl, kMaxConfigBytes, std::move(handler));
+}
+
+void SpeedTestByOokla::fetchServerLists()
+{
+    for (std::optional<QUrl> url : m_speedtestServerUrls) {
+        if (!url)
+            continue;
+        if (url->toString().contains(QStringLiteral("tester"))) {
+            QUrlQuery query;
+            if (m_environment.region)
+                query.addQueryItem(QStringLiteral("country_id"), *m_environment.region);
+            const Location fresh = clientLocation();
+            const Location cached = clientCacheLocation();
+            const Location &position = fresh.isKnown() ? fresh : cached;
+            if (position.isKnown()) {
+                query.addQueryItem(QStringLiteral("lat"), shortestText(position.lat));
+                query.addQueryItem(QStringLiteral("lon"), shortestText(position.lon));
+            }
+            url->setQuery(query);
+        }
+        const QUrl requested = *url;
+        m_getServerInfoSession.fetch(requested, kMaxServerListBytes,
+                                     [this, requested](const NetworkSession::Reply &reply) {
+                                         handleServerListReply(reply, requested);
+                                     });
+    }
+}
+
+void SpeedTestByOokla::handleServerListReply(const NetworkSession::Reply &reply, const QUrl &url)
+{
+    if (reply.error) {
+        Console::debugPrint(*reply.error);
+        return;
+    }
+    const bool parsed = parseServerList(reply.data, false);
+    chooseBestServers();
+    tellDelegate(
+        [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidLoadServerList(); });
+    // A reply that gave no server would replace a good copy with nothing.
+    if (parsed)
+        writeCache(m_serverListFolder, url.fileName(), reply.data);
+}
+
+void SpeedTestByOokla::handleConfigReply(const NetworkSession::Reply &reply)
+{
+    if (reply.error) {
+        Console::debugPrint(*reply.error);
+        return;
+    }
+    const bool parsed = parseConfig(reply.data, false);
+    chooseBestServers();
+    if (parsed)
+        writeCache(m_serverConfigFolder, m_speedtestConfigUrl->fileName(), reply.data);
+}
+
+void SpeedTestByOokla::handleConfigRefreshReply(const NetworkSession::Reply &reply)
+{
+    if (reply.error)
+        Console::debugPrint(*reply.error);
+    else
+        parseConfig(reply.data, false);
+}
+
+void SpeedTestByOokla::writeCache(const QString &folder, const QString &fileName,
+                                  const QByteArray &data)
+{
+    if (!QDir().mkpath(folder)) {
+        Console::print(QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
+        return;
+    }
+    QSaveFile file(QDir(folder).filePath(fileName));
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
+        || !file.commit())
+        Console::print(file.errorString());
+}
+
+ServerInfo SpeedTestByOokla::regionDefaults() const
+{
+    ServerInfo server;
+    const std::optional<QString> &region = m_environment.region;
+    if (region == QStringLiteral("CN")) {
+        server.pingurl = QStringLiteral("https://www.qq.com/favicon.ico");
+        server.downloadurl = QStringLiteral("https://dldir1.qq.com/qqfile/QQforMac/QQ_Mac.dmg");
+    } else if (region) {
+        server.pingurl = QStringLiteral("https://www.google.com/favicon.ico");
+        server.downloadurl =
+            QStringLiteral("https://dl.google.com/chrome/mac/stable/GGRO/googlechrome.dmg");
+    }
+    // A value in the settings holds for every region.
+    const Endpoints endpoints(*m_environment.settings);
+    if (!endpoints.text(Endpoints::PingUrl).isEmpty())
+        server.pingurl = endpoints.text(Endpoints::PingUrl);
+    if (!endpoints.text(Endpoints::DownloadUrl).isEmpty())
+        server.downloadurl = endpoints.text(Endpoints::DownloadUrl);
+    return server;
+}
+
+QStringList SpeedTestByOokla::pingSiteList() const
+{
+    if (auto sites = Endpoints(*m_environment.settings).pingSites())
+        return *sites;
+    const std::optional<QString> &region = m_environment.region;
+    if (region == QStringLiteral("CN"))
+        return {QStringLiteral("http://www.baidu.com"), QStringLiteral("http://www.qq.com"),
+                QStringLiteral("http://www.apple.com"), QStringLiteral("http://www.microsoft.com")};
+    if (region == QStringLiteral("JP"))
+        return {QStringLiteral("http://www.yahoo.co.jp"),
+                QStringLiteral("http://www.rakuten.co.jp"), QStringLiteral("http://www.nhk.or.jp"),
+                QStringLiteral("http://www.google.com"), QStringLiteral("http://www.apple.com")};
+    return {QStringLiteral("http://www.google.com"), QStringLiteral("http://www.apple.com"),
+            QStringLiteral("http://www.microsoft.com"), QStringLiteral("http://www.amazon.com"),
+            QStringLiteral("http://www.wikipedia.org")};
+}
+
+bool SpeedTestByOokla::parseServerList(const QByteArray &bytes, bool cached)
+{
+    const SpeedTestXml::ServerList list = SpeedTestXml::parseServerList(bytes, regionDefaults());
+    switch (list.status) {
+    case SpeedTestXml::Status::NotWellFormed:
+        Console::print(QStringLiteral("invalid character"));
+        return false;
+    case SpeedTestXml::Status::NothingFound:
+        Console::print(QStringLiteral("something is wrong, no server list"));
+        return false;
+    case SpeedTestXml::Status::Ok:
+        break;
+    }
+    QMutexLocker lock(&m_tablesMutex);
+    QHash<QString, ServerInfo> &table = cached ? m_serverlistCache : m_serverlist;
+    for (const ServerInfo &server : list.servers)
+        table.insert(server.id, server);
+    return !list.servers.isEmpty();
+}
+
+bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)
+{
+    const SpeedTestXml::Config config = SpeedTestXml::parseConfig(bytes);
+    if (config.status == SpeedTestXml::Status::NotWellFormed)
+        Console::print(QStringLiteral("invalid character"));
+    if (config.status != SpeedTestXml::Status::Ok) {
+        Console::print(QStringLiteral("something is wrong, no server config"));
+        return false;
+    }
+    if (!config.client)
+        return false;
+    const Location &client = *config.client;
+    {
+        QMutexLocker lock(&m_tablesMutex);
+        (cached ? m_clientCacheLocation : m_clientLocation) = client;
+    }
+    if (cached)
+        tellDelegate([&client](SpeedTestByOoklaDelegate *delegate) {
+            delegate->speedTestDidLoadCachedClientInfo(client.client_ip);
+        });
+    else
+        tellDelegate([&client](SpeedTestByOoklaDelegate *delegate) {
+            delegate->speedTestDidReceiveClientInfo(client.client_ip, client.isp);
+        });
+    return true;
+}
+
+void SpeedTestByOokla::chooseBestServers()
+{
+    QMutexLocker lock(&m_tablesMutex);
+    const Location *position = m_clientLocation.isKnown() ? &m_clientLocation
+        : m_clientCacheLocation.isKnown()                 ? &m_clientCacheLocation
+                                                          : nullptr;
+    if (position) {
+        const QHash<QString, ServerInfo> &source =
+            !m_serverlist.isEmpty() ? m_serverlist : m_serverlistCache;
+        if (!source.isEmpty())
+            m_bestSpeedTestServers = pickServersByDistance(source, *position);
+        return;
+    }
+    if (!m_environment.region)
+        return;
+    const QHash<QString, ServerInfo> &source =
+        !m_serverlistCache.isEmpty() ? m_serverlistCache : m_serverlist;
+    for (const ServerInfo &server : source) {
+        if (m_bestSpeedTestServers.size() >= kChosenWithoutPosition)
+            break;
+        const bool chosen =
+            std::any_of(m_bestSpeedTestServers.begin(), m_bestSpeedTestServers.end(),
+                        [&server](const ServerInfo &other) { return other.id == server.id; });
+        if (server.cc == *m_environment.region && !chosen)
+            m_bestSpeedTestServers.append(server);
+    }
+}
+
+QList<ServerInfo> SpeedTestByOokla::pickServersByDistance(const QHash<QString, ServerInfo> &table,
+                                                          const Location &position)
+{
+    struct Candidate
+    {
+        double distance;
+        const ServerInfo *server;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(table.size()));
+    for (const ServerInfo &server : table)
+        candidates.push_back({position.distanceTo(server.lat, server.lon), &server});
+    // Ties by id, so that a choice does not depend on the table's order.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.server->id < b.server->id;
+    });
+    QList<ServerInfo> chosen;
+    for (size_t i = 0; i < std::min<size_t>(2, candidates.size()); ++i)
+        chosen.append(*candidates[i].server);
+    return chosen;
+}
+
+// ---- phases ---------------------------------------------------------------------------------
+
+void SpeedTestByOokla::startPingPhase()
+{
+    if (bestSpeedTestServers().isEmpty()) {
+        tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailPing(); });
+        return;
+    }
+    m_speedTestPhase = Ping;
+    m_pingResults.clear();
+    m_speedTestSession.cancelAll();
+    startPingers();
+    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartPing(); });
+    QTimer::singleShot(kPingPhaseMs, this, &SpeedTestByOokla::finishPingPhase);
+}
+
+void SpeedTestByOokla::startPingers()
+{
+    const auto hostOf = [](const QString &text) {
+        const std::optional<QUrl> url = urlOf(text);
+        return url ? url->host() : QString();
+    };
+    for (const ServerInfo &server : bestSpeedTestServers()) {
+        if (!hostOf(server.pingurl).isEmpty()) {
+            m_pingers.push_back(
+                std::make_unique<SimplePinger>(server.hostname, m_environment.makeIcmpClient));
+            break;
+        }
+    }
+    for (const QString &site : pingSiteList())
+        m_pingers.push_back(
+            std::make_unique<SimplePinger>(hostOf(site), m_environment.makeIcmpClient));
+    for (const auto &pinger : m_pingers) {
+        pinger->setDelegate(this);
+        pinger->start();
+    }
+}
+
+void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
+{
+    Console::print(QStringLiteral("SimplePingerDelegate didReportLatency: ") + pinger->hostName()
+                   + QStringLiteral(" , latency : ") + QString::number(latencyMs)
+                   + QStringLiteral(" ms"));
+    m_pingResults.append(latencyMs);
+}
+
+void SpeedTestByOokla::finishPingPhase()
+{
+    for (const auto &pinger : m_pingers)
+        pinger->stop();
+    m_pingers.clear();
+    if (m_pingResults.isEmpty()) {
+        tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailPing(); });
+        return;
+    }
+    const int best = *std::min_element(m_pingResults.begin(), m_pingResults.end());
+    tellDelegate([best](SpeedTestByOoklaDelegate *delegate) {
+        delegate->speedTestDidFinishPing(best, pingUnit);
+    });
+}
+
+void SpeedTestByOokla::startDownloadPhase()
+{
+    const QList<ServerInfo> servers = bestSpeedTestServers();
+    if (servers.isEmpty()) {
+        tellDelegate(
+            [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailDownload(); });
+        return;
+    }
+    m_speedTestPhase = Download;
+    resetCounter(m_download);
+    m_speedTestSession.cancelAll();
+    QStringList addresses;
+    for (const ServerInfo &server : servers) {
+        for (int round = 0; round < kDownloadRoundsPerServer; ++round) {
+            const int size = downloadPath.at(
+                int(QRandomGenerator::global()->bounded(qsizetype(downloadPath.size()))));
+            addresses.append(QStringLiteral("http://%1/speedtest/random%2x%2.jpg")
+                                 .arg(server.hostname)
+                                 .arg(size));
+            addresses.append(server.downloadurl);
+        }
+    }
+    for (const QString &address : addresses) {
+        if (const std::optional<QUrl> url = urlOf(address))
+            m_speedTestSession.download(*url,
+                                        [this](qint64 bytes) { countDownloadedBytes(bytes); });
+    }
+    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartDownload(); });
+    QTimer::singleShot(kTransferPhaseMs, this, &SpeedTestByOokla::finishDownloadPhase);
+}
+
+void SpeedTestByOokla::finishDownloadPhase()
+{
+    const double speed = finishTransferPhase(m_download);
+    tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
+        delegate->speedTestDidFinishDownload(speed, dataUnit);
+    });
+}
+
+void SpeedTestByOokla::startUploadPhase()
+{
+    const QList<ServerInfo> servers = bestSpeedTestServers();
+    if (servers.isEmpty()) {
+        tellDelegate(
+            [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailUpload(); });
+        return;
+    }
+    m_speedTestPhase = Upload;
+    resetCounter(m_upload);
+    m_speedTestSession.cancelAll();
+    QStringList addresses;
+    for (const ServerInfo &server : servers) {
+        if (!server.uploadurl.isEmpty())
+            addresses.append(QList<QString>(kUploadsPerServer, server.uploadurl));
+    }
+    // One buffer per size, shared by every transfer that sends it.
+    QList<QByteArray> payloads;
+    for (qint64 size : uploadPayloadSizes)
+        payloads.append(QByteArray(size, '\0'));
+    for (const QString &address : addresses) {
+        const std::optional<QUrl> url = urlOf(address);
+        if (!url)
+            continue;
+        const QByteArray &payload =
+            payloads.at(int(QRandomGenerator::global()->bounded(qsizetype(payloads.size()))));
+        m_speedTestSession.upload(*url, payload, kUploadTimeoutMs,
+                                  [this](qint64 bytes) { countUploadedBytes(bytes); });
+    }
+    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartUpload(); });
+    QTimer::singleShot(kTransferPhaseMs, this, &SpeedTestByOokla::finishUploadPhase);
+}
+
+void SpeedTestByOokla::finishUploadPhase()
+{
+    const double speed = finishTransferPhase(m_upload);
+    tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
+        delegate->speedTestDidFinishUpload(speed, dataUnit);
+    });
+}
+
+double SpeedTestByOokla::finishTransferPhase(TransferCounter &counter)
+{
+    m_speedTestPhase = Idle;
+    m_speedTestSession.cancelAll();
+    QMutexLocker lock(&m_countersMutex);
+    return counter.speed;
+}
+
+void SpeedTestByOokla::resetCounter(TransferCounter &counter)
+{
+    QMutexLocker lock(&m_countersMutex);
+    counter.startTime.start();
+    counter.total = 0;
+    counter.speed = 0;
+}
+
+std::optional<double> SpeedTestByOokla::count(TransferCounter &counter, Phase phase, qint64 bytes)
+{
+    if (m_speedTestPhase != phase)
+        return std::nullopt;
+    QMutexLocker lock(&m_countersMutex);
+    counter.total += bytes;
+    const double elapsed = double(counter.startTime.nsecsElapsed()) / 1e9;
+    if (elapsed <= 0)
+        return std::nullopt;
+    // The average over the phase so far.
+    counter.speed = double(counter.total) / elapsed;
+    return counter.speed;
+}
+
+void SpeedTestByOokla::countDownloadedBytes(qint64 bytes)
+{
+    if (const std::optional<double> speed = count(m_download, Download, bytes))
+        tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
+            delegate->speedTestDidUpdateDownload(*speed, dataUnit);
+        });
+}
+
+void SpeedTestByOokla::countUploadedBytes(qint64 bytes)
+{
+    if (const std::optional<double> speed = count(m_upload, Upload, bytes))
+        tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
+            delegate->speedTestDidUpdateUpload(*speed, dataUnit);
+        });
+}
+
+} // namespace Linkpace

@@ -1,0 +1,115 @@
+#include "LocalHttpServer.h"
+
+#include <QTcpSocket>
+
+LocalHttpServer::LocalHttpServer(QObject *parent)
+    : QObject(parent), m_handler([](const Request &) { return answer("not found", 404); })
+{
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            ++m_connections;
+            m_state.insert(socket, {});
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                --m_connections;
+                m_state.remove(socket);
+                socket->deleteLater();
+            });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        }
+    });
+}
+
+void LocalHttpServer::close()
+{
+    m_server.close();
+    // Without their disconnect handlers, which would run into a torn-down server.
+    const QList<QTcpSocket *> sockets = m_state.keys();
+    for (QTcpSocket *socket : sockets) {
+        disconnect(socket, nullptr, this, nullptr);
+        delete socket;
+    }
+    m_state.clear();
+    m_requests.clear();
+    m_connections = 0;
+}
+
+bool LocalHttpServer::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server.listen(address, port);
+}
+
+QString LocalHttpServer::baseUrl() const
+{
+    const QHostAddress address = m_server.serverAddress();
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(address.toString())
+        : address.toString();
+    return QStringLiteral("http://%1:%2").arg(host).arg(m_server.serverPort());
+}
+
+void LocalHttpServer::serve(QTcpSocket *socket)
+{
+    auto found = m_state.find(socket);
+    if (found == m_state.end())
+        return;
+    Connection &connection = *found;
+    connection.buffer += socket->readAll();
+    for (;;) {
+        if (connection.stalled) {
+            connection.buffer.clear();
+            return;
+        }
+        if (connection.bodyLeft < 0) {
+            const qsizetype end = connection.buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = connection.buffer.left(end).split('\n');
+            const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+            request.method = start.value(0);
+            request.target = start.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                           lines[i].mid(colon + 1).trimmed());
+            }
+            request.bodySize = qMax(0LL, request.headers.value("content-length").toLongLong());
+            connection.buffer.remove(0, end + 4);
+            connection.bodyLeft = request.bodySize;
+            connection.request = request;
+            m_requests.append(request);
+            Q_EMIT requestReceived(request.target);
+        }
+        const qint64 take = qMin<qint64>(connection.bodyLeft, connection.buffer.size());
+        connection.buffer.remove(0, take);
+        connection.bodyLeft -= take;
+        if (connection.bodyLeft > 0)
+            return;
+        connection.bodyLeft = -1;
+        if (!respond(socket, connection))
+            return;
+    }
+}
+
+bool LocalHttpServer::respond(QTcpSocket *socket, Connection &connection)
+{
+    const Response response = m_handler(connection.request);
+    switch (response.kind) {
+    case Response::Kind::Stall:
+        connection.stalled = true;
+        return false;
+    case Response::Kind::Reset:
+        socket->abort();
+        return false;
+    case Response::Kind::Answer:
+        break;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n"
+        + "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n");
+    socket->write(response.body);
+    return true;
+}

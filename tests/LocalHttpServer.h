@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server for tests, on the test's thread: keep-alive, Content-Length bodies,
+// answers made by a handler per request. It can also stall (never answer) or reset.
+class LocalHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        qint64 bodySize = 0;
+    };
+
+    struct Response
+    {
+        enum class Kind { Answer, Stall, Reset };
+        Kind kind = Kind::Answer;
+        int status = 200;
+        QByteArray body;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+    };
+    using Handler = std::function<Response(const Request &request)>;
+
+    explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override { close(); }
+
+    // Port 0: any free port.
+    bool listen(const QHostAddress &address, quint16 port = 0);
+    void close();
+    QString baseUrl() const; // "http://address:port"
+    quint16 port() const { return m_server.serverPort(); }
+
+    // Unknown paths answer 404.
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    static Response answer(const QByteArray &body, int status = 200)
+    {
+        Response response;
+        response.status = status;
+        response.body = body;
+        return response;
+    }
+
+    QList<Request> requests() const { return m_requests; }
+    int openConnections() const { return m_connections; }
+
+Q_SIGNALS:
+    void requestReceived(const QByteArray &target);
+
+private:
+    struct Connection
+    {
+        QByteArray buffer;
+        qint64 bodyLeft = -1; // -1: waiting for a request head
+        Request request;
+        bool stalled = false;
+    };
+    void serve(QTcpSocket *socket);
+    // False when the connection is to be read no further.
+    bool respond(QTcpSocket *socket, Connection &connection);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, Connection> m_state;
+    int m_connections = 0;
+};

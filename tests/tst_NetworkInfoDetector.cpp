@@ -1,0 +1,129 @@
+#include "LocalHttpServer.h"
+
+#include "Platform/UserDefaults.h"
+#include "Util/NetworkInfoDetector.h"
+#include "Util/SpeedTestByOokla.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+// A monitor whose state the test sets.
+class ScriptedMonitor final : public ReachabilityMonitor
+{
+public:
+    bool startNotifier() override
+    {
+        ++starts;
+        running = startSucceeds;
+        return startSucceeds;
+    }
+    void stopNotifier() override { running = false; }
+    void set(bool reachable) { report(reachable); }
+
+    int starts = 0;
+    bool running = false;
+    bool startSucceeds = true;
+};
+
+} // namespace
+
+class tst_NetworkInfoDetector : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<UserDefaults> m_settings;
+    LocalHttpServer m_server;
+    std::unique_ptr<SpeedTestByOokla> m_engine;
+    ScriptedMonitor *m_monitor = nullptr;
+    std::unique_ptr<NetworkInfoDetector> m_detector;
+
+    int configRequests() const
+    {
+        const auto requests = m_server.requests();
+        return int(std::count_if(requests.begin(), requests.end(), [](const auto &request) {
+            return request.target == "/speedtest-config.php";
+        }));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        m_settings = std::make_unique<UserDefaults>(m_home.filePath("settings.ini"));
+        m_settings->set("Endpoints/speedtestConfigUrl",
+                        m_server.baseUrl() + "/speedtest-config.php");
+        m_settings->set("Endpoints/speedtestServersUrl", m_server.baseUrl() + "/servers.php");
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(m_home.path());
+        environment.settings = m_settings.get();
+        environment.makeIcmpClient = SimplePinger::socketClients();
+        m_engine = std::make_unique<SpeedTestByOokla>(environment);
+        auto monitor = std::make_unique<ScriptedMonitor>();
+        m_monitor = monitor.get();
+        m_detector = std::make_unique<NetworkInfoDetector>(std::move(monitor), *m_engine);
+    }
+
+    void cleanup()
+    {
+        m_detector.reset();
+        m_engine.reset();
+        m_server.close();
+    }
+
+    void startsOnceAndRetriesAfterFailure()
+    {
+        m_monitor->startSucceeds = false;
+        m_detector->startMonitoring();
+        QVERIFY(!m_detector->notifierStarted());
+        m_monitor->startSucceeds = true;
+        m_detector->startMonitoring();
+        QVERIFY(m_detector->notifierStarted());
+        m_detector->startMonitoring();
+        QCOMPARE(m_monitor->starts, 2);
+        m_detector->stopMonitoring();
+        QVERIFY(!m_monitor->running);
+        QVERIFY(!m_detector->notifierStarted());
+    }
+
+    void preparesWhileNoServersAreChosen()
+    {
+        m_detector->startMonitoring();
+        m_monitor->set(true);
+        QTRY_COMPARE(configRequests(), 1);
+        m_monitor->set(false);
+        m_monitor->set(true);
+        QTRY_COMPARE(configRequests(), 2);
+    }
+
+    void leavesChosenServersAlone()
+    {
+        m_server.setHandler([](const LocalHttpServer::Request &request) {
+            if (request.target == "/servers.php")
+                return LocalHttpServer::answer(
+                    "<settings><servers><server url=\"http://h/up\" lat=\"1\" lon=\"1\" name=\"n\" "
+                    "country=\"c\" cc=\"DE\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers>"
+                    "</settings>");
+            return LocalHttpServer::answer("<settings><client ip=\"203.0.113.7\" lat=\"1\" "
+                                           "lon=\"1\" isp=\"i\"/></settings>");
+        });
+        m_detector->startMonitoring();
+        m_monitor->set(true);
+        QTRY_VERIFY(!m_engine->bestSpeedTestServers().isEmpty());
+        const int before = configRequests();
+        m_monitor->set(false);
+        m_monitor->set(true);
+        // A refresh of the configuration is the next request the server sees.
+        m_engine->fetchClientConfig();
+        QTRY_COMPARE(configRequests(), before + 1);
+        QCOMPARE(m_server.requests().size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_NetworkInfoDetector)
+#include "tst_NetworkInfoDetector.moc"

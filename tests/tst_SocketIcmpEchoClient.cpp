@@ -1,0 +1,133 @@
+#include "IcmpSockets.h"
+#include "Platform/Net/SocketIcmpEchoClient.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+// Records every report, in order, with the thread it came on.
+class Recorder final : public IcmpEchoClientDelegate
+{
+public:
+    QStringList events;
+    QList<quint16> replies;
+    bool offMainThread = false;
+
+    void note(const QString &event)
+    {
+        events.append(event);
+        offMainThread |= QThread::currentThread() != qApp->thread();
+    }
+    void icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &address) override
+    {
+        note(QStringLiteral("start ") + address.toString());
+    }
+    void icmpEchoClientDidFail(IcmpEchoClient *, const QString &) override { note("fail"); }
+    void icmpEchoClientDidSendPacket(IcmpEchoClient *, const QByteArray &, quint16 seq) override
+    {
+        note(QStringLiteral("sent %1").arg(seq));
+    }
+    void icmpEchoClientDidFailToSendPacket(IcmpEchoClient *, const QByteArray &, quint16,
+                                           const QString &) override
+    {
+        note("send failed");
+    }
+    void icmpEchoClientDidReceiveReply(IcmpEchoClient *, const QByteArray &, quint16 seq) override
+    {
+        note(QStringLiteral("reply %1").arg(seq));
+        replies.append(seq);
+    }
+    void icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *, const QByteArray &) override
+    {
+        note("unexpected");
+    }
+};
+
+// Runs a second client's echo to the host to its reply: whatever the host answered before is
+// in by then. Its replies reach the first client's raw socket too, where they must not count.
+void roundTripThrough(const QString &host)
+{
+    Recorder other;
+    SocketIcmpEchoClient client(host);
+    client.setDelegate(&other);
+    client.start();
+    QTRY_VERIFY(other.events.size() == 1);
+    client.sendPing();
+    QTRY_COMPARE(other.replies.size(), 1);
+}
+
+} // namespace
+
+class tst_SocketIcmpEchoClient : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void echoesLoopback_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("IPv4") << "127.0.0.1";
+        QTest::newRow("IPv6") << "::1";
+    }
+
+    void echoesLoopback()
+    {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
+        QFETCH(QString, host);
+        Recorder recorder;
+        SocketIcmpEchoClient client(host);
+        client.setDelegate(&recorder);
+        client.start();
+        QTRY_VERIFY(!recorder.events.isEmpty());
+        QCOMPARE(recorder.events.first(), QStringLiteral("start ") + host);
+
+        // The send report comes before sendPing() returns; the reply from the event loop.
+        client.sendPing();
+        QCOMPARE(recorder.events.last(), QStringLiteral("sent 0"));
+        QTRY_COMPARE(recorder.replies, QList<quint16> {0});
+        client.sendPing();
+        client.sendPing();
+        QTRY_COMPARE(recorder.replies, (QList<quint16> {0, 1, 2}));
+        QVERIFY(!recorder.offMainThread);
+
+        // Another client's replies are not this one's; after a stop nothing is reported, not
+        // even a reply already on its way.
+        roundTripThrough(host);
+        QCOMPARE(recorder.replies, (QList<quint16> {0, 1, 2}));
+        client.sendPing();
+        client.stop();
+        const int count = recorder.events.size();
+        roundTripThrough(host);
+        QCOMPARE(recorder.events.size(), count);
+    }
+
+    void failsWithoutAHost()
+    {
+        // An empty name fails in the resolver without any lookup leaving the machine.
+        Recorder recorder;
+        SocketIcmpEchoClient client(QString {});
+        client.setDelegate(&recorder);
+        client.start();
+        QTRY_COMPARE(recorder.events, QStringList {"fail"});
+        client.sendPing();
+        QCOMPARE(recorder.events, QStringList {"fail"});
+    }
+
+    void stopBeforeResolvedReportsNothing()
+    {
+        Recorder recorder;
+        SocketIcmpEchoClient client(QStringLiteral("127.0.0.1"));
+        client.setDelegate(&recorder);
+        client.start();
+        client.stop();
+        roundTripThrough(QStringLiteral("127.0.0.1"));
+        QVERIFY(recorder.events.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SocketIcmpEchoClient)
+#include "tst_SocketIcmpEchoClient.moc"

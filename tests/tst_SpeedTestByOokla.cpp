@@ -1,0 +1,611 @@
+#include "IcmpSockets.h"
+#include "LocalHttpServer.h"
+
+#include "Platform/UserDefaults.h"
+#include "Util/SpeedTestByOokla.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sched.h>
+
+using namespace Linkpace;
+
+namespace {
+
+// Records the engine's reports by name, and whether any came on the main thread.
+class Recorder final : public QObject, public SpeedTestByOoklaDelegate
+{
+public:
+    struct Event
+    {
+        QString name;
+        QVariantList arguments;
+        bool onMainThread = false;
+    };
+
+    QList<Event> events() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+    QStringList names(bool withUpdates = false) const
+    {
+        QStringList names;
+        for (const Event &event : events()) {
+            if (withUpdates || !event.name.startsWith(QLatin1String("update")))
+                names.append(event.name);
+        }
+        return names;
+    }
+    std::optional<Event> last(const QString &name) const
+    {
+        const QList<Event> all = events();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->name == name)
+                return *it;
+        }
+        return std::nullopt;
+    }
+    int count(const QString &name) const { return int(names(true).count(name)); }
+
+    void speedTestDidLoadServerList() override { add("serverList"); }
+    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider) override
+    {
+        add("clientInfo", {address, provider});
+    }
+    void speedTestDidLoadCachedClientInfo(const QString &address) override
+    {
+        add("cachedClientInfo", {address});
+    }
+    void speedTestDidStartPing() override { add("startPing"); }
+    void speedTestDidFinishPing(int latency, const QString &unit) override
+    {
+        add("finishPing", {latency, unit});
+    }
+    void speedTestDidFailPing() override { add("failPing"); }
+    void speedTestDidStartDownload() override { add("startDownload"); }
+    void speedTestDidUpdateDownload(double speed, const QString &unit) override
+    {
+        add("updateDownload", {speed, unit});
+    }
+    void speedTestDidFinishDownload(double speed, const QString &unit) override
+    {
+        add("finishDownload", {speed, unit});
+    }
+    void speedTestDidFailDownload() override { add("failDownload"); }
+    void speedTestDidStartUpload() override { add("startUpload"); }
+    void speedTestDidUpdateUpload(double speed, const QString &unit) override
+    {
+        add("updateUpload", {speed, unit});
+    }
+    void speedTestDidFinishUpload(double speed, const QString &unit) override
+    {
+        add("finishUpload", {speed, unit});
+    }
+    void speedTestDidFailUpload() override { add("failUpload"); }
+
+private:
+    void add(const QString &name, const QVariantList &arguments = {})
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events.append({name, arguments, QThread::currentThread() == qApp->thread()});
+    }
+
+    mutable QMutex m_mutex;
+    QList<Event> m_events;
+};
+
+QByteArray serverElement(const QString &id, double lat, const QString &host,
+                         const QString &uploadUrl, const QString &cc = QStringLiteral("DE"))
+{
+    return QStringLiteral("<server url=\"%1\" lat=\"%2\" lon=\"0\" name=\"n\" country=\"c\" "
+                          "cc=\"%3\" sponsor=\"s\" id=\"%4\" host=\"%5\"/>")
+        .arg(uploadUrl)
+        .arg(lat)
+        .arg(cc, id, host)
+        .toUtf8();
+}
+
+QByteArray serverList(const QList<QByteArray> &servers)
+{
+    return "<?xml version=\"1.0\"?><settings><servers>" + servers.join() + "</servers></settings>";
+}
+
+QByteArray configAt(double lat)
+{
+    return QStringLiteral("<settings><client ip=\"203.0.113.7\" lat=\"%1\" lon=\"0\" "
+                          "isp=\"Example ISP\"/></settings>")
+        .arg(lat)
+        .toUtf8();
+}
+
+// Degrees of latitude per 10 km.
+constexpr double k10km = 10.0 / 111.195;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class tst_SpeedTestByOokla : public QObject
+{
+    Q_OBJECT
+
+    // One world per test: a home, settings, a server, an engine and its observer.
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<UserDefaults> m_settings;
+    std::unique_ptr<LocalHttpServer> m_server;
+    std::unique_ptr<SpeedTestByOokla> m_engine;
+    std::unique_ptr<Recorder> m_recorder;
+
+    QString listPath(const QString &name) const { return m_home->filePath("serverList/" + name); }
+    QString configPath() const { return m_home->filePath("serverConfig/speedtest-config.php"); }
+
+    // Endpoints at the local server; the maker's list stays empty.
+    void pointAtServer()
+    {
+        const QString base = m_server->baseUrl();
+        m_settings->set("Endpoints/speedtestConfigUrl", base + "/speedtest-config.php");
+        m_settings->set("Endpoints/speedtestServersUrl", base + "/speedtest-servers.php");
+        m_settings->set("Endpoints/speedtestServersStaticUrl",
+                        base + "/speedtest-servers-static.php");
+    }
+
+    void makeEngine(std::optional<QString> region = std::nullopt)
+    {
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(m_home->path());
+        environment.region = region;
+        environment.settings = m_settings.get();
+        environment.makeIcmpClient = SimplePinger::socketClients();
+        m_engine = std::make_unique<SpeedTestByOokla>(environment);
+        m_recorder = std::make_unique<Recorder>();
+        m_engine->setDelegate(m_recorder.get());
+    }
+
+    // Serves the given bodies by path; everything else 404.
+    void serve(const QMap<QByteArray, LocalHttpServer::Response> &responses)
+    {
+        m_server->setHandler([responses](const LocalHttpServer::Request &request) {
+            const QByteArray path = request.target.split('?').first();
+            return responses.value(path, LocalHttpServer::answer("", 404));
+        });
+    }
+
+    QStringList bestIds() const
+    {
+        QStringList ids;
+        for (const ServerInfo &server : m_engine->bestSpeedTestServers())
+            ids.append(server.id);
+        return ids;
+    }
+
+    // A local address with port 80 free, for the test images (their URL carries no port).
+    std::unique_ptr<LocalHttpServer> imageServer()
+    {
+        auto server = std::make_unique<LocalHttpServer>();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QHostAddress address(QStringLiteral("127.%1.%2.%3")
+                                           .arg(QRandomGenerator::global()->bounded(1, 255))
+                                           .arg(QRandomGenerator::global()->bounded(1, 255))
+                                           .arg(QRandomGenerator::global()->bounded(1, 255)));
+            if (server->listen(address, 80))
+                return server;
+        }
+        return nullptr;
+    }
+
+    // Chooses the local server at `host` through a fresh list reply and configuration.
+    void chooseServerAt(const QString &host, const QString &uploadUrl)
+    {
+        serve(
+            {{"/speedtest-config.php", LocalHttpServer::answer(configAt(0))},
+             {"/speedtest-servers.php",
+              LocalHttpServer::answer(serverList({serverElement("1", k10km, host, uploadUrl)}))}});
+        pointAtServer();
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(bestIds(), QStringList {"1"});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Where allowed, a network namespace of this process alone, so that port 80 of its
+        // loopback is free whatever the machine runs.
+        if (::unshare(CLONE_NEWNET) == 0)
+            QCOMPARE(QProcess::execute(QStringLiteral("ip"), {"link", "set", "lo", "up"}), 0);
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<UserDefaults>(m_home->filePath("settings.ini"));
+        m_server = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_server->listen(QHostAddress::LocalHost));
+    }
+
+    void cleanup()
+    {
+        m_engine.reset();
+        m_recorder.reset();
+        m_server.reset();
+        m_settings.reset();
+        m_home.reset();
+    }
+
+    void prepareChoosesNearestAndCaches()
+    {
+        QList<QByteArray> servers;
+        for (int i = 5; i >= 1; --i) // 50 km down to 10 km
+            servers.append(serverElement(QString::number(i * 10), i * k10km, "h.example",
+                                         "http://h.example/upload.php"));
+        const QByteArray list = serverList(servers);
+        const QByteArray config = configAt(0);
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(config)},
+               {"/speedtest-servers.php", LocalHttpServer::answer(list)}});
+        pointAtServer();
+        makeEngine();
+
+        m_engine->prepare();
+        QTRY_COMPARE(bestIds(), (QStringList {"10", "20"}));
+        QTRY_COMPARE(m_recorder->count("serverList"), 1);
+        QTRY_COMPARE(readFile(listPath("speedtest-servers.php")), list);
+        QTRY_COMPARE(readFile(configPath()), config);
+        // The static list answered 404: nothing parsed, nothing cached.
+        QVERIFY(!QFile::exists(listPath("speedtest-servers-static.php")));
+        QCOMPARE(m_engine->serverlist().size(), 5);
+        QCOMPARE(m_engine->clientLocation().client_ip, QStringLiteral("203.0.113.7"));
+
+        const auto info = m_recorder->last("clientInfo");
+        QVERIFY(info);
+        QCOMPARE(info->arguments, (QVariantList {"203.0.113.7", "Example ISP"}));
+        QVERIFY(!info->onMainThread);
+        QVERIFY(!m_recorder->last("serverList")->onMainThread);
+        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+
+        // Only the fixed paths were asked for, without a query.
+        for (const auto &request : m_server->requests())
+            QVERIFY2(!request.target.contains('?'), request.target.constData());
+    }
+
+    void makerListQuery()
+    {
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(31.2304))}});
+        pointAtServer();
+        m_settings->set("Endpoints/makerServerListUrl", m_server->baseUrl() + "/tester");
+        makeEngine(QStringLiteral("CN"));
+        m_engine->prepare();
+        QTRY_VERIFY(m_engine->clientLocation().isKnown());
+        QTRY_COMPARE(m_server->requests().size(), 4);
+        m_engine->prepare();
+        QTRY_COMPARE(m_server->requests().size(), 8);
+        QStringList testerTargets;
+        for (const auto &request : m_server->requests()) {
+            if (request.target.startsWith("/tester"))
+                testerTargets.append(QString::fromLatin1(request.target));
+        }
+        QCOMPARE(testerTargets.size(), 2);
+        // The first fetch knows no position yet; the second takes the cached configuration's,
+        // when the cache load has read it by then.
+        QCOMPARE(testerTargets.first(), QStringLiteral("/tester?country_id=CN"));
+        QVERIFY2(testerTargets.last() == "/tester?country_id=CN&lat=31.2304&lon=0"
+                     || testerTargets.last() == "/tester?country_id=CN",
+                 qPrintable(testerTargets.last()));
+    }
+
+    void failedRepliesKeepTheCachedCopy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("HTTP error with a list")
+            << 500
+            << serverList({serverElement("9", 0, "other.example", "http://other.example/upload")});
+        QTest::newRow("error page") << 200 << QByteArray("<html><body>Bad gateway</html>");
+        QTest::newRow("no servers") << 200 << QByteArray("<settings><servers/></settings>");
+        QTest::newRow("only incomplete servers")
+            << 200 << QByteArray("<settings><servers><server id=\"9\"/></servers></settings>");
+        QTest::newRow("megabytes of junk") << 200 << QByteArray(17 << 20, 'x');
+    }
+
+    void failedRepliesKeepTheCachedCopy()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QByteArray good =
+            serverList({serverElement("1", k10km, "good.example", "http://good.example/up")});
+        writeFile(listPath("speedtest-servers.php"), good);
+        serve({{"/speedtest-servers.php", LocalHttpServer::answer(body, status)},
+               {"/speedtest-config.php", LocalHttpServer::answer(configAt(0))}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->serverlistCache().keys(), QStringList {"1"});
+        QTRY_VERIFY(m_server->requests().size() >= 2);
+        // The list session runs one handler at a time: once a later reply is handled, the list
+        // reply has been too.
+        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        m_engine->fetchClientConfig();
+        QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
+        QCOMPARE(readFile(listPath("speedtest-servers.php")), good);
+        QVERIFY(m_engine->serverlist().isEmpty());
+        // With only the cached table, the next choice falls back to it.
+        m_engine->prepare();
+        QTRY_COMPARE(bestIds(), QStringList {"1"});
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same scheme") << "/moved.php" << true;
+        QTest::newRow("other scheme") << "https://127.0.0.1:1/moved.php" << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        LocalHttpServer::Response moved = LocalHttpServer::answer("", 302);
+        moved.headers.append({"Location", location.toUtf8()});
+        serve({{"/speedtest-servers.php", moved},
+               {"/moved.php",
+                LocalHttpServer::answer(
+                    serverList({serverElement("1", 0, "h.example", "http://h.example/up")}))},
+               {"/speedtest-config.php", LocalHttpServer::answer(configAt(0))}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        if (followed) {
+            QTRY_COMPARE(m_engine->serverlist().size(), 1);
+            return;
+        }
+        QTRY_VERIFY(m_server->requests().size() >= 2);
+        // As in failedRepliesKeepTheCachedCopy: a later reply on the list session is a barrier.
+        m_engine->fetchClientConfig();
+        QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
+        QVERIFY(m_engine->serverlist().isEmpty());
+    }
+
+    void cacheLoad()
+    {
+        QDir().mkpath(m_home->filePath("serverList"));
+        QVERIFY(QFile::copy(LINKPACE_FIXTURES "/speedtest/servers.xml", listPath("servers.xml")));
+        writeFile(configPath(), readFile(LINKPACE_FIXTURES "/speedtest/config.xml"));
+        for (const char *key :
+             {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
+            m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        makeEngine();
+
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->serverlistCache().size(), 3);
+        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QCOMPARE(m_engine->clientCacheLocation().client_ip, QStringLiteral("203.0.113.7"));
+        QVERIFY(m_engine->serverlist().isEmpty());
+        const auto cached = m_recorder->last("cachedClientInfo");
+        QVERIFY(cached);
+        QCOMPARE(cached->arguments, QVariantList {"203.0.113.7"});
+        QVERIFY(!cached->onMainThread);
+        QVERIFY(!m_server->requests().size());
+
+        // The next prepare chooses from the cache with the cached position (Shanghai): the two
+        // nearest of Berlin, Hamburg and Paris.
+        m_engine->prepare();
+        QTRY_COMPARE(bestIds(), (QStringList {"1001", "1002"}));
+    }
+
+    void choiceWithoutPositionIsDistinct()
+    {
+        writeFile(listPath("speedtest-servers.php"),
+                  serverList({serverElement("1", 0, "a.example", "http://a/", "DE"),
+                              serverElement("2", 0, "b.example", "http://b/", "DE"),
+                              serverElement("3", 0, "c.example", "http://c/", "FR")}));
+        for (const char *key :
+             {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
+            m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        makeEngine(QStringLiteral("DE"));
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->serverlistCache().size(), 3);
+        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        for (int i = 0; i < 3; ++i) {
+            m_engine->prepare();
+            QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+            QTRY_COMPARE(bestIds().size(), 2);
+        }
+        QStringList ids = bestIds();
+        ids.sort();
+        QCOMPARE(ids, (QStringList {"1", "2"}));
+    }
+
+    void pickServersByDistance_data()
+    {
+        QTest::addColumn<QList<int>>("distancesKm");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::newRow("five") << QList<int> {30, 10, 50, 20, 40} << QStringList {"10", "20"};
+        QTest::newRow("one") << QList<int> {40} << QStringList {"40"};
+        QTest::newRow("none") << QList<int> {} << QStringList {};
+    }
+
+    void pickServersByDistance()
+    {
+        QFETCH(QList<int>, distancesKm);
+        QFETCH(QStringList, chosen);
+        QHash<QString, ServerInfo> table;
+        for (int km : distancesKm) {
+            ServerInfo server;
+            server.id = QString::number(km);
+            server.lat = float(km / 111.195);
+            server.lon = 0;
+            table.insert(server.id, server);
+        }
+        Location position;
+        position.lat = 0;
+        position.lon = 0;
+        QStringList ids;
+        for (const ServerInfo &server : SpeedTestByOokla::pickServersByDistance(table, position))
+            ids.append(server.id);
+        QCOMPARE(ids, chosen);
+    }
+
+    void phasesFailWithoutServers()
+    {
+        makeEngine();
+        m_engine->startPingPhase();
+        m_engine->startDownloadPhase();
+        m_engine->startUploadPhase();
+        QCOMPARE(m_recorder->names(), (QStringList {"failPing", "failDownload", "failUpload"}));
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+    }
+
+    void pingPhase_data()
+    {
+        QTest::addColumn<QString>("pingUrl");
+        QTest::addColumn<QStringList>("sites");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("server and IPv6 site")
+            << "https://127.0.0.1/favicon.ico" << QStringList {"http://[::1]"} << true;
+        QTest::newRow("only a site") << "" << QStringList {"http://127.0.0.1"} << true;
+        QTest::newRow("nothing to ping") << "" << QStringList {"http://"} << false;
+    }
+
+    void pingPhase()
+    {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
+        QFETCH(QString, pingUrl);
+        QFETCH(QStringList, sites);
+        QFETCH(bool, succeeds);
+        m_settings->set("Endpoints/pingUrl", pingUrl);
+        m_settings->set("Endpoints/pingSites", sites);
+        chooseServerAt("127.0.0.1", "http://127.0.0.1/upload");
+
+        m_engine->startPingPhase();
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Ping));
+        QCOMPARE(m_recorder->last("startPing")->onMainThread, true);
+        const QString end = succeeds ? "finishPing" : "failPing";
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last(end), 5000);
+        QVERIFY(m_recorder->last(end)->onMainThread);
+        if (succeeds) {
+            const QVariantList arguments = m_recorder->last(end)->arguments;
+            QCOMPARE(arguments.at(1), QVariant("ms"));
+            QVERIFY(arguments.at(0).toInt() >= 0 && arguments.at(0).toInt() < 100);
+            // One echo per pinger every half second over two seconds.
+            QVERIFY(m_engine->pingResults().size() >= 2);
+        }
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Ping));
+    }
+
+    void downloadAndUpload()
+    {
+        auto images = imageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
+        qint64 served = 0;
+        images->setHandler([&served](const LocalHttpServer::Request &request) {
+            static const QRegularExpression image(R"(^/speedtest/random(\d+)x(\d+)\.jpg$)");
+            const auto match = image.match(QString::fromLatin1(request.target));
+            QByteArray body;
+            if (match.hasMatch() && match.captured(1) == match.captured(2))
+                body = QByteArray(match.captured(1).toInt() * 64, 'j');
+            else if (request.target == "/big")
+                body = QByteArray(1 << 20, 'b');
+            else if (request.target != "/upload" || request.method != "POST")
+                return LocalHttpServer::answer("", 404);
+            served += body.size();
+            return LocalHttpServer::answer(body);
+        });
+        m_settings->set("Endpoints/downloadUrl", "http://" + host + "/big");
+        chooseServerAt(host, "http://" + host + "/upload");
+
+        m_engine->startDownloadPhase();
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Download));
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishDownload"), 12000);
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        const QList<LocalHttpServer::Request> downloads = images->requests();
+        QCOMPARE(downloads.size(), 20);
+        QCOMPARE(std::count_if(downloads.begin(), downloads.end(),
+                               [](const auto &request) { return request.target == "/big"; }),
+                 10);
+        for (const auto &request : downloads)
+            QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
+        const auto finish = m_recorder->last("finishDownload");
+        QVERIFY(finish->onMainThread);
+        QCOMPARE(finish->arguments.at(1), QVariant("Mbps"));
+        // Every byte arrived well before the end: the average over the time they took.
+        const double speed = finish->arguments.at(0).toDouble();
+        QVERIFY2(speed >= served / 8.5, qPrintable(QString::number(speed)));
+        QVERIFY(!m_recorder->last("updateDownload")->onMainThread);
+
+        served = 0;
+        m_engine->startUploadPhase();
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Upload));
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishUpload"), 12000);
+        const QList<LocalHttpServer::Request> uploads = images->requests().mid(20);
+        QCOMPARE(uploads.size(), 14);
+        qint64 sent = 0;
+        for (const auto &request : uploads) {
+            QCOMPARE(request.method, QByteArray("POST"));
+            QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
+            sent += request.bodySize;
+        }
+        const double uploadSpeed = m_recorder->last("finishUpload")->arguments.at(0).toDouble();
+        QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
+        QVERIFY(!m_recorder->last("updateUpload")->onMainThread);
+        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        // The upload's answers are not counted as download.
+        QCOMPARE(m_recorder->names(),
+                 (QStringList {"clientInfo", "serverList", "startDownload", "finishDownload",
+                               "startUpload", "finishUpload"}));
+    }
+
+    void badServerEndsOnTime_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("stalls") << int(LocalHttpServer::Response::Kind::Stall);
+        QTest::newRow("resets") << int(LocalHttpServer::Response::Kind::Reset);
+    }
+
+    void badServerEndsOnTime()
+    {
+        QFETCH(int, kind);
+        auto images = imageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
+        images->setHandler([kind](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response;
+            response.kind = LocalHttpServer::Response::Kind(kind);
+            return response;
+        });
+        chooseServerAt(host, "http://" + host + "/upload");
+        m_engine->startDownloadPhase();
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishDownload"), 12000);
+        QCOMPARE(m_recorder->last("finishDownload")->arguments.at(0).toDouble(), 0.0);
+        // The end cancels the transfers for real: their connections close.
+        QTRY_COMPARE(images->openConnections(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SpeedTestByOokla)
+#include "tst_SpeedTestByOokla.moc"

@@ -1,0 +1,153 @@
+#include "Util/SpeedTestXml.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Linkpace;
+using SpeedTestXml::Status;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(LINKPACE_FIXTURES "/speedtest/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A billion-laughs document: ten levels of tenfold entities.
+QByteArray entityBomb()
+{
+    QByteArray dtd = "<!DOCTYPE settings [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        dtd += "<!ENTITY a" + QByteArray::number(i) + " \""
+            + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    return dtd
+        + "]><settings><servers><server url=\"u\" lat=\"1\" lon=\"1\" name=\"&a9;\" "
+          "country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers></settings>";
+}
+
+} // namespace
+
+class tst_SpeedTestXml : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void serverList()
+    {
+        ServerInfo prototype;
+        prototype.pingurl = QStringLiteral("https://ping.example/favicon.ico");
+        prototype.downloadurl = QStringLiteral("https://download.example/big.dmg");
+        const auto list = SpeedTestXml::parseServerList(fixture("servers.xml"), prototype);
+        QCOMPARE(list.status, Status::Ok);
+        // The server without a sponsor and the one without a usable host are skipped.
+        QCOMPARE(list.servers.size(), 3);
+        const ServerInfo &berlin = list.servers[0];
+        QCOMPARE(berlin.id, QStringLiteral("1001"));
+        QCOMPARE(berlin.uploadurl,
+                 QStringLiteral("http://speed.example.net:8080/speedtest/upload.php"));
+        QCOMPARE(berlin.hostname, QStringLiteral("speed.example.net")); // the port is dropped
+        QCOMPARE(berlin.lat, 52.52f);
+        QCOMPARE(berlin.lon, 13.405f);
+        QCOMPARE(berlin.cc, QStringLiteral("DE"));
+        QCOMPARE(berlin.pingurl, prototype.pingurl);
+        QCOMPARE(berlin.downloadurl, prototype.downloadurl);
+        QCOMPARE(list.servers[1].sponsor, QStringLiteral("Example & Co"));
+        QCOMPARE(list.servers[2].lat, kUnknownCoordinate); // "abc"
+        QCOMPARE(list.servers[2].lon, 2.35f);
+    }
+
+    void serverListFailures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("error page")
+            << QByteArray("<html><body>502 Bad Gateway</body>") << Status::NotWellFormed;
+        QTest::newRow("not XML") << QByteArray("{\"servers\": []}") << Status::NotWellFormed;
+        QTest::newRow("empty") << QByteArray() << Status::NotWellFormed;
+        QTest::newRow("cut short") << fixture("servers.xml").left(400) << Status::NotWellFormed;
+        QTest::newRow("no servers")
+            << QByteArray("<settings><servers/></settings>") << Status::NothingFound;
+        QTest::newRow("other root")
+            << QByteArray("<config><servers><server url=\"u\" lat=\"1\" lon=\"1\" name=\"n\" "
+                          "country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers>"
+                          "</config>")
+            << Status::NothingFound;
+        QTest::newRow("entity expansion") << entityBomb() << Status::NotWellFormed;
+        QTest::newRow("external entity")
+            << QByteArray("<!DOCTYPE settings [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                          "<settings><servers><server url=\"u\" lat=\"1\" lon=\"1\" name=\"&x;\" "
+                          "country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers>"
+                          "</settings>")
+            << Status::NotWellFormed;
+        QTest::newRow("megabytes of junk")
+            << QByteArray("<settings><servers>") + QByteArray(4 << 20, '\x01')
+            << Status::NotWellFormed;
+    }
+
+    void serverListFailures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Status, status);
+        const auto list = SpeedTestXml::parseServerList(bytes, {});
+        QCOMPARE(list.status, status);
+        QVERIFY(list.servers.isEmpty());
+    }
+
+    void config_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<bool>("hasClient");
+        QTest::newRow("service reply") << fixture("config.xml") << Status::Ok << true;
+        QTest::newRow("no lon") << QByteArray(
+            "<settings><client ip=\"1.2.3.4\" lat=\"1\" isp=\"i\"/></settings>")
+                                << Status::Ok << false;
+        QTest::newRow("no client")
+            << QByteArray("<settings><times/></settings>") << Status::NothingFound << false;
+        QTest::newRow("not XML") << QByteArray("Forbidden") << Status::NotWellFormed << false;
+    }
+
+    void config()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Status, status);
+        QFETCH(bool, hasClient);
+        const auto config = SpeedTestXml::parseConfig(bytes);
+        QCOMPARE(config.status, status);
+        QCOMPARE(bool(config.client), hasClient);
+        if (hasClient) {
+            QCOMPARE(config.client->client_ip, QStringLiteral("203.0.113.7"));
+            QCOMPARE(config.client->isp, QStringLiteral("Example ISP"));
+            QCOMPARE(config.client->lat, 31.2304f);
+            QVERIFY(config.client->isKnown());
+        }
+    }
+
+    void coordinates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("value");
+        QTest::newRow("decimal") << "31.2304" << 31.2304f;
+        QTest::newRow("negative") << "-33.8688" << -33.8688f;
+        QTest::newRow("exponent") << "1.5e1" << 15.0f;
+        QTest::newRow("integer") << "7" << 7.0f;
+        QTest::newRow("word") << "abc" << kUnknownCoordinate;
+        QTest::newRow("empty") << "" << kUnknownCoordinate;
+        QTest::newRow("trailing text") << "12.5N" << kUnknownCoordinate;
+        QTest::newRow("blank around") << " 12.5" << kUnknownCoordinate;
+        QTest::newRow("nan") << "nan" << kUnknownCoordinate;
+        QTest::newRow("infinite") << "inf" << kUnknownCoordinate;
+        QTest::newRow("overflow") << "1e60" << kUnknownCoordinate;
+    }
+
+    void coordinates()
+    {
+        QFETCH(QString, text);
+        QFETCH(float, value);
+        QCOMPARE(SpeedTestXml::coordinate(text), value);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SpeedTestXml)
+#include "tst_SpeedTestXml.moc"
