@@ -10,7 +10,7 @@ namespace {
 
 void getNetworkTraffic(benchmark::State &state)
 {
-    NetworkInfo info(std::make_unique<RtnetlinkCounters>());
+    NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
     qsizetype keys = 0;
     for (auto _ : state)
         keys = info.getNetworkTraffic().value_or(QVariantMap()).size();

@@ -1,3 +1,5 @@
+#include "LocalHttpServer.h"
+#include "Platform/DefaultRoute.h"
 #include "Util/NetworkInfo.h"
 
 #include <QFile>
@@ -80,6 +82,37 @@ QByteArray errorMessage()
     return controlMessage(NLMSG_ERROR);
 }
 
+// One RTM_NEWROUTE message: an IPv4 route unless `family` says otherwise.
+QByteArray routeMessage(quint8 prefixLength, quint32 table, int interfaceIndex,
+                        std::optional<QByteArray> gateway, quint32 metric, quint8 family = AF_INET,
+                        quint8 type = RTN_UNICAST)
+{
+    QByteArray attributes;
+    const auto add = [&attributes](quint16 kind, const QByteArray &data) {
+        rtattr header = {quint16(RTA_LENGTH(data.size())), kind};
+        attributes += QByteArray(reinterpret_cast<const char *>(&header), sizeof header) + data;
+        attributes += QByteArray(RTA_ALIGN(data.size()) - data.size(), '\0');
+    };
+    const auto u32 = [](quint32 value) {
+        return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    add(RTA_TABLE, u32(table));
+    add(RTA_OIF, u32(quint32(interfaceIndex)));
+    if (gateway)
+        add(RTA_GATEWAY, *gateway);
+    add(RTA_PRIORITY, u32(metric));
+    rtmsg body = {};
+    body.rtm_family = family;
+    body.rtm_dst_len = prefixLength;
+    body.rtm_table = quint8(std::min<quint32>(table, 255));
+    body.rtm_type = type;
+    nlmsghdr header = {};
+    header.nlmsg_type = RTM_NEWROUTE;
+    header.nlmsg_len = quint32(sizeof header + sizeof body + attributes.size());
+    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header)
+        + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
+}
+
 // Sends `bytes` over UDP from loopback to loopback.
 void sendOverLoopback(int bytes)
 {
@@ -112,7 +145,7 @@ private Q_SLOTS:
         counters->answers = {
             TrafficTotals {5000, 700}, TrafficTotals {6200, 900}, std::nullopt,
             TrafficTotals {6300, 950}, TrafficTotals {100, 950},  TrafficTotals {400, 990}};
-        NetworkInfo info(std::move(counters));
+        NetworkInfo info(std::move(counters), std::nullopt);
 
         auto traffic = info.getNetworkTraffic(); // the first query reports no traffic yet
         QVERIFY(traffic);
@@ -143,7 +176,7 @@ private Q_SLOTS:
 
     void loopbackTrafficIsCounted()
     {
-        NetworkInfo info(std::make_unique<RtnetlinkCounters>());
+        NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
         QVERIFY(info.getNetworkTraffic());
         sendOverLoopback(200000);
         const auto traffic = info.getNetworkTraffic();
@@ -186,6 +219,149 @@ private Q_SLOTS:
         QCOMPARE(addRtnetlinkStats(reply, sum), done);
         if (done)
             QCOMPARE(sum, totals);
+    }
+
+    void defaultRoutes_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<DefaultRoute>>("routes");
+        const QByteArray home =
+            routeMessage(0, RT_TABLE_MAIN, 2, QByteArray("\xc0\xa8\x01\x01", 4), 600);
+        const QByteArray vpn = routeMessage(0, RT_TABLE_MAIN, 5, std::nullopt, 50);
+        const DefaultRoute homeRoute {2, "192.168.1.1", 600};
+        QTest::newRow("a default route") << home + doneMessage() << QList {homeRoute};
+        QTest::newRow("without a gateway") << vpn << QList {DefaultRoute {5, std::nullopt, 50}};
+        QTest::newRow("others pass")
+            << routeMessage(24, RT_TABLE_MAIN, 2, std::nullopt, 0) // a subnet
+                + routeMessage(0, RT_TABLE_LOCAL, 2, std::nullopt, 0) // another table
+                + routeMessage(0, 1000, 2, std::nullopt, 0) // a table past 255
+                + routeMessage(0, RT_TABLE_MAIN, 2, std::nullopt, 0, AF_INET6)
+                + routeMessage(0, RT_TABLE_MAIN, 2, std::nullopt, 0, AF_INET, RTN_BLACKHOLE) + home
+            << QList {homeRoute};
+        QTest::newRow("cut short") << home.left(home.size() - 4) << QList<DefaultRoute>();
+    }
+
+    void defaultRoutes()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<DefaultRoute>, routes);
+        QList<DefaultRoute> found;
+        const auto done = addDefaultRoutes(reply, found);
+        QCOMPARE(done.has_value(), !routes.isEmpty() || reply.isEmpty());
+        if (done)
+            QCOMPARE(found, routes);
+    }
+
+    // The primary interface and its router, read from the kernel in a network namespace made
+    // for the case (a child process, as root, set up with ip).
+    void localAddresses_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("result");
+        const QString twoWays = "ip link add br0 type bridge && ip addr add 192.0.2.10/24 dev br0 "
+                                "&& ip link set br0 up && ip route add default via 192.0.2.1 dev "
+                                "br0 metric 200 && ip link add br1 type bridge && ip addr add "
+                                "198.51.100.5/24 dev br1 && ip link set br1 up && ip route add "
+                                "default via 198.51.100.1 dev br1 metric 100";
+        QTest::newRow("the lowest metric wins") << twoWays << "198.51.100.5 198.51.100.1";
+        QTest::newRow("no default route") << "ip link set lo up"
+                                          << "none";
+        QTest::newRow("no router")
+            << "ip link add br0 type bridge && ip addr add 192.0.2.10/24 "
+               "dev br0 && ip link set br0 up && ip route add default dev br0"
+            << "none";
+    }
+
+    void localAddresses()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, result);
+        if (qEnvironmentVariableIsSet("TST_ROUTE_OUT")) {
+            QFile out(qEnvironmentVariable("TST_ROUTE_OUT"));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
+            bool called = false;
+            info.getLocalIPAddress([&](const std::optional<QVariantMap> &addresses) {
+                called = true;
+                out.write(addresses ? (addresses->value("localIP").toString() + u' '
+                                       + addresses->value("routerIP").toString())
+                                          .toUtf8()
+                                    : "none");
+            });
+            QVERIFY(called); // before the operation returned
+            return;
+        }
+        if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+            QSKIP("needs root and unshare to make a network namespace");
+        QTemporaryDir dir;
+        QProcess child;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TST_ROUTE_OUT", dir.filePath("route.txt"));
+        child.setProcessEnvironment(environment);
+        child.start("unshare",
+                    {"--net", "sh", "-c", setup + " && exec \"$0\" -silent localAddresses:\"$1\"",
+                     QCoreApplication::applicationFilePath(), QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QFile out(dir.filePath("route.txt"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(out.readAll()), result);
+    }
+
+    void publicAddresses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<std::optional<QString>>("address");
+        QTest::newRow("an address inside markup")
+            << 200 << QByteArray("<html><body>Current IP Address: 203.0.113.7</body></html>")
+            << std::optional<QString>("203.0.113.7");
+        QTest::newRow("no address")
+            << 200 << QByteArray("nothing here") << std::optional<QString>("");
+        QTest::newRow("wide digits are no digits")
+            << 200 << QByteArray("\xef\xbc\x91 1.2") << std::optional<QString>("1.2");
+        QTest::newRow("not UTF-8")
+            << 200 << QByteArray("203.0.113.7 \xff\xfe") << std::optional<QString>();
+        QTest::newRow("an error page") << 500 << QByteArray("1.2.3.4") << std::optional<QString>();
+        QTest::newRow("too large") << 200 << QByteArray(70000, '1') << std::optional<QString>();
+    }
+
+    void publicAddresses()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(std::optional<QString>, address);
+        LocalHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.setHandler([&](const LocalHttpServer::Request &) {
+            return LocalHttpServer::answer(body, status);
+        });
+        NetworkInfo info(std::make_unique<RtnetlinkCounters>(), QUrl(server.baseUrl() + "/"));
+        std::optional<std::optional<QString>> received;
+        QThread *calledOn = nullptr;
+        info.getPublicIPAddress([&](const std::optional<QString> &answer) {
+            calledOn = QThread::currentThread();
+            received = answer;
+        });
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(*received, address);
+        QVERIFY(calledOn != QThread::currentThread()); // never on the caller's thread
+    }
+
+    void aResetConnectionGivesNoAddress()
+    {
+        LocalHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.setHandler([](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response;
+            response.kind = LocalHttpServer::Response::Kind::Reset;
+            return response;
+        });
+        NetworkInfo info(std::make_unique<RtnetlinkCounters>(), QUrl(server.baseUrl() + "/"));
+        std::optional<std::optional<QString>> received;
+        info.getPublicIPAddress([&](const std::optional<QString> &answer) { received = answer; });
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(*received, std::nullopt);
     }
 
     void interfaceAddresses()

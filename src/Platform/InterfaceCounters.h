@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RtnetlinkMessages.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -34,14 +36,10 @@ public:
 class RtnetlinkCounters final : public InterfaceCounters
 {
 public:
-    RtnetlinkCounters();
-    ~RtnetlinkCounters() override;
     std::optional<TrafficTotals> totals(QString *error) override;
 
 private:
-    int m_socket = -1; // kept open between queries: this runs every second
-    quint32 m_sequence = 0;
-    QByteArray m_buffer;
+    RtnetlinkSocket m_socket; // kept open between queries: this runs every second
 };
 
 } // namespace Linkpace

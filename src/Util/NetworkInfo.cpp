@@ -1,8 +1,14 @@
 #include "NetworkInfo.h"
 
+#include "NetworkSession.h"
+
 #include "Platform/Console.h"
+#include "Platform/DefaultRoute.h"
+#include "Platform/Endpoints.h"
 #include "Platform/InterfaceAddress.h"
 #include "Platform/Resolver.h"
+
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -46,12 +52,14 @@ std::optional<Scaled> decimalRate(quint64 bytes)
 
 NetworkInfo &NetworkInfo::sharedInstance()
 {
-    static NetworkInfo shared(std::make_unique<RtnetlinkCounters>());
+    static NetworkInfo shared(std::make_unique<RtnetlinkCounters>(),
+                              Endpoints::standard().url(Endpoints::PublicAddressUrl));
     return shared;
 }
 
-NetworkInfo::NetworkInfo(std::unique_ptr<InterfaceCounters> counters)
-    : m_counters(std::move(counters))
+NetworkInfo::NetworkInfo(std::unique_ptr<InterfaceCounters> counters,
+                         std::optional<QUrl> publicAddressPage)
+    : m_counters(std::move(counters)), m_publicAddressPage(std::move(publicAddressPage))
 { }
 
 NetworkInfo::~NetworkInfo() = default;
@@ -84,6 +92,55 @@ void NetworkInfo::resetInfo()
 {
     m_preTotalibytes = 0;
     m_preTotalobytes = 0;
+}
+
+void NetworkInfo::getLocalIPAddress(
+    const std::function<void(const std::optional<QVariantMap> &)> &completion)
+{
+    QString error;
+    const auto route = primaryRoute(m_routes, &error);
+    const auto address = route ? getIPAddressByInterfaceName(route->interfaceName) : std::nullopt;
+    if (!route || !route->router || !address) {
+        completion(std::nullopt);
+        return;
+    }
+    m_localIPAddresses = {{kLocalIP, *address}, {kRouterIP, *route->router}};
+    completion(m_localIPAddresses);
+}
+
+void NetworkInfo::getPublicIPAddress(std::function<void(const std::optional<QString> &)> completion)
+{
+    if (!m_publicAddressPage) {
+        completion(std::nullopt);
+        return;
+    }
+    if (!m_urlSession)
+        m_urlSession = std::make_unique<NetworkSession>(QStringLiteral("public address"));
+    constexpr qint64 kMaxBytes = 64 * 1024;
+    m_urlSession->fetch(
+        *m_publicAddressPage, kMaxBytes,
+        [completion = std::move(completion)](const NetworkSession::Reply &reply) {
+            if (reply.error) {
+                Console::print(*reply.error);
+                completion(std::nullopt);
+                return;
+            }
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString text = decoder(reply.data);
+            if (decoder.hasError()) {
+                completion(std::nullopt);
+                return;
+            }
+            QString address;
+            for (QChar c : text) {
+                if (c.isDigit() && c.unicode() < 128)
+                    address += c;
+                else if (c == u'.')
+                    address += c;
+            }
+            completion(address);
+        },
+        30000, 60000);
 }
 
 std::optional<QString> NetworkInfo::getIPAddressByInterfaceName(const QString &name)

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "Platform/InterfaceCounters.h"
+#include "Platform/RtnetlinkMessages.h"
 
 #include <QVariantMap>
 
+#include <QUrl>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace Linkpace {
+
+class NetworkSession;
 
 // What lies behind the link: the traffic of all interfaces together, the local and router
 // addresses, the public address and the DNS servers. One shared instance serves the windows; the
@@ -21,8 +27,13 @@ public:
     static inline const QString kTotalReceivedBytes = QStringLiteral("preTotalibytesStr");
     static inline const QString kTotalSentBytes = QStringLiteral("preTotalobytesStr");
 
+    // Keys of the local-address dictionary.
+    static inline const QString kLocalIP = QStringLiteral("localIP");
+    static inline const QString kRouterIP = QStringLiteral("routerIP");
+
     static NetworkInfo &sharedInstance();
-    explicit NetworkInfo(std::unique_ptr<InterfaceCounters> counters);
+    // `publicAddressPage`: the echo page; absent, the public address is never asked.
+    NetworkInfo(std::unique_ptr<InterfaceCounters> counters, std::optional<QUrl> publicAddressPage);
     ~NetworkInfo();
 
     // Bytes received and sent by all interfaces since the previous query by any caller (0 at the
@@ -32,6 +43,18 @@ public:
     // Forgets the previous totals: the next query reports 0 again.
     void resetInfo();
     const QVariantMap &networkSpeed() const { return m_networkSpeed; }
+
+    // The primary interface's IPv4 address and its router ("localIP", "routerIP"), from the
+    // default route with the lowest metric; none without a default route, a router, or an
+    // address. `completion` runs before this returns, on the caller's thread.
+    void
+    getLocalIPAddress(const std::function<void(const std::optional<QVariantMap> &)> &completion);
+    const QVariantMap &localIPAddresses() const { return m_localIPAddresses; }
+
+    // The public address as the echo page sees it: the digits and dots of its text. None when the
+    // request fails, times out (30 s without data, 60 s in all), is over 64 KiB or is not UTF-8.
+    // Returns at once; `completion` runs later on a thread of the request's own.
+    void getPublicIPAddress(std::function<void(const std::optional<QString> &)> completion);
 
     // Dotted-quad IPv4 address of an interface; absent when it has none.
     static std::optional<QString> getIPAddressByInterfaceName(const QString &name);
@@ -57,6 +80,10 @@ public:
 
 private:
     std::unique_ptr<InterfaceCounters> m_counters;
+    std::optional<QUrl> m_publicAddressPage;
+    std::unique_ptr<NetworkSession> m_urlSession; // made on the first public-address request
+    RtnetlinkSocket m_routes;
+    QVariantMap m_localIPAddresses;
     quint64 m_preTotalibytes = 0; // 0: no query yet
     quint64 m_preTotalobytes = 0;
     QVariantMap m_networkSpeed;

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace Linkpace {
 
@@ -67,10 +68,16 @@ QNetworkReply *NetworkSession::track(QNetworkReply *reply)
     return reply;
 }
 
-void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completion)
+void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completion,
+                           int idleTimeoutMs, int totalTimeoutMs)
 {
-    onThread([this, url, maxBytes, completion = std::move(completion)] {
-        QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
+    onThread([this, url, maxBytes, completion = std::move(completion), idleTimeoutMs,
+              totalTimeoutMs] {
+        QNetworkRequest request = makeRequest(url);
+        request.setTransferTimeout(idleTimeoutMs);
+        QNetworkReply *reply = track(m_manager->get(request));
+        if (totalTimeoutMs > 0)
+            QTimer::singleShot(totalTimeoutMs, reply, &QNetworkReply::abort);
         auto body = std::make_shared<QByteArray>();
         auto tooLarge = std::make_shared<bool>(false);
         connect(reply, &QIODevice::readyRead, reply, [reply, body, tooLarge, maxBytes] {

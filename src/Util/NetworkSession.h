@@ -37,8 +37,10 @@ public:
     using Completion = std::function<void(const Reply &reply)>;
     using ByteCount = std::function<void(qint64 bytes)>;
 
-    // A GET whose body is kept, at most `maxBytes` of it (more is an error).
-    void fetch(const QUrl &url, qint64 maxBytes, Completion completion);
+    // A GET whose body is kept, at most `maxBytes` of it (more is an error). It fails when no
+    // data moves for `idleTimeoutMs`, or when it is not done after `totalTimeoutMs` (0: never).
+    void fetch(const QUrl &url, qint64 maxBytes, Completion completion, int idleTimeoutMs = 0,
+               int totalTimeoutMs = 0);
     // A GET whose body is read and dropped; `received` runs for every chunk.
     void download(const QUrl &url, ByteCount received);
     // A POST of `payload` (shared, not copied); `sent` runs with the bytes sent since its last
