@@ -1,5 +1,8 @@
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
+#include "Platform/Wifi/SimulatedBackend.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Platform/Wifi/WifiInterface.h"
 #include "Util/NetworkInfo.h"
 
 #include <QFile>
@@ -111,6 +114,15 @@ QByteArray routeMessage(quint8 prefixLength, quint32 table, int interfaceIndex,
     header.nlmsg_len = quint32(sizeof header + sizeof body + attributes.size());
     return QByteArray(reinterpret_cast<const char *>(&header), sizeof header)
         + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
+}
+
+std::unique_ptr<WifiClient> sceneClient(const QString &path)
+{
+    QString error;
+    auto backend = SimulatedBackend::fromFile(path, &error);
+    if (!backend)
+        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
+    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
 }
 
 // Sends `bytes` over UDP from loopback to loopback.
@@ -362,6 +374,43 @@ private Q_SLOTS:
         info.getPublicIPAddress([&](const std::optional<QString> &answer) { received = answer; });
         QTRY_VERIFY(received.has_value());
         QCOMPARE(*received, std::nullopt);
+    }
+
+    void wifiDictionaries()
+    {
+        auto joined = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt, joined.get());
+        const QVariantMap wifi = info.getWifiInfo();
+        QCOMPARE(wifi.value("apName").toString(), "Lindgren-Home");
+        QCOMPARE(wifi.value("bssid").toString(), "3c:37:86:10:20:31");
+        QCOMPARE(wifi.value("macAddress").toString(), "02:6c:70:00:00:01");
+        QCOMPARE(wifi.value("channelwidth").toString(), "80MHz");
+        QCOMPARE(wifi.value("apChannelBand").toString(), "5GHz");
+        QCOMPARE(wifi.value("PHYModel").toString(), "802.11ac");
+        QCOMPARE(wifi.value("apChannel").toInt(), 36);
+        QCOMPARE(wifi.value("apSNR").toLongLong(),
+                 wifi.value("signalQuality").toLongLong() - wifi.value("apNoise").toLongLong());
+        QCOMPARE(wifi.value("Security").toString(), "Unknown"); // WPA3 transition: past the table
+
+        const QList<WifiInfo> all = info.getAllWifiInfo();
+        QCOMPARE(all.size(), 13);
+        const auto home = std::find_if(all.begin(), all.end(), [](const WifiInfo &each) {
+            return each.bssid == "3c:37:86:10:20:31";
+        });
+        QVERIFY(home != all.end());
+        QCOMPARE(home->security, 4); // WPA2 personal is asked first
+        QCOMPARE(home->phyModels, (QList<qint64> {4, 5, 1}));
+
+        auto idle = sceneClient(LINKPACE_FIXTURES "/scenes/not-joined.json");
+        NetworkInfo notJoined(std::make_unique<RtnetlinkCounters>(), std::nullopt, idle.get());
+        QCOMPARE(notJoined.getWifiInfo(), (QVariantMap {{"macAddress", "02:00:00:00:00:01"}}));
+
+        auto none = sceneClient(LINKPACE_FIXTURES "/scenes/no-interface.json");
+        NetworkInfo noRadio(std::make_unique<RtnetlinkCounters>(), std::nullopt, none.get());
+        QCOMPARE(noRadio.getWifiInfo(), QVariantMap());
+        QCOMPARE(noRadio.getAllWifiInfo().size(), 0);
+        WifiNetwork bare;
+        QCOMPARE(NetworkInfo::getNeighborSecurity(bare), std::numeric_limits<qint64>::max());
     }
 
     void interfaceAddresses()

@@ -7,6 +7,8 @@
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceAddress.h"
 #include "Platform/Resolver.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Platform/Wifi/WifiInterface.h"
 
 #include <QStringDecoder>
 
@@ -53,13 +55,16 @@ std::optional<Scaled> decimalRate(quint64 bytes)
 NetworkInfo &NetworkInfo::sharedInstance()
 {
     static NetworkInfo shared(std::make_unique<RtnetlinkCounters>(),
-                              Endpoints::standard().url(Endpoints::PublicAddressUrl));
+                              Endpoints::standard().url(Endpoints::PublicAddressUrl),
+                              &WifiClient::shared());
     return shared;
 }
 
 NetworkInfo::NetworkInfo(std::unique_ptr<InterfaceCounters> counters,
-                         std::optional<QUrl> publicAddressPage)
-    : m_counters(std::move(counters)), m_publicAddressPage(std::move(publicAddressPage))
+                         std::optional<QUrl> publicAddressPage, WifiClient *wifi)
+    : m_counters(std::move(counters))
+    , m_publicAddressPage(std::move(publicAddressPage))
+    , m_wifi(wifi)
 { }
 
 NetworkInfo::~NetworkInfo() = default;
@@ -141,6 +146,87 @@ void NetworkInfo::getPublicIPAddress(std::function<void(const std::optional<QStr
             completion(address);
         },
         30000, 60000);
+}
+
+QVariantMap NetworkInfo::getWifiInfo()
+{
+    const auto interface = m_wifi ? m_wifi->interface() : nullptr;
+    const auto link = interface ? interface->link() : std::nullopt;
+    const auto hardwareAddress = interface ? interface->hardwareAddress() : std::nullopt;
+    if (link && link->ssid) {
+        const qint64 rssi = link->rssiValue.value_or(0);
+        const qint64 noise = link->noiseMeasurement.value_or(0);
+        const WifiChannel channel = link->wlanChannel.value_or(WifiChannel {});
+        static const QStringList widths = {"--", "20MHz", "40MHz", "80MHz", "160MHz"};
+        static const QStringList bands = {"unknown", "2.4GHz", "5GHz"};
+        static const QStringList modes = {"-",       "802.11a", "802.11b",
+                                          "802.11g", "802.11n", "802.11ac"};
+        static const QStringList kinds = {
+            "-",       "WEP",         "WPA Personal",   "WPA/WPA2 Personal", "WPA2 Personal",
+            "Unknown", "Dynamic WEP", "WPA Enterprise", "WPA Enterprise",    "WPA2 Enterprise"};
+        const auto text = [](const QStringList &table, qint64 raw, const char *other) {
+            return raw >= 0 && raw < table.size() ? table[raw] : QString::fromLatin1(other);
+        };
+        m_networkInfos = {
+            {"apName", *link->ssid},
+            {"signalQuality", rssi},
+            {"macAddress", hardwareAddress.value_or(QString())},
+            {"countrycode", link->countryCode.value_or(QString())},
+            {"bssid", link->bssid.value_or(QString())},
+            {"txrate", link->transmitRate.value_or(0.0)},
+            {"channelwidth", text(widths, qint64(channel.channelWidth), "--")},
+            {"apChannel", channel.channelNumber},
+            {"apNoise", noise},
+            {"apSNR", rssi - noise},
+            {"apChannelBand", text(bands, qint64(channel.channelBand), "other")},
+            {"PHYModel",
+             text(modes, qint64(link->activePHYMode.value_or(CWPHYMode(-1))), "Unknown")},
+            {"Security",
+             text(kinds, qint64(link->security.value_or(CWSecurity::Unknown)), "Unknown")},
+        };
+    } else if (hardwareAddress) {
+        m_networkInfos = {{"macAddress", *hardwareAddress}};
+    }
+    return m_networkInfos;
+}
+
+QList<WifiInfo> NetworkInfo::getAllWifiInfo()
+{
+    const auto interface = m_wifi ? m_wifi->interface() : nullptr;
+    const auto networks = interface ? interface->scanForNetworksWithName({}) : std::nullopt;
+    QList<WifiInfo> infos;
+    for (const WifiNetwork &network : networks.value_or(QList<WifiNetwork>())) {
+        const WifiChannel channel = network.wlanChannel.value_or(WifiChannel {});
+        infos.append({network.ssid.value_or(QString()), network.bssid.value_or(QString()),
+                      network.rssiValue.value_or(0), network.noiseMeasurement.value_or(0),
+                      network.beaconInterval.value_or(0), network.countryCode.value_or(QString()),
+                      channel.channelNumber, qint64(channel.channelWidth),
+                      qint64(channel.channelBand), getNeighborSecurity(network),
+                      getNeighborPhy(network)});
+    }
+    return infos;
+}
+
+qint64 NetworkInfo::getNeighborSecurity(const WifiNetwork &network)
+{
+    using S = CWSecurity;
+    for (S kind : {S::WPA2Personal, S::None, S::WPA2Enterprise, S::WEP, S::WPAPersonal,
+                   S::WPAEnterprise, S::WPAPersonalMixed}) {
+        if (network.supportsSecurity(kind))
+            return qint64(kind);
+    }
+    return qint64(S::Unknown);
+}
+
+QList<qint64> NetworkInfo::getNeighborPhy(const WifiNetwork &network)
+{
+    using M = CWPHYMode;
+    QList<qint64> modes;
+    for (M mode : {M::Mode11n, M::Mode11g, M::Mode11ac, M::Mode11a, M::Mode11b}) {
+        if (network.supportsPHYMode(mode))
+            modes.append(qint64(mode));
+    }
+    return modes;
 }
 
 std::optional<QString> NetworkInfo::getIPAddressByInterfaceName(const QString &name)

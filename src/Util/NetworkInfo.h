@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WifiInfo.h"
+
 #include "Platform/InterfaceCounters.h"
 #include "Platform/RtnetlinkMessages.h"
 
@@ -14,6 +16,8 @@
 namespace Linkpace {
 
 class NetworkSession;
+class WifiClient;
+struct WifiNetwork;
 
 // What lies behind the link: the traffic of all interfaces together, the local and router
 // addresses, the public address and the DNS servers. One shared instance serves the windows; the
@@ -32,8 +36,10 @@ public:
     static inline const QString kRouterIP = QStringLiteral("routerIP");
 
     static NetworkInfo &sharedInstance();
-    // `publicAddressPage`: the echo page; absent, the public address is never asked.
-    NetworkInfo(std::unique_ptr<InterfaceCounters> counters, std::optional<QUrl> publicAddressPage);
+    // `publicAddressPage`: the echo page; absent, the public address is never asked. `wifi`:
+    // the radio's client, or none.
+    NetworkInfo(std::unique_ptr<InterfaceCounters> counters, std::optional<QUrl> publicAddressPage,
+                WifiClient *wifi = nullptr);
     ~NetworkInfo();
 
     // Bytes received and sent by all interfaces since the previous query by any caller (0 at the
@@ -55,6 +61,19 @@ public:
     // request fails, times out (30 s without data, 60 s in all), is over 64 KiB or is not UTF-8.
     // Returns at once; `completion` runs later on a thread of the request's own.
     void getPublicIPAddress(std::function<void(const std::optional<QString> &)> completion);
+
+    // The joined network as a dictionary ("apName", "signalQuality", "macAddress", "countrycode",
+    // "bssid", "txrate", "channelwidth", "apChannel", "apNoise", "apSNR", "apChannelBand",
+    // "PHYModel", "Security"); only "macAddress" while not joined; the previous dictionary when
+    // there is not even an interface.
+    QVariantMap getWifiInfo();
+    // Every network a scan finds now (blocking for the scan); empty without an interface.
+    QList<WifiInfo> getAllWifiInfo();
+    // The first kind the network offers of WPA2 personal, none, WPA2 enterprise, WEP, WPA
+    // personal, WPA enterprise, WPA/WPA2 personal; the unknown kind otherwise.
+    static qint64 getNeighborSecurity(const WifiNetwork &network);
+    // The modes it offers, asked in the order n, g, ac, a, b.
+    static QList<qint64> getNeighborPhy(const WifiNetwork &network);
 
     // Dotted-quad IPv4 address of an interface; absent when it has none.
     static std::optional<QString> getIPAddressByInterfaceName(const QString &name);
@@ -82,8 +101,10 @@ private:
     std::unique_ptr<InterfaceCounters> m_counters;
     std::optional<QUrl> m_publicAddressPage;
     std::unique_ptr<NetworkSession> m_urlSession; // made on the first public-address request
+    WifiClient *m_wifi;
     RtnetlinkSocket m_routes;
     QVariantMap m_localIPAddresses;
+    QVariantMap m_networkInfos;
     quint64 m_preTotalibytes = 0; // 0: no query yet
     quint64 m_preTotalobytes = 0;
     QVariantMap m_networkSpeed;
