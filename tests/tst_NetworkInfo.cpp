@@ -360,19 +360,29 @@ private Q_SLOTS:
         QVERIFY(calledOn != QThread::currentThread()); // never on the caller's thread
     }
 
-    void aResetConnectionGivesNoAddress()
+    // A server that resets gives no address at once; one that never answers, after the 30 s
+    // the request may go without data.
+    void brokenServersGiveNoAddress_data()
     {
+        QTest::addColumn<LocalHttpServer::Response::Kind>("kind");
+        QTest::newRow("reset") << LocalHttpServer::Response::Kind::Reset;
+        QTest::newRow("stalled") << LocalHttpServer::Response::Kind::Stall;
+    }
+
+    void brokenServersGiveNoAddress()
+    {
+        QFETCH(LocalHttpServer::Response::Kind, kind);
         LocalHttpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        server.setHandler([](const LocalHttpServer::Request &) {
+        server.setHandler([kind](const LocalHttpServer::Request &) {
             LocalHttpServer::Response response;
-            response.kind = LocalHttpServer::Response::Kind::Reset;
+            response.kind = kind;
             return response;
         });
         NetworkInfo info(std::make_unique<RtnetlinkCounters>(), QUrl(server.baseUrl() + "/"));
         std::optional<std::optional<QString>> received;
         info.getPublicIPAddress([&](const std::optional<QString> &answer) { received = answer; });
-        QTRY_VERIFY(received.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 45000);
         QCOMPARE(*received, std::nullopt);
     }
 
