@@ -51,9 +51,10 @@ private Q_SLOTS:
         view->uploadLabel()->setText("1,023.99 GB/s");
         QCOMPARE(view->preferredSize(), QSize(nameWidth + allowance, 20));
 
-        const QPixmap picture = view->render(2.0);
+        const QPixmap picture = view->render(0, 2.0);
         QCOMPARE(picture.deviceIndependentSize().toSize(), view->preferredSize());
         QCOMPARE(picture.size(), view->preferredSize() * 2);
+        QCOMPARE(view->render(140, 1.0).size(), QSize(140, 20)); // an item keeps its length
     }
 };
 

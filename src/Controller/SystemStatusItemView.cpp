@@ -46,12 +46,13 @@ QSize SystemStatusItemView::preferredSize() const
     return {name + rates, 20};
 }
 
-QPixmap SystemStatusItemView::render(qreal devicePixelRatio) const
+QPixmap SystemStatusItemView::render(int width, qreal devicePixelRatio) const
 {
+    const QSize size(width > 0 ? width : preferredSize().width(), preferredSize().height());
     auto *self = const_cast<SystemStatusItemView *>(this);
-    self->resize(preferredSize());
+    self->resize(size);
     self->layout()->activate();
-    QPixmap picture(preferredSize() * devicePixelRatio);
+    QPixmap picture(size * devicePixelRatio);
     picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(Qt::transparent);
     self->QWidget::render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);

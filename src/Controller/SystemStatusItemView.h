@@ -34,8 +34,8 @@ public:
     // while hidden; always 20 high.
     QSize preferredSize() const;
 
-    // The view drawn at its preferred size, for the tray icon.
-    QPixmap render(qreal devicePixelRatio) const;
+    // The view drawn `width` wide (its preferred width when 0) and 20 high, for the tray icon.
+    QPixmap render(int width, qreal devicePixelRatio) const;
 };
 
 } // namespace Linkpace
