@@ -19,6 +19,8 @@ packages=(
     xvfb x11-utils
     # benchmarks
     libbenchmark-dev
+    # the Wi-Fi test VM: emulator, simulated radios' access points and tools, initramfs packing
+    qemu-system-x86 hostapd iw busybox-static wireless-regdb cpio
 )
 
 missing=()
