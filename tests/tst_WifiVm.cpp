@@ -1,7 +1,8 @@
 // Boots the Wi-Fi test VM once (tests/vm/wifi-vm.sh: a Debian kernel with simulated radios and
 // hostapd access points) and compares what its scanner saw of each access point with the table in
 // tests/vm/access-points.json: iw's view, which proves the access points are as the table says,
-// then wifi-probe's, which is what our nl80211 client makes of them on a real kernel.
+// then wifi-probe's, which is what our nl80211 client makes of them on a real kernel, before and
+// after joining one of them.
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -137,34 +138,69 @@ private Q_SLOTS:
     void wifiProbeSeesEveryAccessPointOnce();
     void wifiProbe_data();
     void wifiProbe();
+    void wifiProbeJoined();
 
 private:
     void addAccessPointRows();
+    QJsonObject accessPoint(const QString &bssid) const;
 
+    QJsonObject m_table;
     QJsonArray m_accessPoints;
     QHash<QString, IwBss> m_iwScan;
-    QJsonObject m_probe;
-    QString m_probeLog;
+    // wifi-probe's reports (empty when it gave none) and what it complained of, by report name
+    QHash<QString, QJsonObject> m_reports;
+    QHash<QString, QString> m_logs;
 };
 
 // QSKIP and QVERIFY end the test function they are written in, hence a macro.
-#define REQUIRE_WIFI_PROBE()                                                                       \
+#define REQUIRE_REPORT(name)                                                                       \
     do {                                                                                           \
         if (kWifiProbe.isEmpty())                                                                  \
             QSKIP("wifi-probe is not part of this build; only iw's view of the access points is "  \
                   "checked");                                                                      \
-        QVERIFY2(!m_probe.isEmpty(),                                                               \
-                 qPrintable(QStringLiteral("wifi-probe gave no report: ") + m_probeLog));          \
+        QVERIFY2(!m_reports.value(name).isEmpty(),                                                 \
+                 qPrintable(QStringLiteral("wifi-probe gave no report %1 (see %2): %3")            \
+                                .arg(name, kOutDir, m_logs.value(name))));                         \
     } while (false)
+
+// The values a scan result and a joined link share.
+void compareNetwork(const QJsonObject &seen, const QJsonObject &expected)
+{
+    QCOMPARE(seen.value(QStringLiteral("bssid")).toString(),
+             expected.value(QStringLiteral("bssid")).toString());
+    const QByteArray ssid = expectedSsid(expected);
+    QCOMPARE(seen.value(QStringLiteral("ssidData")).toString().toLatin1(), ssid.toHex());
+    // The text form is the bytes themselves when they are UTF-8 (control characters and
+    // direction marks included: escaping them is for display), and absent when hidden.
+    if (ssid.isEmpty())
+        QVERIFY(seen.value(QStringLiteral("ssid")).isNull());
+    else if (!expected.contains(QStringLiteral("ssidHex")))
+        QCOMPARE(seen.value(QStringLiteral("ssid")).toString(),
+                 expected.value(QStringLiteral("ssid")).toString());
+
+    const QJsonObject channel = seen.value(QStringLiteral("wlanChannel")).toObject();
+    QCOMPARE(channel.value(QStringLiteral("channelNumber")).toInt(),
+             expected.value(QStringLiteral("channelNumber")).toInt());
+    QCOMPARE(channel.value(QStringLiteral("channelBand")).toInt(),
+             rawNumber(expected.value(QStringLiteral("channelBand"))));
+    QCOMPARE(channel.value(QStringLiteral("channelWidth")).toInt(),
+             rawNumber(expected.value(QStringLiteral("channelWidth"))));
+
+    const int rssi = seen.value(QStringLiteral("rssiValue")).toInt();
+    QVERIFY2(qAbs(rssi - expected.value(QStringLiteral("rssiValue")).toInt()) <= 1,
+             qPrintable(QString::number(rssi)));
+    QCOMPARE(seen.value(QStringLiteral("countryCode")).isNull(),
+             !expected.contains(QStringLiteral("countryCode")));
+    QCOMPARE(seen.value(QStringLiteral("countryCode")).toString(),
+             expected.value(QStringLiteral("countryCode")).toString());
+}
 
 void tst_WifiVm::initTestCase()
 {
     QFile table(kVmDir + QStringLiteral("/access-points.json"));
     QVERIFY(table.open(QIODevice::ReadOnly));
-    m_accessPoints = QJsonDocument::fromJson(table.readAll())
-                         .object()
-                         .value(QStringLiteral("accessPoints"))
-                         .toArray();
+    m_table = QJsonDocument::fromJson(table.readAll()).object();
+    m_accessPoints = m_table.value(QStringLiteral("accessPoints")).toArray();
     QVERIFY(!m_accessPoints.isEmpty());
 
     QProcess vm;
@@ -183,13 +219,14 @@ void tst_WifiVm::initTestCase()
     QVERIFY(iw.open(QIODevice::ReadOnly));
     m_iwScan = parseIwScan(iw.readAll());
 
-    if (!kWifiProbe.isEmpty()) {
-        QFile probe(kOutDir + QStringLiteral("/wifi-probe.json"));
-        if (probe.open(QIODevice::ReadOnly))
-            m_probe = QJsonDocument::fromJson(probe.readAll()).object();
-        QFile log(kOutDir + QStringLiteral("/wifi-probe.log"));
+    for (const QString &name :
+         {QStringLiteral("wifi-probe"), QStringLiteral("wifi-probe-joined")}) {
+        QFile report(kOutDir + u'/' + name + QStringLiteral(".json"));
+        if (report.open(QIODevice::ReadOnly))
+            m_reports.insert(name, QJsonDocument::fromJson(report.readAll()).object());
+        QFile log(kOutDir + u'/' + name + QStringLiteral(".log"));
         if (log.open(QIODevice::ReadOnly))
-            m_probeLog = QString::fromUtf8(log.readAll());
+            m_logs.insert(name, QString::fromUtf8(log.readAll()));
     }
 }
 
@@ -200,6 +237,14 @@ void tst_WifiVm::addAccessPointRows()
         const QJsonObject object = accessPoint.toObject();
         QTest::newRow(qPrintable(object.value(QStringLiteral("name")).toString())) << object;
     }
+}
+
+QJsonObject tst_WifiVm::accessPoint(const QString &bssid) const
+{
+    for (const QJsonValue &value : m_accessPoints)
+        if (value.toObject().value(QStringLiteral("bssid")).toString() == bssid)
+            return value.toObject();
+    return {};
 }
 
 void tst_WifiVm::iwScan_data()
@@ -221,21 +266,25 @@ void tst_WifiVm::iwScan()
 
 void tst_WifiVm::wifiProbeInterface()
 {
-    REQUIRE_WIFI_PROBE();
-    const QJsonObject interface = m_probe.value(QStringLiteral("interface")).toObject();
+    REQUIRE_REPORT(QStringLiteral("wifi-probe"));
+    const QJsonObject report = m_reports.value(QStringLiteral("wifi-probe"));
+    const QJsonObject interface = report.value(QStringLiteral("interface")).toObject();
     QCOMPARE(interface.value(QStringLiteral("interfaceName")).toString(), QStringLiteral("wlan0"));
     QCOMPARE(interface.value(QStringLiteral("powerOn")).toBool(), true);
     // the first simulated radio's address
     QCOMPARE(interface.value(QStringLiteral("hardwareAddress")).toString(),
              QStringLiteral("02:00:00:00:00:00"));
-    QVERIFY(m_probe.value(QStringLiteral("scanError")).isNull());
+    QVERIFY(interface.value(QStringLiteral("bssid")).isNull()); // not joined yet
+    QCOMPARE(report.value(QStringLiteral("scanError")).toString(), QString());
 }
 
 void tst_WifiVm::wifiProbeSeesEveryAccessPointOnce()
 {
-    REQUIRE_WIFI_PROBE();
+    REQUIRE_REPORT(QStringLiteral("wifi-probe"));
     QStringList seen;
-    for (const QJsonValue &network : m_probe.value(QStringLiteral("cachedScanResults")).toArray())
+    for (const QJsonValue &network : m_reports.value(QStringLiteral("wifi-probe"))
+                                         .value(QStringLiteral("cachedScanResults"))
+                                         .toArray())
         seen.append(network.toObject().value(QStringLiteral("bssid")).toString());
     QStringList expected;
     for (const QJsonValue &accessPoint : std::as_const(m_accessPoints))
@@ -252,45 +301,45 @@ void tst_WifiVm::wifiProbe_data()
 
 void tst_WifiVm::wifiProbe()
 {
-    REQUIRE_WIFI_PROBE();
+    REQUIRE_REPORT(QStringLiteral("wifi-probe"));
     QFETCH(QJsonObject, expected);
     const QString bssid = expected.value(QStringLiteral("bssid")).toString();
     QJsonObject network;
-    for (const QJsonValue &value : m_probe.value(QStringLiteral("cachedScanResults")).toArray())
+    for (const QJsonValue &value : m_reports.value(QStringLiteral("wifi-probe"))
+                                       .value(QStringLiteral("cachedScanResults"))
+                                       .toArray())
         if (value.toObject().value(QStringLiteral("bssid")).toString() == bssid)
             network = value.toObject();
     QVERIFY2(!network.isEmpty(), qPrintable(bssid));
 
-    const QByteArray ssid = expectedSsid(expected);
-    QCOMPARE(network.value(QStringLiteral("ssidData")).toString().toLatin1(), ssid.toHex());
-    // The text form is the bytes themselves when they are UTF-8 (control characters and
-    // direction marks included: escaping them is for display), and absent when hidden.
-    if (ssid.isEmpty())
-        QVERIFY(network.value(QStringLiteral("ssid")).isNull());
-    else if (!expected.contains(QStringLiteral("ssidHex")))
-        QCOMPARE(network.value(QStringLiteral("ssid")).toString(),
-                 expected.value(QStringLiteral("ssid")).toString());
-
-    const QJsonObject channel = network.value(QStringLiteral("wlanChannel")).toObject();
-    QCOMPARE(channel.value(QStringLiteral("channelNumber")).toInt(),
-             expected.value(QStringLiteral("channelNumber")).toInt());
-    QCOMPARE(channel.value(QStringLiteral("channelBand")).toInt(),
-             rawNumber(expected.value(QStringLiteral("channelBand"))));
-    QCOMPARE(channel.value(QStringLiteral("channelWidth")).toInt(),
-             rawNumber(expected.value(QStringLiteral("channelWidth"))));
-
-    const int rssi = network.value(QStringLiteral("rssiValue")).toInt();
-    QVERIFY2(qAbs(rssi - expected.value(QStringLiteral("rssiValue")).toInt()) <= 1,
-             qPrintable(QString::number(rssi)));
-    QCOMPARE(network.value(QStringLiteral("countryCode")).toString(),
-             expected.value(QStringLiteral("countryCode")).toString());
-    QVERIFY(network.value(QStringLiteral("countryCode")).isNull()
-            == !expected.contains(QStringLiteral("countryCode")));
-
+    compareNetwork(network, expected);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(rawNumbers(network.value(QStringLiteral("supportedSecurity")).toArray(), false),
              rawNumbers(expected.value(QStringLiteral("securityKinds")).toArray(), true));
     QCOMPARE(rawNumbers(network.value(QStringLiteral("supportedPHYModes")).toArray(), false),
              rawNumbers(expected.value(QStringLiteral("phyModes")).toArray(), true));
+}
+
+void tst_WifiVm::wifiProbeJoined()
+{
+    REQUIRE_REPORT(QStringLiteral("wifi-probe-joined"));
+    const QJsonObject link = m_reports.value(QStringLiteral("wifi-probe-joined"))
+                                 .value(QStringLiteral("interface"))
+                                 .toObject();
+    const QJsonObject joined = m_table.value(QStringLiteral("joined")).toObject();
+    const QJsonObject expected = accessPoint(joined.value(QStringLiteral("bssid")).toString());
+    QVERIFY(!expected.isEmpty());
+
+    compareNetwork(link, expected);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(link.value(QStringLiteral("security")).toInt(),
+             rawNumber(joined.value(QStringLiteral("security"))));
+    QCOMPARE(link.value(QStringLiteral("activePHYMode")).toInt(),
+             rawNumber(joined.value(QStringLiteral("activePHYMode"))));
+    QVERIFY(link.value(QStringLiteral("transmitRate")).toDouble() > 0);
+    QVERIFY(link.value(QStringLiteral("noiseMeasurement")).toInt() < 0);
 }
 
 QTEST_GUILESS_MAIN(tst_WifiVm)

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache=$1
 out=$2
-probe=${3:-}
+probe=${3:+$(realpath "$3")} # the VM sees the host's paths, not its working folder
 
 # The kernel the linux-image-amd64 meta package currently points at: fetched from the archive and
 # unpacked, never installed.
