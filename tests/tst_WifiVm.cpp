@@ -210,8 +210,8 @@ void tst_WifiVm::initTestCase()
     if (!kWifiProbe.isEmpty())
         arguments.append(kWifiProbe);
     vm.start(QStringLiteral("bash"), arguments);
-    // The script bounds the VM's run itself; this only guards against a hung download.
-    QVERIFY(vm.waitForFinished(15 * 60 * 1000));
+    // The script gives the VM 5 minutes; the rest is for fetching the kernel.
+    QVERIFY(vm.waitForFinished(10 * 60 * 1000));
     QCOMPARE(vm.exitStatus(), QProcess::NormalExit);
     QCOMPARE(vm.exitCode(), 0);
 

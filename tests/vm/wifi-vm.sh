@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Boots a stock Debian kernel under qemu (software emulation: no KVM, no Wi-Fi hardware and no
 # root needed) with mac80211_hwsim radios, brings up the hostapd access points of tests/vm/init on
-# all radios but the first and scans from the first. What the VM saw lands in OUT_DIR: iw's scan
-# (iw-scan.txt), wifi-probe's report (wifi-probe.json, when WIFI_PROBE is given), the console and
-# the hostapd logs.
+# all radios but the first and scans from the first. What the VM saw lands in OUT_DIR/share: iw's
+# scan (iw-scan.txt), and when WIFI_PROBE is given wifi-probe's reports before and after joining
+# an access point (wifi-probe.json, wifi-probe-joined.json); beside them the programs' logs, and
+# the console in OUT_DIR.
 #   wifi-vm.sh CACHE_DIR OUT_DIR [WIFI_PROBE]
 # CACHE_DIR keeps the unpacked kernel and the initramfs base between runs, one folder per kernel.
 set -euo pipefail
@@ -106,7 +107,7 @@ cat "$kernel/base.cpio" "$run/run.cpio" >"$out/initramfs.cpio"
 # The host's root, read-only, so that hostapd, iw and the freshly built wifi-probe run in the VM
 # as they are; a writable share for what the VM reports.
 status=0
-timeout 600 qemu-system-x86_64 -accel tcg -m 512 -smp 1 -nographic -no-reboot -nic none \
+timeout 300 qemu-system-x86_64 -accel tcg -m 512 -smp 1 -nographic -no-reboot -nic none \
     -kernel "$kernel/vmlinuz" -initrd "$out/initramfs.cpio" \
     -append "console=ttyS0 quiet panic=-1 rdinit=/init" \
     -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
