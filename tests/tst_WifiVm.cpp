@@ -87,6 +87,17 @@ struct IwBss
     QByteArray ssid;
     double frequency = 0;
     double signal = 0;
+    bool secondaryChannel = false; // HT operation: 40 MHz
+    int vhtChannelWidth = 0; // VHT operation: 1 for 80 MHz, 2 and 3 for 160 MHz
+
+    QString channelWidth() const
+    {
+        const int megahertz = vhtChannelWidth >= 2 ? 160
+            : vhtChannelWidth == 1                 ? 80
+            : secondaryChannel                     ? 40
+                                                   : 20;
+        return QStringLiteral("Width%1MHz").arg(megahertz);
+    }
 };
 
 // iw escapes an SSID's unprintable bytes, spaces at either end and backslashes as \xNN.
@@ -119,6 +130,10 @@ QHash<QString, IwBss> parseIwScan(const QByteArray &output)
             current->signal = line.mid(9).split(' ').value(0).toDouble();
         } else if (line.startsWith("\tSSID: ")) {
             current->ssid = unescapeIwSsid(line.mid(7));
+        } else if (line.trimmed().startsWith("* secondary channel offset: ")) {
+            current->secondaryChannel = !line.endsWith("no secondary");
+        } else if (line.trimmed().startsWith("* channel width: ")) {
+            current->vhtChannelWidth = line.trimmed().mid(17).split(' ').value(0).toInt();
         }
     }
     return found;
@@ -261,6 +276,7 @@ void tst_WifiVm::iwScan()
     QCOMPARE(seen.ssid, expectedSsid(expected));
     QCOMPARE(channelOfFrequency(seen.frequency),
              expected.value(QStringLiteral("channelNumber")).toInt());
+    QCOMPARE(seen.channelWidth(), expected.value(QStringLiteral("channelWidth")).toString());
     QCOMPARE(seen.signal, expected.value(QStringLiteral("rssiValue")).toDouble());
 }
 
