@@ -34,6 +34,10 @@ packages=(
     dbus-daemon
     # benchmarks
     libbenchmark-dev
+    # the Wi-Fi test VM: emulator, simulated radios' access points and tools, initramfs packing
+    qemu-system-x86 hostapd iw busybox-static wireless-regdb cpio
+    # the Wi-Fi test VM's station, which joins one of its access points
+    wpasupplicant
 )
 
 missing=()

@@ -35,6 +35,11 @@ int onFinish(nl_msg *, void *argument)
     return NL_STOP;
 }
 
+int acceptAnySequence(nl_msg *, void *)
+{
+    return NL_OK;
+}
+
 int onError(sockaddr_nl *, nlmsgerr *error, void *argument)
 {
     auto *collected = static_cast<Collected *>(argument);
@@ -133,8 +138,11 @@ QList<QByteArray> Nl80211Socket::receiveEvents()
     Collected collected;
     collected.replies = &events;
     Callbacks callbacks(&collected);
-    if (callbacks.cb)
-        while (nl_recvmsgs_report(m_socket, callbacks.cb) > 0) { }
+    if (!callbacks.cb)
+        return events;
+    // Events carry sequence number 0: a fresh callback set would check it and drop them all.
+    nl_cb_set(callbacks.cb, NL_CB_SEQ_CHECK, NL_CB_CUSTOM, acceptAnySequence, nullptr);
+    while (nl_recvmsgs_report(m_socket, callbacks.cb) > 0) { }
     return events;
 }
 
