@@ -1,10 +1,20 @@
+#include "AppDelegate.h"
+
 #include "Platform/AppIdentity.h"
+#include "Platform/DesktopNotifications.h"
+#include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiClient.h"
 #include "Resources/Resources.h"
+#include "Util/NetworkInfo.h"
+#include "Util/NetworkInfoDetector.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
 
 using namespace Linkpace;
 
@@ -15,14 +25,35 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName(kApplicationId);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/linkpace.png")));
+    // The tray item keeps running when its windows close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QDBusConnection::sessionBus());
+    if (!instance.claim())
+        return 0; // the running Linkpace has been asked to show itself
     Resources::installTranslations(application);
     TerminationSignals::quitApplicationOnSignal();
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("LinkpaceWindow"));
-    window.setWindowTitle(qtTrId("Main.Title"));
-    window.resize(720, 480);
-    window.show();
+    AppDelegate delegate({&WifiClient::shared(), &NetworkInfo::sharedInstance(),
+                          &UserDefaults::standard(), LoginItem::standard(),
+                          QDBusConnection::sessionBus(), &UsageReporter::shared(),
+                          &NetworkInfoDetector::shared(), &DesktopNotifications::shared(),
+                          SpeedTestByOokla::Environment::standard()});
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
+        bool anyVisible = false;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            anyVisible = anyVisible || (window->isWindow() && window->isVisible());
+        delegate.applicationShouldHandleReopen(anyVisible);
+    });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             delegate.applicationDidBecomeActive();
+                     });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationShouldTerminate);
 
+    delegate.mainWindow()->show();
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return application.exec();
 }

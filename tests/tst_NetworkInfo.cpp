@@ -3,6 +3,7 @@
 #include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
+#include "ScriptedCounters.h"
 #include "Util/NetworkInfo.h"
 
 #include <QFile>
@@ -22,20 +23,6 @@
 using namespace Linkpace;
 
 namespace {
-
-// Counters that answer what the test scripted.
-class ScriptedCounters final : public InterfaceCounters
-{
-public:
-    QList<std::optional<TrafficTotals>> answers;
-    std::optional<TrafficTotals> totals(QString *error) override
-    {
-        auto answer = answers.takeFirst();
-        if (!answer)
-            *error = "Permission denied";
-        return answer;
-    }
-};
 
 quint64 value(const QVariantMap &traffic, const QString &key)
 {

@@ -13,19 +13,19 @@
 namespace Linkpace {
 
 StatusItem::StatusItem(SystemStatusItemView *view, int length, QObject *parent)
-    : QObject(parent)
-    , m_view(view)
-    , m_length(length)
+    : QObject(parent), m_view(view), m_length(length)
 {
     static bool toldNoTray = false;
     if (!QSystemTrayIcon::isSystemTrayAvailable() && !toldNoTray) {
         toldNoTray = true;
-        Console::print(QStringLiteral("No system tray here: the status item is kept but not shown."));
+        Console::print(
+            QStringLiteral("No system tray here: the status item is kept but not shown."));
     }
-    connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            Q_EMIT activated();
-    });
+    connect(&m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    Q_EMIT activated();
+            });
     redraw();
 }
 
@@ -51,8 +51,9 @@ void StatusItem::redraw()
     if (!m_view->ssidLabel()->isHidden())
         lines << displayText(m_view->ssidLabel()->text()).toHtmlEscaped();
     if (!m_view->detailsStack()->isHidden())
-        lines << QStringLiteral("↑ %1  ↓ %2").arg(m_view->uploadLabel()->text().toHtmlEscaped(),
-                                                  m_view->downloadLabel()->text().toHtmlEscaped());
+        lines << QStringLiteral("↑ %1  ↓ %2")
+                     .arg(m_view->uploadLabel()->text().toHtmlEscaped(),
+                          m_view->downloadLabel()->text().toHtmlEscaped());
     m_tray.setToolTip(lines.join(u'\n'));
 }
 
@@ -62,11 +63,14 @@ QPoint StatusItem::popoverAnchor(const QSize &popoverSize) const
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center())
                                      : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    QPoint anchor = icon.isValid() ? QPoint(icon.center().x() - popoverSize.width() / 2, icon.bottom())
-                                   : QPoint(area.right() - popoverSize.width(), area.top());
-    anchor.setX(std::clamp(anchor.x(), area.left(), std::max(area.left(), area.right() - popoverSize.width())));
+    QPoint anchor = icon.isValid()
+        ? QPoint(icon.center().x() - popoverSize.width() / 2, icon.bottom())
+        : QPoint(area.right() - popoverSize.width(), area.top());
+    anchor.setX(std::clamp(anchor.x(), area.left(),
+                           std::max(area.left(), area.right() - popoverSize.width())));
     if (anchor.y() + popoverSize.height() > area.bottom()) // a tray at the bottom of the screen
-        anchor.setY(std::max(area.top(), (icon.isValid() ? icon.top() : area.bottom()) - popoverSize.height()));
+        anchor.setY(std::max(area.top(),
+                             (icon.isValid() ? icon.top() : area.bottom()) - popoverSize.height()));
     return anchor;
 }
 

@@ -51,5 +51,81 @@
         <source>Unknown</source>
         <translation>Unknown</translation>
     </message>
+    <message id="Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="PHY">
+        <source>PHY</source>
+        <translation>PHY</translation>
+    </message>
+    <message id="Country">
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message id="LAN">
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message id="Gateway">
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message id="WAN">
+        <source>WAN</source>
+        <translation>WAN</translation>
+    </message>
+    <message id="RSSI">
+        <source>RSSI</source>
+        <translation>RSSI</translation>
+    </message>
+    <message id="Noise">
+        <source>Noise</source>
+        <translation>Noise</translation>
+    </message>
+    <message id="TXRate">
+        <source>Tx Rate</source>
+        <translation>Tx Rate</translation>
+    </message>
+    <message id="Channel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="Band">
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message id="ChannelWidth">
+        <source>Channel Width</source>
+        <translation>Channel Width</translation>
+    </message>
+    <message id="DNS">
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message id="NetworkUsage">
+        <source>Traffic</source>
+        <translation>Traffic</translation>
+    </message>
+    <message id="OpenMain">
+        <source>Open Linkpace</source>
+        <translation>Open Linkpace</translation>
+    </message>
+    <message id="AutoLogin">
+        <source>Launch at Login</source>
+        <translation>Launch at Login</translation>
+    </message>
+    <message id="Quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="Preferences">
+        <source>Preferences…</source>
+        <translation>Preferences…</translation>
+    </message>
+    <message id="Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,255 @@
+#include "AppDelegate.h"
+
+#include "Controller/StatusItem.h"
+#include "Controller/SystemStatusItemView.h"
+#include "Controller/WifiStatusViewController.h"
+#include "Extension/ByteCountFormatter.h"
+#include "Extension/Localizable.h"
+#include "History/HistoryStore.h"
+#include "Platform/AutoLogin.h"
+#include "Platform/Console.h"
+#include "Platform/Dispatch.h"
+#include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Platform/Wifi/WifiInterface.h"
+#include "Util/NetworkInfo.h"
+#include "Util/NetworkInfoDetector.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QUuid>
+
+namespace Linkpace {
+
+namespace {
+const QString kDisplayName = QStringLiteral("DisplayStatusBar");
+const QString kDisplayRates = QStringLiteral("DisplayLinkpaceStatusBar");
+const QString kUserId = QStringLiteral("UUID");
+} // namespace
+
+AppDelegate::AppDelegate(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    m_updateTimer.setInterval(1000);
+    connect(&m_updateTimer, &QTimer::timeout, this, &AppDelegate::updateStatusItem);
+    buildMainWindow();
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_services.wifi && m_services.wifi->delegate() == this)
+        m_services.wifi->setDelegate(nullptr);
+}
+
+void AppDelegate::buildMainWindow()
+{
+    m_mainWindow = std::make_unique<QMainWindow>();
+    m_mainWindow->setObjectName(QStringLiteral("LinkpaceWindow"));
+    m_mainWindow->setWindowTitle(Localizable::text(QStringLiteral("Main.Title")));
+    m_mainWindow->resize(720, 480);
+    QMenu *menu = m_mainWindow->menuBar()->addMenu(QStringLiteral("Linkpace"));
+    m_addloginMenu = menu->addAction(Localizable::text(QStringLiteral("AutoLogin")));
+    m_addloginMenu->setObjectName(QStringLiteral("addloginMenu"));
+    m_addloginMenu->setCheckable(true);
+    connect(m_addloginMenu, &QAction::triggered, this, &AppDelegate::AddAutoLogin);
+    menu->addAction(Localizable::text(QStringLiteral("Preferences")), this,
+                    &AppDelegate::geToPreferences);
+    menu->addAction(Localizable::text(QStringLiteral("Save")), this, &AppDelegate::saveAction);
+    menu->addSeparator();
+    menu->addAction(Localizable::text(QStringLiteral("Quit")), qApp, &QCoreApplication::quit,
+                    QKeySequence::Quit);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. The reachability watch.
+    if (m_services.detector)
+        m_services.detector->startMonitoring();
+
+    // 2. The installation's user id, made once.
+    UserDefaults &defaults = *m_services.defaults;
+    if (!defaults.stringForKey(kUserId)) {
+        defaults.set(kUserId, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        defaults.synchronize();
+    }
+    m_userId = defaults.stringForKey(kUserId).value_or(QString());
+
+    // 3. Usage reporting, local only; the service's secret is a setting of the build.
+    UsageReporter &reporter = *m_services.reporter;
+    reporter.start(defaults.stringForKey(UsageReporter::kSecretSetting).value_or(QString()),
+                   {UsageReporter::Service::Analytics, UsageReporter::Service::Crashes});
+    reporter.setUserId(m_userId);
+    const QString language = QLocale().name().section(u'_', 0, 0);
+    reporter.setCountryCode(language.isEmpty() || language == u"C" ? std::nullopt
+                                                                   : std::optional(language));
+    reporter.trackEvent(QStringLiteral("App_Launch"));
+
+    // 4. Changes of the joined network.
+    QString error;
+    if (m_services.wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
+        m_services.wifi->setDelegate(this);
+    else
+        Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
+
+    // 5. The tray item, 6. its popover.
+    setupStatusItem(currentSsid().value_or(QString()));
+    m_popover.reset(WifiStatusViewController::fromStoryboard(
+        {m_services.wifi, m_services.networkInfo, m_services.defaults, m_services.loginItem,
+         m_services.notifications, m_services.popoverEngine}));
+    connect(m_popover.get(), &WifiStatusViewController::openMain, this,
+            &AppDelegate::openSpeedTest);
+    connect(m_popover.get(), &WifiStatusViewController::quitRequested, qApp,
+            &QCoreApplication::quit);
+
+    // 7.-9. Launch at login, and a launcher of ours told to go.
+    const bool launcherRunning = LoginItem::isHelperRunning(m_services.bus);
+    AutoLogin::apply(defaults, m_services.loginItem);
+    if (launcherRunning)
+        LoginItem::postKillLauncher(m_services.bus);
+
+    // 10. The tray item's tick.
+    m_updateTimer.start();
+}
+
+std::optional<QString> AppDelegate::currentSsid() const
+{
+    const auto interface = m_services.wifi->interface();
+    return interface ? interface->ssid() : std::nullopt;
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (hasVisibleWindows) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->isWindow() && window != m_popover.get())
+                window->raise();
+        }
+    } else {
+        openSpeedTest();
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (m_addloginMenu)
+        m_addloginMenu->setChecked(m_services.defaults->boolForKey(QStringLiteral("AutoLogin")));
+}
+
+void AppDelegate::applicationShouldTerminate()
+{
+    m_updateTimer.stop();
+}
+
+void AppDelegate::openSpeedTest()
+{
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void AppDelegate::AddAutoLogin(bool checked)
+{
+    AutoLogin::set(checked, *m_services.defaults, m_services.loginItem);
+}
+
+void AppDelegate::geToPreferences()
+{
+    // The Preferences window comes with the scanner's column settings.
+}
+
+void AppDelegate::saveAction()
+{
+    // Every finished test is committed to the history store as it is saved: nothing is pending.
+}
+
+void AppDelegate::togglePopover()
+{
+    if (m_popover->isVisible()) {
+        m_popover->hide();
+        return;
+    }
+    if (!m_statusItem)
+        return;
+    m_popover->adjustSize();
+    m_popover->move(m_statusItem->popoverAnchor(m_popover->size()));
+    m_popover->show();
+}
+
+void AppDelegate::setupStatusItem(const std::optional<QString> &name)
+{
+    const UserDefaults &defaults = *m_services.defaults;
+    const bool showName = defaults.boolForKey(kDisplayName);
+    const bool showRates = defaults.boolForKey(kDisplayRates);
+    if (!showName && !showRates) {
+        if (m_statusItem)
+            m_statusItem->setVisible(false);
+        return;
+    }
+    std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
+    if (!view)
+        return;
+    m_statusItemButton = std::move(view);
+    QPointer<SystemStatusItemView> built(m_statusItemButton.get());
+    const QString na = QStringLiteral("NA");
+    m_statusItemButton->update(name.value_or(na), na, na, [this, built, showName, showRates] {
+        if (!built)
+            return; // a later call has built another
+        built->ssidLabel()->setHidden(!showName);
+        built->detailsStack()->setHidden(!showRates);
+        m_statusItem = std::make_unique<StatusItem>(built, built->preferredSize().width());
+        m_statusItem->setVisible(true);
+        connect(m_statusItem.get(), &StatusItem::activated, this, &AppDelegate::togglePopover);
+    });
+}
+
+void AppDelegate::updateStatusItem()
+{
+    if (!m_statusItem)
+        return;
+    const UserDefaults &defaults = *m_services.defaults;
+    m_statusItem->setVisible(defaults.boolForKey(kDisplayName)
+                             || defaults.boolForKey(kDisplayRates));
+    if (!m_statusItem->isVisible())
+        return;
+    const QString ssid = currentSsid().value_or(QString());
+    const auto traffic = m_services.networkInfo->getNetworkTraffic();
+    if (!traffic)
+        return;
+    const QVariant received = traffic->value(NetworkInfo::kCurrentReceivedBytes);
+    const QVariant sent = traffic->value(NetworkInfo::kCurrentSentBytes);
+    if (received.typeId() != QMetaType::ULongLong || sent.typeId() != QMetaType::ULongLong)
+        return;
+    const ByteCountFormatter &formatter = byteCountFormatter();
+    QPointer<StatusItem> item(m_statusItem.get());
+    m_statusItemButton->update(
+        ssid, formatter.string(qint64(sent.toULongLong())) + QStringLiteral("/s"),
+        formatter.string(qint64(received.toULongLong())) + QStringLiteral("/s"), [item] {
+            if (item)
+                item->redraw();
+        });
+}
+
+void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
+{
+    // On the Wi-Fi client's thread: read the setting and the name here, do the rest on the
+    // main thread.
+    if (m_services.defaults->boolForKey(kDisplayName)) {
+        const QString ssid = currentSsid().value_or(QString());
+        Dispatch::mainAsync(this, [this, ssid] { setupStatusItem(ssid); });
+    }
+    Dispatch::mainAsync(this, [this] {
+        Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
+    });
+}
+
+HistoryStore &AppDelegate::persistentContainer()
+{
+    return HistoryStore::shared();
+}
+
+} // namespace Linkpace

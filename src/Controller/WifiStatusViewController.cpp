@@ -1,0 +1,278 @@
+#include "WifiStatusViewController.h"
+
+#include "Extension/ByteCountFormatter.h"
+#include "Extension/LayoutLoader.h"
+#include "Extension/Localizable.h"
+#include "Extension/OutsideText.h"
+#include "Extension/SecurityName.h"
+#include "Platform/AutoLogin.h"
+#include "Platform/Console.h"
+#include "Platform/DesktopNotifications.h"
+#include "Platform/Dispatch.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Platform/Wifi/WifiInterface.h"
+#include "Util/NetworkInfo.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+
+#include <cstdlib>
+
+namespace Linkpace {
+
+namespace {
+
+// Caption outlets and their keys.
+constexpr std::pair<const char *, const char *> kCaptions[] = {
+    {"securityLabel", "Security"}, {"PHYLabel", "PHY"},
+    {"countryLabel", "Country"},   {"LANLabel", "LAN"},
+    {"gatewayLabel", "Gateway"},   {"WANLabel", "WAN"},
+    {"RSSILabel", "RSSI"},         {"noiseLabel", "Noise"},
+    {"TXRateLabel", "TXRate"},     {"channelLabel", "Channel"},
+    {"bandLabel", "Band"},         {"widthLabel", "ChannelWidth"},
+    {"DNSLabel", "DNS"},           {"networkUsageLabel", "NetworkUsage"},
+};
+
+QString text(const char *key)
+{
+    return Localizable::text(QString::fromLatin1(key));
+}
+
+QString phyModeText(std::optional<CWPHYMode> mode)
+{
+    static const QStringList texts = {"", "802.11a", "802.11b", "802.11g", "802.11n", "802.11ac"};
+    const qint64 raw = mode ? qint64(*mode) : 0;
+    return raw >= 1 && raw < texts.size() ? texts[raw] : QString();
+}
+
+QString bandText(CWChannelBand band)
+{
+    static const QStringList texts = {"Unknown MHz", "2.4 GHz", "5 GHz"};
+    const qint64 raw = qint64(band);
+    return raw >= 0 && raw < texts.size() ? texts[raw] : QString();
+}
+
+QString widthText(CWChannelWidth width)
+{
+    static const QStringList texts = {"Unknown MHz", "20 MHz", "40 MHz", "80 MHz", "160 MHz"};
+    const qint64 raw = qint64(width);
+    return raw >= 0 && raw < texts.size() ? texts[raw] : QString();
+}
+
+// A rate with at least one fraction digit, otherwise as short as it reads back exactly (144.0).
+QString rateText(double rate)
+{
+    QString number = QString::number(rate, 'g', QLocale::FloatingPointShortest);
+    if (!number.contains(u'.') && !number.contains(u'e'))
+        number += QStringLiteral(".0");
+    return number;
+}
+
+} // namespace
+
+WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services services)
+{
+    LayoutLoader loader;
+    loader.registerClass(QStringLiteral("WifiStatusViewController"), [&services](QWidget *parent) {
+        return new WifiStatusViewController(std::move(services), parent);
+    });
+    auto *controller = qobject_cast<WifiStatusViewController *>(
+        loader.load(QStringLiteral("WifiStatusViewController")));
+    if (!controller) {
+        Console::print(
+            QStringLiteral("Why cant i find WifiStatusViewController? - Check Main.storyboard"));
+        std::abort();
+    }
+    controller->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    connect(controller->findChild<QAbstractButton *>(QStringLiteral("openSpeedTest")),
+            &QAbstractButton::clicked, controller, &WifiStatusViewController::openMain);
+    auto *settings =
+        controller->findChild<QAbstractButton *>(QStringLiteral("statusSettingButton"));
+    connect(settings, &QAbstractButton::clicked, controller, [controller, settings] {
+        QMenu *menu = controller->statusSettingMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(settings->mapToGlobal(QPoint(18, 18)));
+    });
+    return controller;
+}
+
+WifiStatusViewController::WifiStatusViewController(Services services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_speedTest(std::make_unique<SpeedTestByOokla>(m_services.engine))
+{
+    m_updateTimer.setInterval(1000);
+    connect(&m_updateTimer, &QTimer::timeout, this, &WifiStatusViewController::updateTraffic);
+}
+
+WifiStatusViewController::~WifiStatusViewController()
+{
+    m_speedTest->clearDelegate();
+}
+
+QLabel *WifiStatusViewController::outlet(const char *name) const
+{
+    return findChild<QLabel *>(QLatin1String(name));
+}
+
+void WifiStatusViewController::setText(const char *outletName, const QString &value)
+{
+    if (QLabel *label = outlet(outletName))
+        label->setText(value);
+}
+
+void WifiStatusViewController::localizeCaptions()
+{
+    for (const auto &[outletName, key] : kCaptions)
+        setText(outletName, text(key));
+    if (auto *button = findChild<QAbstractButton *>(QStringLiteral("openSpeedTest")))
+        button->setText(text("OpenMain"));
+}
+
+void WifiStatusViewController::refreshStatus()
+{
+    const auto interface = m_services.wifi ? m_services.wifi->interface() : nullptr;
+    const auto link = interface ? interface->link() : std::nullopt;
+    const WifiLink current = link.value_or(WifiLink {});
+    const auto channel = current.wlanChannel;
+    // Outside texts (names, addresses reported by the radio) are shown as plain, isolated text.
+    setText("securityValue",
+            current.security ? shortSecurityName(int(qint64(*current.security))) : QString());
+    setText("PHYValue", phyModeText(current.activePHYMode));
+    setText("countryValue", displayText(current.countryCode.value_or(QString())));
+    setText("macaddressValue",
+            interface ? interface->hardwareAddress().value_or(QString()) : QString());
+    setText("BSSIDValue", current.bssid.value_or(QString()));
+    setText("RSSIValue", QStringLiteral("%1 dBm").arg(current.rssiValue.value_or(0)));
+    setText("noiseValue", QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
+    setText("TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps"));
+    setText("channelValue", QString::number(channel ? channel->channelNumber : 0));
+    setText("bandValue", channel ? bandText(channel->channelBand) : QString());
+    setText("widthValue", channel ? widthText(channel->channelWidth) : QString());
+    setText("DNSValue", NetworkInfo::getDNSAddressesStr());
+
+    QPointer<WifiStatusViewController> self(this);
+    m_services.networkInfo->getLocalIPAddress([self](const std::optional<QVariantMap> &addresses) {
+        if (!addresses || !addresses->contains(NetworkInfo::kLocalIP)
+            || !addresses->contains(NetworkInfo::kRouterIP))
+            return;
+        const QString local = addresses->value(NetworkInfo::kLocalIP).toString();
+        const QString router = addresses->value(NetworkInfo::kRouterIP).toString();
+        Dispatch::mainAsync([self, local, router] {
+            if (!self)
+                return;
+            self->setText("localIPValue", local);
+            self->setText("gatewayIPValue", router);
+        });
+    });
+}
+
+void WifiStatusViewController::updateTraffic()
+{
+    const auto traffic = m_services.networkInfo->getNetworkTraffic();
+    if (!traffic) {
+        refreshStatus();
+        return;
+    }
+    const QVariant received = traffic->value(NetworkInfo::kCurrentReceivedBytes);
+    const QVariant sent = traffic->value(NetworkInfo::kCurrentSentBytes);
+    if (received.typeId() != QMetaType::ULongLong || sent.typeId() != QMetaType::ULongLong)
+        return;
+    const ByteCountFormatter &formatter = byteCountFormatter();
+    setText("RXBytes", formatter.string(qint64(received.toULongLong())) + QStringLiteral("/s"));
+    setText("RXUnit", QString());
+    setText("TXBytes", formatter.string(qint64(sent.toULongLong())) + QStringLiteral("/s"));
+    setText("TXUnit", QString());
+    refreshStatus();
+}
+
+QMenu *WifiStatusViewController::statusSettingMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->addSeparator();
+    QAction *open = menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
+    open->setShortcut(QKeySequence(QStringLiteral("P")));
+    menu->addSeparator();
+    QAction *login = menu->addAction(text("AutoLogin"));
+    login->setObjectName(QStringLiteral("autoLoginItem"));
+    login->setCheckable(true);
+    login->setChecked(m_services.defaults->boolForKey(QStringLiteral("AutoLogin")));
+    connect(login, &QAction::triggered, this, &WifiStatusViewController::autoLogin);
+    menu->addSeparator();
+    QAction *quit = menu->addAction(text("Quit"), this, &WifiStatusViewController::quitRequested);
+    quit->setShortcut(QKeySequence(QStringLiteral("Q")));
+    return menu;
+}
+
+void WifiStatusViewController::autoLogin(bool checked)
+{
+    AutoLogin::set(checked, *m_services.defaults, m_services.loginItem);
+}
+
+void WifiStatusViewController::onNotificationAnswer(const QString &identifier,
+                                                    const QString &action)
+{
+    if (identifier == u"AddAutoLogin" && action != u"default")
+        AutoLogin::set(true, *m_services.defaults, m_services.loginItem);
+}
+
+void WifiStatusViewController::speedTestDidReceiveClientInfo(const QString &address,
+                                                             const QString &provider)
+{
+    if (address.isEmpty())
+        return;
+    QPointer<WifiStatusViewController> self(this);
+    Dispatch::mainAsync([self, address, provider] {
+        if (!self)
+            return;
+        self->setText("publicIPValue", displayText(address));
+        self->setText("ispValue", displayText(provider));
+    });
+}
+
+void WifiStatusViewController::viewWillAppear()
+{
+    if (m_services.notifications && !m_answersNotifications) {
+        m_answersNotifications = true;
+        connect(m_services.notifications, &DesktopNotifications::actionInvoked, this,
+                &WifiStatusViewController::onNotificationAnswer);
+    }
+    refreshStatus();
+    QPointer<WifiStatusViewController> self(this);
+    m_services.networkInfo->getPublicIPAddress([self](const std::optional<QString> &address) {
+        if (!address || address->isEmpty())
+            return;
+        Dispatch::mainAsync([self, address] {
+            if (self)
+                self->setText("publicIPValue", *address);
+        });
+    });
+    m_speedTest->fetchClientConfig();
+    m_updateTimer.start();
+}
+
+void WifiStatusViewController::viewDidAppear()
+{
+    localizeCaptions();
+    m_speedTest->fetchClientConfig();
+    m_speedTest->setDelegate(this);
+    activateWindow();
+    raise();
+}
+
+void WifiStatusViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    viewWillAppear();
+    Dispatch::mainAsync(this, [this] { viewDidAppear(); });
+}
+
+void WifiStatusViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_updateTimer.stop();
+}
+
+} // namespace Linkpace

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Platform/LoginItem.h"
+#include "Util/SpeedTestByOokla.h"
+#include "Util/SpeedTestByOoklaDelegate.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+
+namespace Linkpace {
+
+class DesktopNotifications;
+class NetworkInfo;
+class UserDefaults;
+class WifiClient;
+
+// The popover under the tray item: the current link, the addresses behind it, the live traffic
+// and a settings menu. A frameless popup; made once, shown and hidden with the tray item.
+class WifiStatusViewController final : public QWidget, public SpeedTestByOoklaDelegate
+{
+    Q_OBJECT
+
+public:
+    // What the popover reads and writes; the application's own in the running program.
+    struct Services
+    {
+        WifiClient *wifi = nullptr;
+        NetworkInfo *networkInfo = nullptr;
+        UserDefaults *defaults = nullptr;
+        LoginItem loginItem;
+        DesktopNotifications *notifications = nullptr; // may be absent
+        SpeedTestByOokla::Environment engine; // for the popover's private engine
+    };
+
+    // The controller from its layout; the process stops when the layout lacks it.
+    static WifiStatusViewController *fromStoryboard(Services services);
+
+    WifiStatusViewController(Services services, QWidget *parent);
+    ~WifiStatusViewController() override;
+
+    QLabel *outlet(const char *name) const;
+    SpeedTestByOokla &speedTest() { return *m_speedTest; }
+    bool isTicking() const { return m_updateTimer.isActive(); }
+
+    void localizeCaptions();
+    void refreshStatus();
+    void updateTraffic();
+    // The settings menu (built anew on every click; the caller owns and shows it).
+    QMenu *statusSettingMenu();
+    void autoLogin(bool checked);
+
+    // Engine callbacks: only the client information matters here.
+    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider) override;
+    void speedTestDidLoadServerList() override { }
+    void speedTestDidLoadCachedClientInfo(const QString &) override { }
+    void speedTestDidStartPing() override { }
+    void speedTestDidFinishPing(int, const QString &) override { }
+    void speedTestDidFailPing() override { }
+    void speedTestDidStartDownload() override { }
+    void speedTestDidUpdateDownload(double, const QString &) override { }
+    void speedTestDidFinishDownload(double, const QString &) override { }
+    void speedTestDidFailDownload() override { }
+    void speedTestDidStartUpload() override { }
+    void speedTestDidUpdateUpload(double, const QString &) override { }
+    void speedTestDidFinishUpload(double, const QString &) override { }
+    void speedTestDidFailUpload() override { }
+
+Q_SIGNALS:
+    // The user asked for the main window.
+    void openMain();
+    // The user chose Quit.
+    void quitRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void viewWillAppear();
+    void viewDidAppear();
+    void setText(const char *outletName, const QString &text);
+    void onNotificationAnswer(const QString &identifier, const QString &action);
+
+    Services m_services;
+    std::unique_ptr<SpeedTestByOokla> m_speedTest;
+    QTimer m_updateTimer;
+    bool m_answersNotifications = false;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,318 @@
+#include "AppDelegate.h"
+#include "Controller/StatusItem.h"
+#include "Controller/SystemStatusItemView.h"
+#include "Controller/WifiStatusViewController.h"
+#include "Platform/AppIdentity.h"
+#include "Platform/DesktopNotifications.h"
+#include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/SimulatedBackend.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Platform/Wifi/WifiInterface.h"
+#include "PrivateBus.h"
+#include "ScriptedCounters.h"
+#include "TestNotificationService.h"
+#include "Util/NetworkInfo.h"
+
+#include <QAbstractButton>
+#include <QDBusConnectionInterface>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+std::unique_ptr<WifiClient> sceneClient(const QString &path)
+{
+    QString error;
+    auto backend = SimulatedBackend::fromFile(path, &error);
+    if (!backend)
+        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
+    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
+}
+
+// A fresh world for one delegate: settings, autostart folder, usage file and data in a
+// temporary folder, a private session bus, the demo radio and scripted traffic.
+struct World
+{
+    QTemporaryDir dir;
+    PrivateBus bus;
+    UserDefaults defaults {dir.filePath("config/Linkpace.ini")};
+    UsageReporter reporter {dir.filePath("data/usage.jsonl")};
+    std::unique_ptr<WifiClient> wifi;
+    ScriptedCounters *counters = new ScriptedCounters;
+    NetworkInfo networkInfo;
+
+    explicit World(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
+        : wifi(sceneClient(scene))
+        , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
+    {
+        counters->answers = {TrafficTotals {1000, 500},
+                             TrafficTotals {1000 + 1536, 500 + 3 * 1024 * 1024 / 2}};
+        defaults.set(UsageReporter::kSecretSetting, "test-secret");
+        // The popover's private engine asks nothing of the network here.
+        for (const char *key :
+             {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
+            defaults.set(QStringLiteral("Endpoints/") + key, "");
+    }
+
+    AppDelegate::Services services()
+    {
+        SpeedTestByOokla::Environment engine;
+        engine.home = QDir(dir.path());
+        engine.settings = &defaults;
+        return {wifi.get(),
+                &networkInfo,
+                &defaults,
+                LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
+                bus.connect("app"),
+                &reporter,
+                nullptr,
+                nullptr,
+                engine};
+    }
+};
+
+} // namespace
+
+class tst_AppDelegate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theUserIdIsMadeOnceAndReported()
+    {
+        World world;
+        QString first;
+        {
+            AppDelegate delegate(world.services());
+            delegate.applicationDidFinishLaunching();
+            first = delegate.userId();
+        }
+        QVERIFY(QUuid::fromString(first).isNull() == false);
+        QCOMPARE(first, first.toUpper());
+        AppDelegate again(world.services());
+        again.applicationDidFinishLaunching();
+        QCOMPARE(again.userId(), first);
+
+        QFile usage(world.reporter.path());
+        QVERIFY(usage.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = usage.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].contains("\"event\":\"App_Launch\""));
+        QVERIFY(lines[0].contains(first.toUtf8()));
+    }
+
+    void launchAtLoginFollowsTheSetting()
+    {
+        World world;
+        const QString entry = world.dir.filePath("config/autostart/org.linkpace.Linkpace.desktop");
+        world.defaults.set("AutoLogin", true);
+        {
+            AppDelegate delegate(world.services());
+            delegate.applicationDidFinishLaunching();
+            QVERIFY(QFile::exists(entry));
+            delegate.applicationDidBecomeActive();
+            QVERIFY(delegate.addloginMenu()->isChecked());
+            delegate.addloginMenu()->trigger(); // off
+            QVERIFY(!QFile::exists(entry));
+            QCOMPARE(world.defaults.boolForKey("AutoLogin"), false);
+        }
+        AppDelegate later(world.services());
+        later.applicationDidFinishLaunching();
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    void aRunningLauncherIsToldToGo()
+    {
+        World world;
+        QDBusConnection launcher = world.bus.connect("launcher");
+        QVERIFY(launcher.registerService(LoginItem::helperServiceName()));
+        QSignalSpy killed(this, &tst_AppDelegate::launcherKilled);
+        QVERIFY(launcher.connect(QString(), "/org/linkpace/Linkpace", kApplicationId,
+                                 "KillLauncher", this, SIGNAL(launcherKilled(QString))));
+        QVERIFY(launcher.interface()->isServiceRegistered(LoginItem::helperServiceName()).value());
+        AppDelegate delegate(world.services());
+        delegate
+            .applicationDidFinishLaunching(); // AutoLogin is off: the launcher goes all the same
+        QTRY_COMPARE(killed.size(), 1);
+    }
+
+    void statusItemCombinations_data()
+    {
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<bool>("rates");
+        QTest::addColumn<int>("allowance"); // -1: no item
+        QTest::newRow("neither") << false << false << -1;
+        QTest::newRow("name") << true << false << 23;
+        QTest::newRow("rates") << false << true << 85;
+        QTest::newRow("both") << true << true << 85;
+    }
+
+    void statusItemCombinations()
+    {
+        QFETCH(bool, name);
+        QFETCH(bool, rates);
+        QFETCH(int, allowance);
+        World world;
+        world.defaults.set("DisplayStatusBar", name);
+        world.defaults.set("DisplayLinkpaceStatusBar", rates);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        if (allowance < 0) {
+            QCoreApplication::processEvents();
+            QCOMPARE(delegate.statusItem(), nullptr);
+            QVERIFY(delegate.updateTimer().isActive()); // the tick runs and does nothing
+            delegate.updateStatusItem();
+            QCOMPARE(delegate.statusItem(), nullptr);
+            return;
+        }
+        QTRY_VERIFY(delegate.statusItem());
+        SystemStatusItemView *view = delegate.statusItemButton();
+        QCOMPARE(view->ssidLabel()->text(), "Lindgren-Home");
+        QCOMPARE(view->uploadLabel()->text(), "NA");
+        QCOMPARE(view->ssidLabel()->isHidden(), !name);
+        QCOMPARE(view->detailsStack()->isHidden(), !rates);
+        const int nameWidth = name ? view->ssidLabel()->sizeHint().width() : 0;
+        QCOMPARE(delegate.statusItem()->length(), nameWidth + allowance);
+        QVERIFY(delegate.statusItem()->isVisible());
+        QVERIFY(delegate.statusItem()->toolTip().contains(name ? "Lindgren-Home" : "NA"));
+
+        // The tick: texts only, the length stays.
+        const int length = delegate.statusItem()->length();
+        delegate.updateStatusItem(); // first reading: nothing yet
+        delegate.updateStatusItem();
+        QTRY_COMPARE(view->downloadLabel()->text(), "2 KB/s");
+        QCOMPARE(view->uploadLabel()->text(), "1.5 MB/s");
+        QCOMPARE(delegate.statusItem()->length(), length);
+
+        // Both off: the item hides at the next tick and setup makes no new one.
+        world.defaults.set("DisplayStatusBar", false);
+        world.defaults.set("DisplayLinkpaceStatusBar", false);
+        delegate.updateStatusItem();
+        QVERIFY(!delegate.statusItem()->isVisible());
+    }
+
+    void ssidChangesRebuildOnlyAShownName_data()
+    {
+        QTest::addColumn<bool>("name");
+        QTest::newRow("name shown") << true;
+        QTest::newRow("rates only") << false;
+    }
+
+    void ssidChangesRebuildOnlyAShownName()
+    {
+        QFETCH(bool, name);
+        World world;
+        world.defaults.set("DisplayStatusBar", name);
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate.statusItem());
+        const StatusItem *before = delegate.statusItem();
+        QSignalSpy refreshes(&delegate, &AppDelegate::wifiDetailsRefreshRequested);
+        // Delivered on a thread of the Wi-Fi client's, as the client does.
+        QScopedPointer<QThread> event(
+            QThread::create([&] { delegate.ssidDidChangeForWiFiInterfaceWithName("wlan0"); }));
+        event->start();
+        QVERIFY(event->wait(5000));
+        QVERIFY(refreshes.wait(3000)); // a second later
+        QCOMPARE(delegate.statusItem() != before, name);
+    }
+
+    void thePopoverShowsTheLink()
+    {
+        World world;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        WifiStatusViewController *popover = delegate.popover();
+        QVERIFY(popover);
+        popover->localizeCaptions();
+        popover->refreshStatus();
+        const auto interface = world.wifi->interface();
+        QCOMPARE(popover->outlet("securityLabel")->text(), "Security");
+        QCOMPARE(popover->outlet("BSSIDValue")->text(), "3c:37:86:10:20:31");
+        QCOMPARE(popover->outlet("macaddressValue")->text(), "02:6c:70:00:00:01");
+        QCOMPARE(popover->outlet("PHYValue")->text(), "802.11ac");
+        QCOMPARE(popover->outlet("channelValue")->text(), "36");
+        QCOMPARE(popover->outlet("bandValue")->text(), "5 GHz");
+        QCOMPARE(popover->outlet("widthValue")->text(), "80 MHz");
+        QCOMPARE(popover->outlet("RSSIValue")->text(),
+                 QStringLiteral("%1 dBm").arg(interface->rssiValue().value()));
+        QCOMPARE(popover->outlet("TXRateValue")->text(), "866.7 Mbps");
+        QCOMPARE(popover->outlet("securityValue")->text(), ""); // WPA3 transition has no short name
+        QVERIFY(popover->outlet("DNSValue")->text().endsWith('\n'));
+
+        popover->updateTraffic(); // first reading
+        popover->updateTraffic();
+        QCOMPARE(popover->outlet("RXBytes")->text(), "2 KB/s");
+        QCOMPARE(popover->outlet("TXBytes")->text(), "1.5 MB/s");
+        QCOMPARE(popover->outlet("RXUnit")->text(), "");
+    }
+
+    void thePopoverWithoutAnInterface()
+    {
+        World world(LINKPACE_FIXTURES "/scenes/no-interface.json");
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        WifiStatusViewController *popover = delegate.popover();
+        popover->refreshStatus();
+        QCOMPARE(popover->outlet("securityValue")->text(), "");
+        QCOMPARE(popover->outlet("BSSIDValue")->text(), "");
+        QCOMPARE(popover->outlet("RSSIValue")->text(), "0 dBm");
+        QCOMPARE(popover->outlet("noiseValue")->text(), "0 dBm");
+        QCOMPARE(popover->outlet("TXRateValue")->text(), "0.0 Mbps");
+        QCOMPARE(popover->outlet("channelValue")->text(), "0");
+        QCOMPARE(popover->outlet("bandValue")->text(), "");
+        QCOMPARE(popover->outlet("widthValue")->text(), "");
+    }
+
+    void theSettingsMenuFollowsTheSetting()
+    {
+        World world;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        for (bool on : {false, true}) {
+            world.defaults.set("AutoLogin", on);
+            std::unique_ptr<QMenu> menu(delegate.popover()->statusSettingMenu());
+            QStringList texts;
+            for (QAction *action : menu->actions())
+                texts << (action->isSeparator() ? "-" : action->text());
+            QCOMPARE(texts, (QStringList {"-", "OpenMain", "-", "AutoLogin", "-", "Quit"}));
+            QCOMPARE(menu->findChild<QAction *>("autoLoginItem")->isChecked(), on);
+        }
+        std::unique_ptr<QMenu> menu(delegate.popover()->statusSettingMenu());
+        menu->findChild<QAction *>("autoLoginItem")->trigger(); // was on: now off
+        QCOMPARE(world.defaults.boolForKey("AutoLogin"), false);
+    }
+
+    void theNotificationAnswerSwitchesLaunchAtLoginOn()
+    {
+        World world;
+        TestNotificationService service(world.bus.connect("notifications"), {"actions", "body"});
+        DesktopNotifications notifications(world.bus.connect("app"));
+        auto services = world.services();
+        services.notifications = &notifications;
+        AppDelegate delegate(services);
+        delegate.applicationDidFinishLaunching();
+        delegate.popover()->show(); // it answers notifications once it has been open
+        QVERIFY(notifications.send({"AddAutoLogin", "Launch at login?", "", {{"add", "Add"}}}));
+        service.click(1, "add");
+        QTRY_COMPARE(world.defaults.boolForKey("AutoLogin"), true);
+        QVERIFY(
+            QFile::exists(world.dir.filePath("config/autostart/org.linkpace.Linkpace.desktop")));
+        delegate.popover()->hide();
+        QVERIFY(!delegate.popover()->isTicking());
+    }
+
+Q_SIGNALS:
+    void launcherKilled(const QString &identifier);
+};
+
+QTEST_MAIN(tst_AppDelegate)
+#include "tst_AppDelegate.moc"
