@@ -255,6 +255,26 @@ private Q_SLOTS:
         QCOMPARE(popover->outlet("RXUnit")->text(), "");
     }
 
+    void reopenAndTheTrayItem()
+    {
+        World world;
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(!delegate.mainWindow()->isVisible());
+        QVERIFY(delegate.applicationShouldHandleReopen(false)); // no window shown: the main one
+        QVERIFY(delegate.mainWindow()->isVisible());
+        QVERIFY(delegate.applicationShouldHandleReopen(true));
+
+        QTRY_VERIFY(delegate.statusItem());
+        Q_EMIT delegate.statusItem()->activated(); // a click on the tray item
+        QVERIFY(delegate.popover()->isVisible());
+        QVERIFY(delegate.popover()->isTicking());
+        Q_EMIT delegate.statusItem()->activated();
+        QVERIFY(!delegate.popover()->isVisible());
+        QVERIFY(!delegate.popover()->isTicking());
+    }
+
     void thePopoverWithoutAnInterface()
     {
         World world(LINKPACE_FIXTURES "/scenes/no-interface.json");
