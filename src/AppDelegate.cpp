@@ -2,8 +2,8 @@
 
 #include "Controller/StatusItem.h"
 #include "Controller/SystemStatusItemView.h"
+#include "Controller/TrafficRates.h"
 #include "Controller/WifiStatusViewController.h"
-#include "Extension/ByteCountFormatter.h"
 #include "Extension/Localizable.h"
 #include "History/HistoryStore.h"
 #include "Platform/AutoLogin.h"
@@ -218,20 +218,14 @@ void AppDelegate::updateStatusItem()
         return;
     const QString ssid = currentSsid().value_or(QString());
     const auto traffic = m_services.networkInfo->getNetworkTraffic();
-    if (!traffic)
+    const auto rates = traffic ? trafficRates(*traffic) : std::nullopt;
+    if (!rates)
         return;
-    const QVariant received = traffic->value(NetworkInfo::kCurrentReceivedBytes);
-    const QVariant sent = traffic->value(NetworkInfo::kCurrentSentBytes);
-    if (received.typeId() != QMetaType::ULongLong || sent.typeId() != QMetaType::ULongLong)
-        return;
-    const ByteCountFormatter &formatter = byteCountFormatter();
     QPointer<StatusItem> item(m_statusItem.get());
-    m_statusItemButton->update(
-        ssid, formatter.string(qint64(sent.toULongLong())) + QStringLiteral("/s"),
-        formatter.string(qint64(received.toULongLong())) + QStringLiteral("/s"), [item] {
-            if (item)
-                item->redraw();
-        });
+    m_statusItemButton->update(ssid, rates->sent, rates->received, [item] {
+        if (item)
+            item->redraw();
+    });
 }
 
 void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)

@@ -6,10 +6,10 @@
 #include "Platform/DesktopNotifications.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
 #include "PrivateBus.h"
+#include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "TestNotificationService.h"
 #include "Util/NetworkInfo.h"
@@ -26,15 +26,6 @@
 using namespace Linkpace;
 
 namespace {
-
-std::unique_ptr<WifiClient> sceneClient(const QString &path)
-{
-    QString error;
-    auto backend = SimulatedBackend::fromFile(path, &error);
-    if (!backend)
-        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
-    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
-}
 
 // A fresh world for one delegate: settings, autostart folder, usage file and data in a
 // temporary folder, a private session bus, the demo radio and scripted traffic.

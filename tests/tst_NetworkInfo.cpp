@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
-#include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
+#include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "Util/NetworkInfo.h"
 
@@ -101,15 +101,6 @@ QByteArray routeMessage(quint8 prefixLength, quint32 table, int interfaceIndex,
     header.nlmsg_len = quint32(sizeof header + sizeof body + attributes.size());
     return QByteArray(reinterpret_cast<const char *>(&header), sizeof header)
         + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
-}
-
-std::unique_ptr<WifiClient> sceneClient(const QString &path)
-{
-    QString error;
-    auto backend = SimulatedBackend::fromFile(path, &error);
-    if (!backend)
-        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
-    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
 }
 
 // Sends `bytes` over UDP from loopback to loopback.

@@ -1,7 +1,7 @@
-#include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Scanner/WifiDiscovery.h"
 #include "Scanner/WifiEnumerationTexts.h"
+#include "SceneClient.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -47,15 +47,6 @@ public:
     void wifiDiscoveryScanStateChanged(bool scanning) override { states.append(scanning); }
     void wifiDiscoveryDidFail() override { ++failures; }
 };
-
-std::unique_ptr<WifiClient> sceneClient(const QString &path)
-{
-    QString error;
-    auto backend = SimulatedBackend::fromFile(path, &error);
-    if (!backend)
-        qFatal("scene %s: %s", qPrintable(path), qPrintable(error));
-    return std::make_unique<WifiClient>(std::shared_ptr<WifiBackend>(std::move(backend)));
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "WifiStatusViewController.h"
 
-#include "Extension/ByteCountFormatter.h"
+#include "TrafficRates.h"
+
 #include "Extension/LayoutLoader.h"
 #include "Extension/Localizable.h"
 #include "Extension/OutsideText.h"
@@ -176,14 +177,12 @@ void WifiStatusViewController::updateTraffic()
         refreshStatus();
         return;
     }
-    const QVariant received = traffic->value(NetworkInfo::kCurrentReceivedBytes);
-    const QVariant sent = traffic->value(NetworkInfo::kCurrentSentBytes);
-    if (received.typeId() != QMetaType::ULongLong || sent.typeId() != QMetaType::ULongLong)
+    const auto rates = trafficRates(*traffic);
+    if (!rates)
         return;
-    const ByteCountFormatter &formatter = byteCountFormatter();
-    setText("RXBytes", formatter.string(qint64(received.toULongLong())) + QStringLiteral("/s"));
+    setText("RXBytes", rates->received);
     setText("RXUnit", QString());
-    setText("TXBytes", formatter.string(qint64(sent.toULongLong())) + QStringLiteral("/s"));
+    setText("TXBytes", rates->sent);
     setText("TXUnit", QString());
     refreshStatus();
 }
