@@ -17,6 +17,7 @@
 #include "Util/NetworkInfoDetector.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -45,9 +46,22 @@ AppDelegate::~AppDelegate()
         m_services.wifi->setDelegate(nullptr);
 }
 
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the main window only hides it while the tray item shows something; otherwise
+    // nothing of the program would be left to reach, so it quits.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close) {
+        const UserDefaults &defaults = *m_services.defaults;
+        if (!defaults.boolForKey(kDisplayName) && !defaults.boolForKey(kDisplayRates))
+            QCoreApplication::quit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void AppDelegate::buildMainWindow()
 {
     m_mainWindow = std::make_unique<QMainWindow>();
+    m_mainWindow->installEventFilter(this);
     m_mainWindow->setObjectName(QStringLiteral("LinkpaceWindow"));
     m_mainWindow->setWindowTitle(Localizable::text(QStringLiteral("Main.Title")));
     m_mainWindow->resize(720, 480);

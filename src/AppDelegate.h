@@ -84,6 +84,9 @@ Q_SIGNALS:
     // A second of the main window's Wi-Fi details is due (after the joined network changed).
     void wifiDetailsRefreshRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMainWindow();
     std::optional<QString> currentSsid() const;
