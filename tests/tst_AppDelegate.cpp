@@ -2,6 +2,7 @@
 #include "Controller/StatusItem.h"
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/WifiStatusViewController.h"
+#include "Extension/OutsideText.h"
 #include "Platform/AppIdentity.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/UsageReporter.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(delegate.statusItem());
         SystemStatusItemView *view = delegate.statusItemButton();
-        QCOMPARE(view->ssidLabel()->text(), "Lindgren-Home");
+        QCOMPARE(view->ssidLabel()->text(), displayText("Lindgren-Home"));
         QCOMPARE(view->uploadLabel()->text(), "NA");
         QCOMPARE(view->ssidLabel()->isHidden(), !name);
         QCOMPARE(view->detailsStack()->isHidden(), !rates);

@@ -1,4 +1,5 @@
 #include "Controller/SystemStatusItemView.h"
+#include "Extension/OutsideText.h"
 
 #include <QLabel>
 #include <QTest>
@@ -17,7 +18,7 @@ private Q_SLOTS:
         bool completed = false;
         view->update("<b>café</b>", "1.5 MB/s", "12 KB/s", [&] {
             completed = true;
-            QCOMPARE(view->ssidLabel()->text(), "<b>café</b>");
+            QCOMPARE(view->ssidLabel()->text(), displayText("<b>café</b>"));
         });
         QVERIFY(!completed);
         QTRY_VERIFY(completed);

@@ -2,7 +2,6 @@
 
 #include "SystemStatusItemView.h"
 
-#include "Extension/OutsideText.h"
 #include "Platform/Console.h"
 
 #include <QGuiApplication>
@@ -49,7 +48,7 @@ void StatusItem::redraw()
     // Trays read tooltips as markup: every outside text goes in escaped.
     QStringList lines;
     if (!m_view->ssidLabel()->isHidden())
-        lines << displayText(m_view->ssidLabel()->text()).toHtmlEscaped();
+        lines << m_view->ssidLabel()->text().toHtmlEscaped(); // shown safely already
     if (!m_view->detailsStack()->isHidden())
         lines << QStringLiteral("↑ %1  ↓ %2")
                      .arg(m_view->uploadLabel()->text().toHtmlEscaped(),

@@ -1,5 +1,6 @@
 #include "SystemStatusItemView.h"
 
+#include "Extension/OutsideText.h"
 #include "Platform/Dispatch.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ void SystemStatusItemView::update(const QString &name, const QString &upload,
                                   const QString &download, std::function<void()> completion)
 {
     Dispatch::mainAsync(this, [this, name, upload, download, completion = std::move(completion)] {
-        ssidLabel()->setText(name);
+        ssidLabel()->setText(displayText(name)); // a network's name is outside text
         uploadLabel()->setText(upload);
         downloadLabel()->setText(download);
         if (completion)

@@ -26,7 +26,8 @@ public:
     QWidget *detailsStack() const;
     QLabel *uploadLabel() const;
 
-    // Sets the three texts on the main queue, then runs `completion` there.
+    // Sets the three texts on the main queue (the name in its safe display form), then runs
+    // `completion` there.
     void update(const QString &name, const QString &upload, const QString &download,
                 std::function<void()> completion);
 
