@@ -154,6 +154,7 @@ private Q_SLOTS:
     void wifiProbe_data();
     void wifiProbe();
     void wifiProbeJoined();
+    void wifiProbeSawTheJoin();
 
 private:
     void addAccessPointRows();
@@ -356,6 +357,27 @@ void tst_WifiVm::wifiProbeJoined()
              rawNumber(joined.value(QStringLiteral("activePHYMode"))));
     QVERIFY(link.value(QStringLiteral("transmitRate")).toDouble() > 0);
     QVERIFY(link.value(QStringLiteral("noiseMeasurement")).toInt() < 0);
+}
+
+// Joining sends the SSID-change event, through nl80211's mlme group, to a watching client.
+void tst_WifiVm::wifiProbeSawTheJoin()
+{
+    REQUIRE_REPORT(QStringLiteral("wifi-probe-joined"));
+    QFile events(kOutDir + QStringLiteral("/wifi-probe-events.json"));
+    QVERIFY2(events.open(QIODevice::ReadOnly), "the event watch left no report");
+    const QJsonObject joined = m_table.value(QStringLiteral("joined")).toObject();
+    const QByteArray ssid =
+        expectedSsid(accessPoint(joined.value(QStringLiteral("bssid")).toString()));
+    bool sawJoin = false;
+    for (const QByteArray &line : events.readAll().split('\n')) {
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        if (event.isEmpty())
+            continue;
+        QCOMPARE(event.value(QStringLiteral("event")).toString(), QStringLiteral("ssidDidChange"));
+        QCOMPARE(event.value(QStringLiteral("interface")).toString(), QStringLiteral("wlan0"));
+        sawJoin = sawJoin || event.value(QStringLiteral("ssid")).toString().toUtf8() == ssid;
+    }
+    QVERIFY2(sawJoin, "no SSID-change event named the joined network");
 }
 
 QTEST_GUILESS_MAIN(tst_WifiVm)

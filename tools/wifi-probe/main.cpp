@@ -1,12 +1,23 @@
 // wifi-probe: prints as JSON what the Wi-Fi client sees: the default interface with every value,
 // then the networks of the cached scan results after one active scan. Unknown values are null.
 // It chooses its backend as the application does (LINKPACE_WIFI_SCENE names a scene file).
+//
+// wifi-probe --watch SECONDS: instead, watches changes of the joined network and prints one JSON
+// object a line for each SSID-change event (the interface's name and the SSID as it then reads),
+// until two seconds after the first event or SECONDS have passed. "watching" on standard error
+// says the watch has started.
 #include "Platform/Wifi/WifiClient.h"
+
+#include "Platform/Wifi/WifiEventDelegate.h"
+#include "Platform/Wifi/WifiInterface.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QMutex>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -92,11 +103,56 @@ QJsonObject networkValues(const WifiNetwork &network)
     };
 }
 
+void writeLine(const QJsonObject &object)
+{
+    static QMutex mutex;
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    QMutexLocker lock(&mutex);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Prints each SSID-change event as it arrives (on the client's event thread).
+class EventPrinter final : public QObject, public WifiEventDelegate
+{
+public:
+    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName) override
+    {
+        const auto interface = WifiClient::shared().interface();
+        writeLine(
+            {{QStringLiteral("event"), QStringLiteral("ssidDidChange")},
+             {QStringLiteral("interface"), interfaceName},
+             {QStringLiteral("ssid"), interface ? orNull(interface->ssid()) : QJsonValue::Null}});
+        QMetaObject::invokeMethod(
+            qApp, [] { QTimer::singleShot(2000, qApp, &QCoreApplication::quit); },
+            Qt::QueuedConnection);
+    }
+};
+
+int watch(int seconds)
+{
+    EventPrinter printer;
+    QString error;
+    if (!WifiClient::shared().startMonitoringEventWithType(CWEventType::SSIDDidChange, &error)) {
+        std::fprintf(stderr, "cannot watch: %s\n", qPrintable(error));
+        return 1;
+    }
+    WifiClient::shared().setDelegate(&printer);
+    std::fprintf(stderr, "watching\n");
+    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    const int status = QCoreApplication::exec();
+    WifiClient::shared().setDelegate(nullptr);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == u"--watch")
+        return watch(std::max(1, arguments[2].toInt()));
     QJsonObject out;
     const auto interface = WifiClient::shared().interface();
     if (!interface) {
