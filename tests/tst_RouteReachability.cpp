@@ -74,8 +74,9 @@ private Q_SLOTS:
         monitor.setReachableHandler([&reports](ReachabilityMonitor *) { reports << "up"; });
         monitor.setUnreachableHandler([&reports](ReachabilityMonitor *) { reports << "down"; });
         QVERIFY(monitor.startNotifier());
+        QVERIFY(reports.isEmpty()); // reports come from the event loop, the first one too
         // A new namespace has only its loopback, down: the state found is reported.
-        QCOMPARE(reports, QStringList {"down"});
+        QTRY_COMPARE(reports, QStringList {"down"});
 
         QVERIFY(ip({"link", "set", "lo", "up"}));
         QVERIFY(ip({"route", "add", "default", "dev", "lo"}));
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(ip({"route", "add", "default", "via", "10.99.0.254", "dev", "d0", "metric", "10"}));
         QCOMPARE(reports.size(), 3);
         QVERIFY(monitor.startNotifier());
-        QCOMPARE(reports, (QStringList {"down", "up", "down", "up"}));
+        QTRY_COMPARE(reports, (QStringList {"down", "up", "down", "up"}));
     }
 };
 

@@ -267,7 +267,8 @@ private Q_SLOTS:
 
         m_engine->prepare();
         QTRY_COMPARE(bestIds(), (QStringList {"10", "20"}));
-        QTRY_COMPARE(m_recorder->count("serverList"), 1);
+        // One report per list reply: the static list's 404 is a reply too.
+        QTRY_COMPARE(m_recorder->count("serverList"), 2);
         QTRY_COMPARE(readFile(listPath("speedtest-servers.php")), list);
         QTRY_COMPARE(readFile(configPath()), config);
         // The static list answered 404: nothing parsed, nothing cached.
@@ -444,6 +445,9 @@ private Q_SLOTS:
         QTest::newRow("five") << QList<int> {30, 10, 50, 20, 40} << QStringList {"10", "20"};
         QTest::newRow("one") << QList<int> {40} << QStringList {"40"};
         QTest::newRow("none") << QList<int> {} << QStringList {};
+        // Negative: the server's longitude did not read. It is never "near".
+        QTest::newRow("an unreadable position is passed over")
+            << QList<int> {-5, 30, 20} << QStringList {"20", "30"};
     }
 
     void pickServersByDistance()
@@ -454,8 +458,8 @@ private Q_SLOTS:
         for (int km : distancesKm) {
             ServerInfo server;
             server.id = QString::number(km);
-            server.lat = float(km / 111.195);
-            server.lon = 0;
+            server.lat = float(std::abs(km) / 111.195);
+            server.lon = km < 0 ? kUnknownCoordinate : 0;
             table.insert(server.id, server);
         }
         Location position;
@@ -465,6 +469,11 @@ private Q_SLOTS:
         for (const ServerInfo &server : SpeedTestByOokla::pickServersByDistance(table, position))
             ids.append(server.id);
         QCOMPARE(ids, chosen);
+
+        // A client whose longitude did not read has no position at all.
+        Location halfKnown;
+        halfKnown.lat = 52.5f;
+        QVERIFY(!halfKnown.isKnown());
     }
 
     void phasesFailWithoutServers()
@@ -574,9 +583,12 @@ private Q_SLOTS:
         QVERIFY(!m_recorder->last("updateUpload")->onMainThread);
         QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
         // The upload's answers are not counted as download.
-        QCOMPARE(m_recorder->names(),
-                 (QStringList {"clientInfo", "serverList", "startDownload", "finishDownload",
-                               "startUpload", "finishUpload"}));
+        // (Each list reply, the static list's error answer included, tells of the list.)
+        QStringList phases = m_recorder->names();
+        phases.removeAll("clientInfo");
+        phases.removeAll("serverList");
+        QCOMPARE(phases,
+                 (QStringList {"startDownload", "finishDownload", "startUpload", "finishUpload"}));
     }
 
     void badServerEndsOnTime_data()

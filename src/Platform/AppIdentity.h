@@ -11,11 +11,16 @@ inline const QString kOrganizationName = QStringLiteral("Linkpace");
 inline const QString kApplicationName = QStringLiteral("Linkpace");
 inline const QString kApplicationId = QStringLiteral("org.linkpace.Linkpace");
 
-// The application's own folders under the user's XDG configuration and data folders.
+// The application's own folders under the user's XDG configuration, cache and data folders.
 inline QString applicationConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
         + kOrganizationName;
+}
+inline QString applicationCacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/'
+        + kOrganizationName + u'/' + kApplicationName;
 }
 inline QString applicationDataFolder()
 {

@@ -53,6 +53,11 @@ QString Endpoints::text(Key key) const
     return m_defaults.stringForKey(settingsKey(key)).value_or(defaultValue(key)).trimmed();
 }
 
+bool Endpoints::isSet(Key key) const
+{
+    return m_defaults.contains(settingsKey(key));
+}
+
 std::optional<QUrl> Endpoints::url(Key key) const
 {
     const QString value = text(key);

@@ -36,6 +36,8 @@ public:
     static QString defaultValue(Key key);
 
     QString text(Key key) const;
+    // Whether the settings hold a value for the key, an empty one included.
+    bool isSet(Key key) const;
     // Absent when the value is empty or is no absolute URL with a scheme and a host.
     std::optional<QUrl> url(Key key) const;
     // The ping sites' addresses; absent when not set, so callers keep their own per-region list.

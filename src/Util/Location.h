@@ -14,8 +14,9 @@ struct Location
     float lon = kUnknownCoordinate;
     QString isp;
 
-    // Only the latitude decides.
-    bool isKnown() const { return lat > kUnknownCoordinate; }
+    // A position with either coordinate unread is no position: distances from it would be
+    // made up.
+    bool isKnown() const { return lat > kUnknownCoordinate && lon > kUnknownCoordinate; }
 
     // Metres on the Earth's surface (a sphere of the mean radius) to a point.
     double distanceTo(float latitude, float longitude) const;

@@ -1,5 +1,6 @@
 #include "NetworkSession.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -33,22 +34,44 @@ NetworkSession::NetworkSession(const QString &threadName)
     m_thread.start();
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
-    onThread([this] { m_manager = new QNetworkAccessManager(m_context); });
+    onThread([this, context = m_context] { m_manager = new QNetworkAccessManager(context); });
+    // Transfers end with the application: the network stack they run on goes with it, and a
+    // shared session lives longer than the application object.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &NetworkSession::stop,
+                Qt::DirectConnection);
 }
 
 NetworkSession::~NetworkSession()
 {
-    onThread([this] {
-        abortAll();
-        delete m_context; // and the manager with it
-    });
+    stop();
+}
+
+void NetworkSession::stop()
+{
+    {
+        QMutexLocker lock(&m_contextMutex);
+        if (!m_context)
+            return;
+        QObject *context = m_context;
+        m_context = nullptr; // nothing more is queued from here on
+        QMetaObject::invokeMethod(
+            context,
+            [this, context] {
+                abortAll();
+                delete context; // and the manager with it
+            },
+            Qt::QueuedConnection);
+    }
     m_thread.quit();
     m_thread.wait();
 }
 
 void NetworkSession::onThread(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    QMutexLocker lock(&m_contextMutex);
+    if (m_context)
+        QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
 }
 
 QNetworkReply *NetworkSession::track(QNetworkReply *reply)
@@ -61,7 +84,7 @@ QNetworkReply *NetworkSession::track(QNetworkReply *reply)
         else
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, m_context, [this, reply] {
+    connect(reply, &QNetworkReply::finished, m_manager, [this, reply] {
         m_replies.remove(reply);
         reply->deleteLater();
     });

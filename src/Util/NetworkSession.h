@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -49,12 +50,17 @@ public:
     // Aborts every running transfer; their callbacks stop (a fetch completes with an error).
     void cancelAll();
 
+    // Aborts every transfer and ends the session's thread; later requests are dropped. Runs by
+    // itself when the application is about to quit, and at destruction.
+    void stop();
+
 private:
     void onThread(std::function<void()> work);
     QNetworkReply *track(QNetworkReply *reply);
     void abortAll();
 
     QThread m_thread;
+    QMutex m_contextMutex; // guards m_context, which stop() takes away
     QObject *m_context = nullptr; // lives on m_thread
     QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
     QSet<QNetworkReply *> m_replies; // touched on m_thread only

@@ -1,5 +1,6 @@
 #include "SpeedTestByOokla.h"
 
+#include "Platform/AppIdentity.h"
 #include "Platform/Console.h"
 #include "Platform/Endpoints.h"
 #include "Platform/UserDefaults.h"
@@ -22,6 +23,8 @@ namespace {
 // Replies larger than these are refused: real lists are a few hundred kilobytes.
 constexpr qint64 kMaxServerListBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxConfigBytes = 1024 * 1024;
+// A list or configuration request fails after this long without data, as a default session's.
+constexpr int kRequestTimeoutMs = 60000;
 constexpr int kUploadTimeoutMs = 60000;
 constexpr int kDownloadRoundsPerServer = 10;
 constexpr int kUploadsPerServer = 14;
@@ -66,7 +69,8 @@ const QList<qint64> SpeedTestByOokla::uploadPayloadSizes = {32768,  65536,   131
 SpeedTestByOokla::Environment SpeedTestByOokla::Environment::standard()
 {
     Environment environment;
-    environment.home = QDir::home();
+    // The cached replies live in the application's own cache folder, not loose in the home.
+    environment.home = QDir(applicationCacheFolder());
     const QLocale::Territory territory = QLocale::system().territory();
     if (territory != QLocale::AnyTerritory)
         environment.region = QLocale::territoryToCode(territory);
@@ -124,14 +128,11 @@ void SpeedTestByOokla::setDelegate(QObject *object, SpeedTestByOoklaDelegate *de
 
 template<typename Call> void SpeedTestByOokla::tellDelegate(Call call)
 {
-    SpeedTestByOoklaDelegate *delegate = nullptr;
-    {
-        QMutexLocker lock(&m_delegateMutex);
-        if (m_delegateObject)
-            delegate = m_delegate;
-    }
-    if (delegate)
-        call(delegate);
+    // Held through the call: an observer that goes away clears itself first (setDelegate), and
+    // that waits for a call in progress to end.
+    QMutexLocker lock(&m_delegateMutex);
+    if (m_delegateObject)
+        call(m_delegate);
 }
 
 QList<ServerInfo> SpeedTestByOokla::bestSpeedTestServers() const
@@ -212,6 +213,11 @@ void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
                        + QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
         return;
     }
+    if (!QFileInfo(folder).isReadable() || !QFileInfo(folder).isExecutable()) {
+        Console::print(kWentWrong
+                       + QStringLiteral("The folder \"%1\" could not be listed.").arg(folder));
+        return;
+    }
     const QFileInfoList entries =
         directory.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
@@ -242,7 +248,8 @@ void SpeedTestByOokla::startLocationUpdates()
 void SpeedTestByOokla::requestConfig(NetworkSession::Completion handler)
 {
     if (m_speedtestConfigUrl)
-        m_getServerInfoSession.fetch(*m_speedtestConfigUrl, kMaxConfigBytes, std::move(handler));
+        m_getServerInfoSession.fetch(*m_speedtestConfigUrl, kMaxConfigBytes, std::move(handler),
+                                     kRequestTimeoutMs);
 }
 
 void SpeedTestByOokla::fetchServerLists()
@@ -264,10 +271,12 @@ void SpeedTestByOokla::fetchServerLists()
             url->setQuery(query);
         }
         const QUrl requested = *url;
-        m_getServerInfoSession.fetch(requested, kMaxServerListBytes,
-                                     [this, requested](const NetworkSession::Reply &reply) {
-                                         handleServerListReply(reply, requested);
-                                     });
+        m_getServerInfoSession.fetch(
+            requested, kMaxServerListBytes,
+            [this, requested](const NetworkSession::Reply &reply) {
+                handleServerListReply(reply, requested);
+            },
+            kRequestTimeoutMs);
     }
 }
 
@@ -275,9 +284,12 @@ void SpeedTestByOokla::handleServerListReply(const NetworkSession::Reply &reply,
 {
     if (reply.error) {
         Console::debugPrint(*reply.error);
-        return;
+        // No answer at all ends here; an answer with an error status is a reply all the same,
+        // with nothing in it to read or keep.
+        if (reply.httpStatus == 0)
+            return;
     }
-    const bool parsed = parseServerList(reply.data, false);
+    const bool parsed = !reply.error && parseServerList(reply.data, false);
     chooseBestServers();
     tellDelegate(
         [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidLoadServerList(); });
@@ -290,9 +302,10 @@ void SpeedTestByOokla::handleConfigReply(const NetworkSession::Reply &reply)
 {
     if (reply.error) {
         Console::debugPrint(*reply.error);
-        return;
+        if (reply.httpStatus == 0)
+            return;
     }
-    const bool parsed = parseConfig(reply.data, false);
+    const bool parsed = !reply.error && parseConfig(reply.data, false);
     chooseBestServers();
     if (parsed)
         writeCache(m_serverConfigFolder, m_speedtestConfigUrl->fileName(), reply.data);
@@ -332,10 +345,11 @@ ServerInfo SpeedTestByOokla::regionDefaults() const
             QStringLiteral("https://dl.google.com/chrome/mac/stable/GGRO/googlechrome.dmg");
     }
     // A value in the settings holds for every region.
+    // (An empty value there forms no URL: nothing is requested from it.)
     const Endpoints endpoints(*m_environment.settings);
-    if (!endpoints.text(Endpoints::PingUrl).isEmpty())
+    if (endpoints.isSet(Endpoints::PingUrl))
         server.pingurl = endpoints.text(Endpoints::PingUrl);
-    if (!endpoints.text(Endpoints::DownloadUrl).isEmpty())
+    if (endpoints.isSet(Endpoints::DownloadUrl))
         server.downloadurl = endpoints.text(Endpoints::DownloadUrl);
     return server;
 }
@@ -442,8 +456,11 @@ QList<ServerInfo> SpeedTestByOokla::pickServersByDistance(const QHash<QString, S
     };
     std::vector<Candidate> candidates;
     candidates.reserve(size_t(table.size()));
-    for (const ServerInfo &server : table)
-        candidates.push_back({position.distanceTo(server.lat, server.lon), &server});
+    for (const ServerInfo &server : table) {
+        // A server whose position did not read cannot be near or far.
+        if (server.lat > kUnknownCoordinate && server.lon > kUnknownCoordinate)
+            candidates.push_back({position.distanceTo(server.lat, server.lon), &server});
+    }
     // Ties by id, so that a choice does not depend on the table's order.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         return a.distance != b.distance ? a.distance < b.distance : a.server->id < b.server->id;

@@ -145,7 +145,8 @@ private:
     void background(Dispatch::Priority priority, std::function<void()> work);
 
     const Environment m_environment;
-    mutable QMutex m_delegateMutex;
+    // Recursive: an observer may start the next phase from within a call.
+    mutable QRecursiveMutex m_delegateMutex;
     QPointer<QObject> m_delegateObject;
     SpeedTestByOoklaDelegate *m_delegate = nullptr;
 

@@ -96,7 +96,8 @@ bool RtnetlinkReachabilityMonitor::startNotifier()
     connect(m_notifier.get(), &QSocketNotifier::activated, this,
             &RtnetlinkReachabilityMonitor::drainEvents);
     resetReportedState();
-    evaluate();
+    // The first report comes from the event loop too, like every later one.
+    QMetaObject::invokeMethod(this, &RtnetlinkReachabilityMonitor::evaluate, Qt::QueuedConnection);
     return true;
 }
 
