@@ -583,6 +583,10 @@ private Q_SLOTS:
         QVERIFY(!m_recorder->last("updateUpload")->onMainThread);
         QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
         // The upload's answers are not counted as download.
+        // No speed update comes after its phase's final result.
+        const QStringList all = m_recorder->names(true);
+        QVERIFY(all.lastIndexOf("updateDownload") < all.indexOf("finishDownload"));
+        QVERIFY(all.lastIndexOf("updateUpload") < all.indexOf("finishUpload"));
         // (Each list reply, the static list's error answer included, tells of the list.)
         QStringList phases = m_recorder->names();
         phases.removeAll("clientInfo");

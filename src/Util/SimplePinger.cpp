@@ -44,6 +44,7 @@ void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &
     // The first echo goes out one interval after the start.
     m_timer = std::make_unique<QTimer>(this);
     m_timer->setInterval(kSendIntervalMs);
+    m_timer->setTimerType(Qt::PreciseTimer); // a coarse 0.5 s timer may drift by 25 ms
     connect(m_timer.get(), &QTimer::timeout, this, &SimplePinger::sendPingIfIdle);
     m_timer->start();
 }

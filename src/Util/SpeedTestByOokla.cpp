@@ -484,7 +484,8 @@ void SpeedTestByOokla::startPingPhase()
     m_speedTestSession.cancelAll();
     startPingers();
     tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartPing(); });
-    QTimer::singleShot(kPingPhaseMs, this, &SpeedTestByOokla::finishPingPhase);
+    // Precise: Qt lets a coarse timer of seconds end up to 5 % early or late.
+    QTimer::singleShot(kPingPhaseMs, Qt::PreciseTimer, this, &SpeedTestByOokla::finishPingPhase);
 }
 
 void SpeedTestByOokla::startPingers()
@@ -560,7 +561,8 @@ void SpeedTestByOokla::startDownloadPhase()
                                         [this](qint64 bytes) { countDownloadedBytes(bytes); });
     }
     tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartDownload(); });
-    QTimer::singleShot(kTransferPhaseMs, this, &SpeedTestByOokla::finishDownloadPhase);
+    QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
+                       &SpeedTestByOokla::finishDownloadPhase);
 }
 
 void SpeedTestByOokla::finishDownloadPhase()
@@ -601,7 +603,8 @@ void SpeedTestByOokla::startUploadPhase()
                                   [this](qint64 bytes) { countUploadedBytes(bytes); });
     }
     tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartUpload(); });
-    QTimer::singleShot(kTransferPhaseMs, this, &SpeedTestByOokla::finishUploadPhase);
+    QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
+                       &SpeedTestByOokla::finishUploadPhase);
 }
 
 void SpeedTestByOokla::finishUploadPhase()
@@ -614,10 +617,15 @@ void SpeedTestByOokla::finishUploadPhase()
 
 double SpeedTestByOokla::finishTransferPhase(TransferCounter &counter)
 {
-    m_speedTestPhase = Idle;
+    double speed;
+    {
+        // Under the counters' lock, which every update takes too: none comes after this.
+        QMutexLocker lock(&m_countersMutex);
+        m_speedTestPhase = Idle;
+        speed = counter.speed;
+    }
     m_speedTestSession.cancelAll();
-    QMutexLocker lock(&m_countersMutex);
-    return counter.speed;
+    return speed;
 }
 
 void SpeedTestByOokla::resetCounter(TransferCounter &counter)
@@ -628,34 +636,33 @@ void SpeedTestByOokla::resetCounter(TransferCounter &counter)
     counter.speed = 0;
 }
 
-std::optional<double> SpeedTestByOokla::count(TransferCounter &counter, Phase phase, qint64 bytes)
+void SpeedTestByOokla::count(TransferCounter &counter, Phase phase, qint64 bytes, Update update)
 {
-    if (m_speedTestPhase != phase)
-        return std::nullopt;
+    // Counted and told under the counters' lock, so the phase cannot end in between and no
+    // update reaches the observer after the final result.
     QMutexLocker lock(&m_countersMutex);
+    if (m_speedTestPhase != phase)
+        return;
     counter.total += bytes;
     const double elapsed = double(counter.startTime.nsecsElapsed()) / 1e9;
     if (elapsed <= 0)
-        return std::nullopt;
+        return;
     // The average over the phase so far.
     counter.speed = double(counter.total) / elapsed;
-    return counter.speed;
+    const double speed = counter.speed;
+    tellDelegate([update, speed](SpeedTestByOoklaDelegate *delegate) {
+        (delegate->*update)(speed, dataUnit);
+    });
 }
 
 void SpeedTestByOokla::countDownloadedBytes(qint64 bytes)
 {
-    if (const std::optional<double> speed = count(m_download, Download, bytes))
-        tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
-            delegate->speedTestDidUpdateDownload(*speed, dataUnit);
-        });
+    count(m_download, Download, bytes, &SpeedTestByOoklaDelegate::speedTestDidUpdateDownload);
 }
 
 void SpeedTestByOokla::countUploadedBytes(qint64 bytes)
 {
-    if (const std::optional<double> speed = count(m_upload, Upload, bytes))
-        tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
-            delegate->speedTestDidUpdateUpload(*speed, dataUnit);
-        });
+    count(m_upload, Upload, bytes, &SpeedTestByOoklaDelegate::speedTestDidUpdateUpload);
 }
 
 } // namespace Linkpace

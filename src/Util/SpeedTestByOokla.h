@@ -123,8 +123,10 @@ private:
         double speed = 0; // bytes per second so far
     };
     void resetCounter(TransferCounter &counter);
-    // The new speed; absent when the phase is another or no time has passed yet.
-    std::optional<double> count(TransferCounter &counter, Phase phase, qint64 bytes);
+    // Adds bytes of `phase` and tells the observer the new speed through `update`; nothing when
+    // the phase is another or no time has passed yet.
+    using Update = void (SpeedTestByOoklaDelegate::*)(double speed, const QString &unit);
+    void count(TransferCounter &counter, Phase phase, qint64 bytes, Update update);
     // Ends a download or upload phase; the last speed.
     double finishTransferPhase(TransferCounter &counter);
     void countDownloadedBytes(qint64 bytes);
