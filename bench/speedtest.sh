@@ -94,10 +94,15 @@ engine() {
         --set "Endpoints/pingSites=$base" | tail -n 1 # the console lines come first
 }
 
+# Bytes that crossed the namespace's loopback so far: each packet is counted once, at its
+# transmission, after the shaper let it through.
+link_bytes() { inns cat /sys/class/net/lo/statistics/tx_bytes; }
+
 # curl with the engine's transfers: ten test images and ten large files for 8.5 s; fourteen
-# POSTs of the seven payloads. Prints bytes per second.
+# POSTs of the seven payloads. Prints two rates in bytes per second: what curl reports (for an
+# upload, the bytes it handed to its sockets) and what crossed the link meanwhile.
 curl_rate() {
-    local kind=$1 args=() start end bytes
+    local kind=$1 args=() start end bytes before after
     if [ "$kind" = down ]; then
         for n in 350 500 750 1000 1500 2000 2500 3000 3500 4000; do
             args+=(-o /dev/null "$base/speedtest/random${n}x${n}.jpg" -o /dev/null "$base/big.bin")
@@ -111,11 +116,14 @@ curl_rate() {
         done
         format='%{size_upload}\n'
     fi
+    before=$(link_bytes)
     start=$(date +%s.%N)
     bytes=$(inns curl -s --no-progress-meter -Z --parallel-immediate --parallel-max 20 -m 8.5 -w "$format" \
         "${args[@]}" 2>/dev/null | awk '{ s += $1 } END { print s }') || true
     end=$(date +%s.%N)
-    awk -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", b / (e - s) }'
+    after=$(link_bytes)
+    awk -v b="$bytes" -v k="$((after - before))" -v s="$start" -v e="$end" \
+        'BEGIN { printf "%.0f %.0f", b / (e - s), k / (e - s) }'
 }
 
 speedtest_cli() {
@@ -129,12 +137,13 @@ speedtest_cli() {
 measure() {
     local link=$1 engine_json curl_down curl_up cli_json
     engine_json=$(engine)
-    curl_down=$(curl_rate down)
-    curl_up=$(curl_rate up)
+    read -r curl_down curl_down_link <<<"$(curl_rate down)"
+    read -r curl_up curl_up_link <<<"$(curl_rate up)"
     cli_json=$(speedtest_cli)
-    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" <<'PY'
+    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" "$curl_down_link" "$curl_up_link" <<'PY'
 import json, sys
 link, engine, curl_down, curl_up, cli = sys.argv[1], json.loads(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), json.loads(sys.argv[5])
+curl_down_link, curl_up_link = float(sys.argv[6]), float(sys.argv[7])
 moved = (engine["bytes_down"] + engine["bytes_up"]) / 1e9
 cli_moved = (cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"]) / 1e9
 engine_cpu_per_gb = engine["cpu_s"] / moved if moved else None
@@ -142,12 +151,16 @@ cli_cpu_per_gb = cli["cli_cpu_s"] / cli_moved if cli_moved else None
 print(json.dumps({
     "link": link,
     "engine": engine,
-    "curl_download_Bps": curl_down,
-    "curl_upload_Bps": curl_up,
+    "curl_download_Bps": curl_down_link,
+    "curl_upload_Bps": curl_up_link,
+    "curl_reported_download_Bps": curl_down,
+    "curl_reported_upload_Bps": curl_up,
     "speedtest_cli": {"download_Bps": cli["cli"]["download"] / 8, "upload_Bps": cli["cli"]["upload"] / 8,
                       "bytes": cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"], "cpu_s": cli["cli_cpu_s"]},
-    "download_vs_curl": engine["download_Bps"] / curl_down if curl_down else None,
-    "upload_vs_curl": engine["upload_Bps"] / curl_up if curl_up else None,
+    "download_vs_curl": engine["download_Bps"] / curl_down_link if curl_down_link else None,
+    "upload_vs_curl": engine["upload_Bps"] / curl_up_link if curl_up_link else None,
+    "download_vs_curl_reported": engine["download_Bps"] / curl_down if curl_down else None,
+    "upload_vs_curl_reported": engine["upload_Bps"] / curl_up if curl_up else None,
     "cpu_s_per_GB": engine_cpu_per_gb,
     "cli_cpu_s_per_GB": cli_cpu_per_gb,
     "cpu_vs_cli": engine_cpu_per_gb / cli_cpu_per_gb if engine_cpu_per_gb and cli_cpu_per_gb else None,

@@ -1,5 +1,7 @@
 #include "NetworkSession.h"
 
+#include "Util/HttpPostTransfer.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -121,20 +123,13 @@ void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int time
                             ByteCount sent)
 {
     onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
-        QNetworkRequest request = makeRequest(url);
-        request.setTransferTimeout(timeoutMs);
-        // The type any HTTP client sends for a bare POST body; said here only to keep Qt from
-        // warning about each upload.
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply *reply = track(m_manager->post(request, payload));
-        connect(reply, &QNetworkReply::uploadProgress, reply,
-                [sent, previous = qint64(0)](qint64 total, qint64) mutable {
-                    if (total > previous) {
-                        sent(total - previous);
-                        previous = total;
-                    }
-                });
+        auto *transfer = new HttpPostTransfer(url, payload, timeoutMs, sent, m_context);
+        m_uploads.insert(transfer);
+        connect(transfer, &HttpPostTransfer::finished, m_context, [this, transfer] {
+            m_uploads.remove(transfer);
+            transfer->deleteLater();
+        });
+        transfer->start();
     });
 }
 
@@ -145,10 +140,13 @@ void NetworkSession::cancelAll()
 
 void NetworkSession::abortAll()
 {
-    // abort() finishes a reply at once, which takes it out of the set.
+    // abort() finishes a transfer at once, which takes it out of its set.
     const QSet<QNetworkReply *> replies = m_replies;
     for (QNetworkReply *reply : replies)
         reply->abort();
+    const QSet<HttpPostTransfer *> uploads = m_uploads;
+    for (HttpPostTransfer *upload : uploads)
+        upload->abort();
 }
 
 } // namespace Linkpace
