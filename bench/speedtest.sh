@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Speed-test benchmark: runs bench/speedtest-run, curl and speedtest-cli against one nginx in a
-# network namespace of its own, on its loopback shaped with tc tbf and unshaped, and prints the
-# figures and the ratios as JSON lines.
+# network namespace of its own, on its loopback shaped with tc (one queue for both directions,
+# then one per direction) and unshaped, and prints the figures and the ratios as JSON lines.
 #   bench/speedtest.sh [build folder]        (as root: it makes a namespace and shapes a link)
 # Needs nginx-light, curl, speedtest-cli, iproute2 and a built speedtest-run.
 set -euo pipefail
@@ -73,7 +73,19 @@ http {
     server {
         listen 127.0.0.1:80;
         root $www;
-        location = /speedtest/upload.php { client_max_body_size 0; return 200 "size=0"; }
+        # Takes the whole body before it answers, as the service's upload page does; the
+        # answer comes from a second server over a Unix socket, off the measured link.
+        location = /speedtest/upload.php {
+            client_max_body_size 0;
+            client_body_buffer_size 8m;
+            proxy_pass_request_body off;
+            proxy_set_header Content-Length "";
+            proxy_pass http://unix:$work/answer.sock:/;
+        }
+    }
+    server {
+        listen unix:$work/answer.sock;
+        location / { return 200 "size=0"; }
     }
 }
 NGINX
@@ -109,11 +121,14 @@ curl_rate() {
         done
         format='%{size_download}\n'
     else
+        # --next between the POSTs: several --data-binary in one group would join into one body.
         for size in 32768 65536 131072 262144 524288 1048576 7340032; do
             for _ in 1 2; do
-                args+=(-o /dev/null --data-binary "@$work/payload-$size" "$base/speedtest/upload.php")
+                args+=(-o /dev/null -m 8.5 -w '%{size_upload}\n' --data-binary "@$work/payload-$size"
+                    "$base/speedtest/upload.php" --next)
             done
         done
+        unset 'args[-1]'
         format='%{size_upload}\n'
     fi
     before=$(link_bytes)
@@ -169,7 +184,19 @@ print(json.dumps({
 PY
 }
 
+# One queue for both directions: the download's cancelled tail and its acknowledgements stand
+# in front of the upload that follows, which no access link does.
 inns tc qdisc add dev lo root tbf rate "$rate" burst 512kb latency 50ms
-measure "shaped $rate"
+measure "shaped $rate, one queue"
+inns tc qdisc del dev lo root
+# A queue per direction, as on an access link: the server's packets (source port 80) in one,
+# everything the client sends in the other, each as deep as the tbf above (rate x 50 ms + burst).
+inns tc qdisc add dev lo root handle 1: htb default 20 r2q 1000
+for class in 10 20; do
+    inns tc class add dev lo parent 1: classid "1:$class" htb rate "$rate" ceil "$rate" burst 512kb
+    inns tc qdisc add dev lo parent "1:$class" bfifo limit 1150kb
+done
+inns tc filter add dev lo parent 1: protocol ip prio 1 u32 match ip sport 80 0xffff flowid 1:10
+measure "shaped $rate per direction"
 inns tc qdisc del dev lo root
 measure "unshaped loopback"
