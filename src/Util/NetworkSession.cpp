@@ -110,10 +110,10 @@ void NetworkSession::download(const QUrl &url, ByteCount received)
         QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
         // Bounds what Qt reads ahead of us per transfer, so memory stays flat on a fast link.
         reply->setReadBufferSize(kDownloadReadBufferBytes);
-        // Skipped, not read: the bytes are dropped where they lie, without a copy.
         connect(reply, &QIODevice::readyRead, reply, [reply, received] {
-            const qint64 count = reply->skip(reply->bytesAvailable());
-            if (count > 0)
+            static thread_local char sink[256 * 1024];
+            qint64 count;
+            while ((count = reply->read(sink, sizeof(sink))) > 0)
                 received(count);
         });
     });
