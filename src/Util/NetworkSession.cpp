@@ -10,7 +10,7 @@ namespace Linkpace {
 
 namespace {
 
-constexpr qint64 kDownloadReadBufferBytes = 4 * 1024 * 1024;
+constexpr qint64 kDownloadReadBufferBytes = 2 * 1024 * 1024;
 
 QNetworkRequest makeRequest(const QUrl &url)
 {
