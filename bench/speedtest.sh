@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Speed-test benchmark: runs bench/speedtest-run, curl and speedtest-cli against one nginx in a
-# network namespace of its own, on its loopback shaped with tc tbf and unshaped, and prints the
-# figures and the ratios as JSON lines.
+# network namespace of its own, on its loopback shaped with tc (one queue for both directions,
+# then one per direction) and unshaped, and prints the figures and the ratios as JSON lines.
 #   bench/speedtest.sh [build folder]        (as root: it makes a namespace and shapes a link)
 # Needs nginx-light, curl, speedtest-cli, iproute2 and a built speedtest-run.
 set -euo pipefail
@@ -73,7 +73,19 @@ http {
     server {
         listen 127.0.0.1:80;
         root $www;
-        location = /speedtest/upload.php { client_max_body_size 0; return 200 "size=0"; }
+        # Takes the whole body before it answers, as the service's upload page does; the
+        # answer comes from a second server over a Unix socket, off the measured link.
+        location = /speedtest/upload.php {
+            client_max_body_size 0;
+            client_body_buffer_size 8m;
+            proxy_pass_request_body off;
+            proxy_set_header Content-Length "";
+            proxy_pass http://unix:$work/answer.sock:/;
+        }
+    }
+    server {
+        listen unix:$work/answer.sock;
+        location / { return 200 "size=0"; }
     }
 }
 NGINX
@@ -94,28 +106,39 @@ engine() {
         --set "Endpoints/pingSites=$base" | tail -n 1 # the console lines come first
 }
 
+# Bytes that crossed the namespace's loopback so far: each packet is counted once, at its
+# transmission, after the shaper let it through.
+link_bytes() { inns cat /sys/class/net/lo/statistics/tx_bytes; }
+
 # curl with the engine's transfers: ten test images and ten large files for 8.5 s; fourteen
-# POSTs of the seven payloads. Prints bytes per second.
+# POSTs of the seven payloads. Prints two rates in bytes per second: what curl reports (for an
+# upload, the bytes it handed to its sockets) and what crossed the link meanwhile.
 curl_rate() {
-    local kind=$1 args=() start end bytes
+    local kind=$1 args=() start end bytes before after
     if [ "$kind" = down ]; then
         for n in 350 500 750 1000 1500 2000 2500 3000 3500 4000; do
             args+=(-o /dev/null "$base/speedtest/random${n}x${n}.jpg" -o /dev/null "$base/big.bin")
         done
         format='%{size_download}\n'
     else
+        # --next between the POSTs: several --data-binary in one group would join into one body.
         for size in 32768 65536 131072 262144 524288 1048576 7340032; do
             for _ in 1 2; do
-                args+=(-o /dev/null --data-binary "@$work/payload-$size" "$base/speedtest/upload.php")
+                args+=(-o /dev/null -m 8.5 -w '%{size_upload}\n' --data-binary "@$work/payload-$size"
+                    "$base/speedtest/upload.php" --next)
             done
         done
+        unset 'args[-1]'
         format='%{size_upload}\n'
     fi
+    before=$(link_bytes)
     start=$(date +%s.%N)
     bytes=$(inns curl -s --no-progress-meter -Z --parallel-immediate --parallel-max 20 -m 8.5 -w "$format" \
         "${args[@]}" 2>/dev/null | awk '{ s += $1 } END { print s }') || true
     end=$(date +%s.%N)
-    awk -v b="$bytes" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", b / (e - s) }'
+    after=$(link_bytes)
+    awk -v b="$bytes" -v k="$((after - before))" -v s="$start" -v e="$end" \
+        'BEGIN { printf "%.0f %.0f", b / (e - s), k / (e - s) }'
 }
 
 speedtest_cli() {
@@ -129,12 +152,13 @@ speedtest_cli() {
 measure() {
     local link=$1 engine_json curl_down curl_up cli_json
     engine_json=$(engine)
-    curl_down=$(curl_rate down)
-    curl_up=$(curl_rate up)
+    read -r curl_down curl_down_link <<<"$(curl_rate down)"
+    read -r curl_up curl_up_link <<<"$(curl_rate up)"
     cli_json=$(speedtest_cli)
-    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" <<'PY'
+    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" "$curl_down_link" "$curl_up_link" <<'PY'
 import json, sys
 link, engine, curl_down, curl_up, cli = sys.argv[1], json.loads(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), json.loads(sys.argv[5])
+curl_down_link, curl_up_link = float(sys.argv[6]), float(sys.argv[7])
 moved = (engine["bytes_down"] + engine["bytes_up"]) / 1e9
 cli_moved = (cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"]) / 1e9
 engine_cpu_per_gb = engine["cpu_s"] / moved if moved else None
@@ -142,12 +166,16 @@ cli_cpu_per_gb = cli["cli_cpu_s"] / cli_moved if cli_moved else None
 print(json.dumps({
     "link": link,
     "engine": engine,
-    "curl_download_Bps": curl_down,
-    "curl_upload_Bps": curl_up,
+    "curl_download_Bps": curl_down_link,
+    "curl_upload_Bps": curl_up_link,
+    "curl_reported_download_Bps": curl_down,
+    "curl_reported_upload_Bps": curl_up,
     "speedtest_cli": {"download_Bps": cli["cli"]["download"] / 8, "upload_Bps": cli["cli"]["upload"] / 8,
                       "bytes": cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"], "cpu_s": cli["cli_cpu_s"]},
-    "download_vs_curl": engine["download_Bps"] / curl_down if curl_down else None,
-    "upload_vs_curl": engine["upload_Bps"] / curl_up if curl_up else None,
+    "download_vs_curl": engine["download_Bps"] / curl_down_link if curl_down_link else None,
+    "upload_vs_curl": engine["upload_Bps"] / curl_up_link if curl_up_link else None,
+    "download_vs_curl_reported": engine["download_Bps"] / curl_down if curl_down else None,
+    "upload_vs_curl_reported": engine["upload_Bps"] / curl_up if curl_up else None,
     "cpu_s_per_GB": engine_cpu_per_gb,
     "cli_cpu_s_per_GB": cli_cpu_per_gb,
     "cpu_vs_cli": engine_cpu_per_gb / cli_cpu_per_gb if engine_cpu_per_gb and cli_cpu_per_gb else None,
@@ -156,7 +184,19 @@ print(json.dumps({
 PY
 }
 
+# One queue for both directions: the download's cancelled tail and its acknowledgements stand
+# in front of the upload that follows, which no access link does.
 inns tc qdisc add dev lo root tbf rate "$rate" burst 512kb latency 50ms
-measure "shaped $rate"
+measure "shaped $rate, one queue"
+inns tc qdisc del dev lo root
+# A queue per direction, as on an access link: the server's packets (source port 80) in one,
+# everything the client sends in the other, each as deep as the tbf above (rate x 50 ms + burst).
+inns tc qdisc add dev lo root handle 1: htb default 20 r2q 1000
+for class in 10 20; do
+    inns tc class add dev lo parent 1: classid "1:$class" htb rate "$rate" ceil "$rate" burst 512kb
+    inns tc qdisc add dev lo parent "1:$class" bfifo limit 1150kb
+done
+inns tc filter add dev lo parent 1: protocol ip prio 1 u32 match ip sport 80 0xffff flowid 1:10
+measure "shaped $rate per direction"
 inns tc qdisc del dev lo root
 measure "unshaped loopback"

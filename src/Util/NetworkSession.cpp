@@ -1,5 +1,7 @@
 #include "NetworkSession.h"
 
+#include "Util/HttpPostTransfer.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,7 +12,7 @@ namespace Linkpace {
 
 namespace {
 
-constexpr qint64 kDownloadReadBufferBytes = 1024 * 1024;
+constexpr qint64 kDownloadReadBufferBytes = 2 * 1024 * 1024;
 
 QNetworkRequest makeRequest(const QUrl &url)
 {
@@ -151,20 +153,13 @@ void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int time
                             ByteCount sent)
 {
     onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
-        QNetworkRequest request = makeRequest(url);
-        request.setTransferTimeout(timeoutMs);
-        // The type any HTTP client sends for a bare POST body; said here only to keep Qt from
-        // warning about each upload.
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        QNetworkReply *reply = track(m_manager->post(request, payload));
-        connect(reply, &QNetworkReply::uploadProgress, reply,
-                [sent, previous = qint64(0)](qint64 total, qint64) mutable {
-                    if (total > previous) {
-                        sent(total - previous);
-                        previous = total;
-                    }
-                });
+        auto *transfer = new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager);
+        m_uploads.insert(transfer);
+        connect(transfer, &HttpPostTransfer::finished, m_manager, [this, transfer] {
+            m_uploads.remove(transfer);
+            transfer->deleteLater();
+        });
+        transfer->start();
     });
 }
 
@@ -175,10 +170,13 @@ void NetworkSession::cancelAll()
 
 void NetworkSession::abortAll()
 {
-    // abort() finishes a reply at once, which takes it out of the set.
+    // abort() finishes a transfer at once, which takes it out of its set.
     const QSet<QNetworkReply *> replies = m_replies;
     for (QNetworkReply *reply : replies)
         reply->abort();
+    const QSet<HttpPostTransfer *> uploads = m_uploads;
+    for (HttpPostTransfer *upload : uploads)
+        upload->abort();
 }
 
 } // namespace Linkpace

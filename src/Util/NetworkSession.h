@@ -16,10 +16,13 @@ class QNetworkReply;
 
 namespace Linkpace {
 
+class HttpPostTransfer;
+
 // HTTP transfers on a thread of their own (the session's serial queue): every callback below
 // runs on that thread, never on the caller's. Callable from any thread; requests start in the
 // order they are asked for. No disk cache, no cookies; bodies are asked for in identity
 // encoding, so counted bytes are the bytes on the wire; a redirect to another scheme is refused.
+// Uploads run on connections of their own, with no limit per host.
 class NetworkSession final : public QObject
 {
     Q_OBJECT
@@ -44,8 +47,9 @@ public:
                int totalTimeoutMs = 0);
     // A GET whose body is read and dropped; `received` runs for every chunk.
     void download(const QUrl &url, ByteCount received);
-    // A POST of `payload` (shared, not copied); `sent` runs with the bytes sent since its last
-    // call. The transfer gives up after `timeoutMs`.
+    // A POST of `payload` (shared, not copied); `sent` runs with the body bytes the peer
+    // acknowledged since its last call. The transfer gives up after `timeoutMs` without progress;
+    // its answer is dropped.
     void upload(const QUrl &url, const QByteArray &payload, int timeoutMs, ByteCount sent);
     // Aborts every running transfer; their callbacks stop (a fetch completes with an error).
     void cancelAll();
@@ -64,6 +68,7 @@ private:
     QObject *m_context = nullptr; // lives on m_thread
     QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
     QSet<QNetworkReply *> m_replies; // touched on m_thread only
+    QSet<HttpPostTransfer *> m_uploads; // touched on m_thread only
 };
 
 } // namespace Linkpace

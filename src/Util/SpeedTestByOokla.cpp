@@ -5,6 +5,7 @@
 #include "Platform/Endpoints.h"
 #include "Platform/UserDefaults.h"
 #include "Util/SpeedTestXml.h"
+#include "Util/ZeroBytes.h"
 
 #include <QFile>
 #include <QLocale>
@@ -589,10 +590,10 @@ void SpeedTestByOokla::startUploadPhase()
         if (!server.uploadurl.isEmpty())
             addresses.append(QList<QString>(kUploadsPerServer, server.uploadurl));
     }
-    // One buffer per size, shared by every transfer that sends it.
+    // Shared by every transfer that sends them; no memory is filled or copied.
     QList<QByteArray> payloads;
     for (qint64 size : uploadPayloadSizes)
-        payloads.append(QByteArray(size, '\0'));
+        payloads.append(ZeroBytes::view(size));
     for (const QString &address : addresses) {
         const std::optional<QUrl> url = urlOf(address);
         if (!url)

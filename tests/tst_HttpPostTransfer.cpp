@@ -1,0 +1,214 @@
+#include "LocalHttpServer.h"
+
+#include "Util/HttpPostTransfer.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <sys/ioctl.h>
+
+using namespace Linkpace;
+
+namespace {
+
+constexpr qint64 kLargePayload = 7 * 1048576;
+
+// A transfer of `payload` to `url` that adds up what it reports.
+struct Upload
+{
+    Upload(const QUrl &url, const QByteArray &payload, int idleTimeoutMs = 60000)
+        : transfer(url, payload, idleTimeoutMs,
+                   [this](qint64 bytes) {
+                       if (bytes <= 0)
+                           ++nonPositiveReports;
+                       counted += bytes;
+                   })
+        , finished(&transfer, &HttpPostTransfer::finished)
+    { }
+
+    qint64 counted = 0;
+    int nonPositiveReports = 0;
+    HttpPostTransfer transfer;
+    QSignalSpy finished;
+};
+
+// Bytes that reached the socket's peer side: read by Qt or waiting in the kernel.
+qint64 receivedBy(QTcpSocket *socket)
+{
+    int queued = 0;
+    ioctl(int(socket->socketDescriptor()), FIONREAD, &queued);
+    return socket->bytesAvailable() + queued;
+}
+
+} // namespace
+
+class tst_HttpPostTransfer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<LocalHttpServer> m_server;
+
+    QUrl url(const QString &path) const { return QUrl(m_server->baseUrl() + path); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_server->listen(QHostAddress::LocalHost));
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void postsTheWholePayload_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("empty") << qint64(0) << QByteArray("size=0");
+        QTest::newRow("one byte") << qint64(1) << QByteArray("size=0");
+        QTest::newRow("32 KiB") << qint64(32768) << QByteArray("size=0");
+        QTest::newRow("7 MiB, long answer") << kLargePayload << QByteArray(300000, 'a');
+    }
+
+    void postsTheWholePayload()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, answer);
+        m_server->setHandler([&answer](const LocalHttpServer::Request &) {
+            return LocalHttpServer::answer(answer);
+        });
+        Upload upload(url("/speedtest/upload.php?x=1"), QByteArray(size, '\0'));
+        upload.transfer.start();
+        QTRY_COMPARE(upload.finished.count(), 1);
+
+        const QList<LocalHttpServer::Request> requests = m_server->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].method, QByteArray("POST"));
+        QCOMPARE(requests[0].target, QByteArray("/speedtest/upload.php?x=1"));
+        QCOMPARE(requests[0].bodySize, size);
+        QCOMPARE(requests[0].headers.value("host"),
+                 QByteArray("127.0.0.1:" + QByteArray::number(m_server->port())));
+        QCOMPARE(requests[0].headers.value("accept-encoding"), QByteArray("identity"));
+        QCOMPARE(upload.transfer.httpStatus(), 200);
+        // The peer answered after taking the body, so all of it was acknowledged.
+        QCOMPARE(upload.counted, size);
+        QCOMPARE(upload.nonPositiveReports, 0);
+        QTRY_COMPARE(m_server->openConnections(), 0);
+    }
+
+    // Whatever goes wrong, the transfer ends and never counts more than the body.
+    void badPeersEnd_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("stalls") << int(LocalHttpServer::Response::Kind::Stall);
+        QTest::newRow("resets") << int(LocalHttpServer::Response::Kind::Reset);
+    }
+
+    void badPeersEnd()
+    {
+        QFETCH(int, kind);
+        m_server->setHandler([kind](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response;
+            response.kind = LocalHttpServer::Response::Kind(kind);
+            return response;
+        });
+        Upload upload(url("/upload"), QByteArray(kLargePayload, '\0'), 300);
+        upload.transfer.start();
+        QTRY_COMPARE(upload.finished.count(), 1);
+        QCOMPARE(upload.transfer.httpStatus(), 0);
+        QVERIFY(upload.counted <= kLargePayload);
+        QTRY_COMPARE(m_server->openConnections(), 0);
+    }
+
+    void refusedConnectionCountsNothing()
+    {
+        const QUrl closed = url("/upload");
+        m_server.reset();
+        Upload upload(closed, QByteArray(32768, '\0'));
+        upload.transfer.start();
+        QTRY_COMPARE(upload.finished.count(), 1);
+        QCOMPARE(upload.counted, 0);
+    }
+
+    void abortStopsAtOnce()
+    {
+        m_server->setHandler([](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response;
+            response.kind = LocalHttpServer::Response::Kind::Stall;
+            return response;
+        });
+        // The body is far larger than the buffers, so the transfer is still sending.
+        Upload upload(url("/upload"), QByteArray(512 * 1048576, '\0'));
+        upload.transfer.start();
+        QTRY_VERIFY(upload.counted > 0);
+        QCOMPARE(m_server->openConnections(), 1);
+        upload.transfer.abort();
+        QCOMPARE(upload.finished.count(), 1);
+        const qint64 counted = upload.counted;
+        QTRY_COMPARE(m_server->openConnections(), 0);
+        QCOMPARE(upload.counted, counted);
+        upload.transfer.abort();
+        QCOMPARE(upload.finished.count(), 1);
+    }
+
+    // A server that answers as soon as the request starts and drops the body as it comes.
+    void earlyAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("wholeBody");
+        QTest::newRow("success: the body goes on") << QByteArray("200") << kLargePayload << true;
+        QTest::newRow("refusal: the body stops")
+            << QByteArray("413") << qint64(512 * 1048576) << false;
+    }
+
+    void earlyAnswer()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(qint64, size);
+        QFETCH(bool, wholeBody);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        qint64 received = 0;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *peer = server.nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, peer, [&, peer] {
+                if (received == 0)
+                    peer->write("HTTP/1.1 " + status + " Status\r\nContent-Length: 0\r\n\r\n");
+                received += peer->readAll().size();
+            });
+        });
+        Upload upload(QUrl(QStringLiteral("http://127.0.0.1:%1/upload").arg(server.serverPort())),
+                      QByteArray(size, '\0'));
+        upload.transfer.start();
+        QTRY_COMPARE(upload.finished.count(), 1);
+        QCOMPARE(upload.transfer.httpStatus(), status.toInt());
+        QCOMPARE(upload.counted == size, wholeBody);
+        if (wholeBody)
+            QTRY_VERIFY(received > size); // and the head
+    }
+
+    // Bytes waiting in send buffers have not crossed the link and are not counted.
+    void countsOnlyWhatReachedThePeer()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket *peer = nullptr;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            peer = server.nextPendingConnection();
+            peer->setReadBufferSize(64 * 1024); // then reads no more
+        });
+        Upload upload(QUrl(QStringLiteral("http://127.0.0.1:%1/upload").arg(server.serverPort())),
+                      QByteArray(kLargePayload, '\0'));
+        upload.transfer.start();
+        QTRY_VERIFY(peer && upload.counted > 0);
+        QTRY_VERIFY(receivedBy(peer) >= 64 * 1024);
+        QVERIFY2(upload.counted <= receivedBy(peer),
+                 qPrintable(QStringLiteral("%1 > %2").arg(upload.counted).arg(receivedBy(peer))));
+        QCOMPARE(upload.finished.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_HttpPostTransfer)
+#include "tst_HttpPostTransfer.moc"
