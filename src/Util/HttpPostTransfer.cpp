@@ -1,8 +1,8 @@
 #include "HttpPostTransfer.h"
 
 #include "Platform/Net/TcpStatistics.h"
+#include "Util/HttpWire.h"
 
-#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -17,28 +17,6 @@ constexpr qint64 kSliceBytes = 512 * 1024;
 // How often the acknowledgements of a body's tail are looked at after an early answer, when
 // the socket has nothing more to say.
 constexpr int kTailPollMs = 5;
-// An answer head longer than this is not an answer to a POST.
-constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
-
-QByteArray requestHead(const QUrl &url, qint64 bodySize)
-{
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (url.port() != -1)
-        host += ':' + QByteArray::number(url.port());
-    // The type any HTTP client sends for a bare POST body.
-    return "POST " + target + " HTTP/1.1\r\nHost: " + host
-        + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-        + QByteArray::number(bodySize)
-        + "\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
-}
-
 } // namespace
 
 HttpPostTransfer::HttpPostTransfer(const QUrl &url, const QByteArray &payload, int idleTimeoutMs,
@@ -59,15 +37,7 @@ HttpPostTransfer::~HttpPostTransfer() = default;
 
 void HttpPostTransfer::start()
 {
-    const bool secure = m_url.scheme() == QLatin1String("https");
-    if (secure) {
-        auto *socket = new QSslSocket;
-        m_socket.reset(socket);
-        connect(socket, &QSslSocket::encrypted, this, &HttpPostTransfer::sendHead);
-    } else {
-        m_socket = std::make_unique<QTcpSocket>();
-        connect(m_socket.get(), &QTcpSocket::connected, this, &HttpPostTransfer::sendHead);
-    }
+    m_socket = HttpWire::connectTo(m_url, this, [this] { sendHead(); });
     connect(m_socket.get(), &QIODevice::bytesWritten, this, [this] {
         m_idle.start();
         countAcknowledged();
@@ -78,11 +48,6 @@ void HttpPostTransfer::start()
     connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpPostTransfer::finish);
     connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpPostTransfer::finish);
     m_idle.start();
-    const quint16 port = quint16(m_url.port(secure ? 443 : 80));
-    if (secure)
-        static_cast<QSslSocket *>(m_socket.get())->connectToHostEncrypted(m_url.host(), port);
-    else
-        m_socket->connectToHost(m_url.host(), port);
 }
 
 void HttpPostTransfer::abort()
@@ -95,7 +60,11 @@ void HttpPostTransfer::abort()
 
 void HttpPostTransfer::sendHead()
 {
-    const QByteArray head = requestHead(m_url, m_payload.size());
+    // The type any HTTP client sends for a bare POST body.
+    const QByteArray head =
+        HttpWire::requestHead("POST", m_url,
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                                  + QByteArray::number(m_payload.size()) + "\r\n");
     // After a TLS handshake the socket's count starts above zero.
     m_ackedBeforeHead = TcpStatistics::bytesAcked(m_socket->socketDescriptor()).value_or(0);
     m_headBytes = head.size();
@@ -141,22 +110,15 @@ void HttpPostTransfer::readAnswer()
         m_answer += bytes;
         const qsizetype end = m_answer.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (m_answer.size() > kMaxAnswerHeadBytes)
+            if (m_answer.size() > HttpWire::kMaxAnswerHeadBytes)
                 abort();
             return;
         }
-        const QList<QByteArray> lines = m_answer.left(end).split('\n');
-        m_httpStatus = std::max(1, lines.first().split(' ').value(1).toInt());
-        for (const QByteArray &line : lines) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0
-                && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0) {
-                bool ok = false;
-                const qint64 length = line.mid(colon + 1).trimmed().toLongLong(&ok);
-                if (ok && length >= 0)
-                    m_answerBodyLeft = length - (m_answer.size() - end - 4);
-            }
-        }
+        const std::optional<HttpWire::AnswerHead> head =
+            HttpWire::parseAnswerHead(QByteArrayView(m_answer).first(end));
+        m_httpStatus = head ? head->status : 1;
+        if (head && head->contentLength)
+            m_answerBodyLeft = *head->contentLength - (m_answer.size() - end - 4);
         m_answer.clear();
     }
     // An answer without a length ends when the peer closes.

@@ -1,5 +1,6 @@
 #include "NetworkSession.h"
 
+#include "Util/HttpGetTransfer.h"
 #include "Util/HttpPostTransfer.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,6 @@
 namespace Linkpace {
 
 namespace {
-
-constexpr qint64 kDownloadReadBufferBytes = 2 * 1024 * 1024;
 
 QNetworkRequest makeRequest(const QUrl &url)
 {
@@ -134,18 +133,10 @@ void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completi
     });
 }
 
-void NetworkSession::download(const QUrl &url, ByteCount received)
+void NetworkSession::download(const QUrl &url, int timeoutMs, ByteCount received)
 {
-    onThread([this, url, received = std::move(received)] {
-        QNetworkReply *reply = track(m_manager->get(makeRequest(url)));
-        // Bounds what Qt reads ahead of us per transfer, so memory stays flat on a fast link.
-        reply->setReadBufferSize(kDownloadReadBufferBytes);
-        connect(reply, &QIODevice::readyRead, reply, [reply, received] {
-            static thread_local char sink[256 * 1024];
-            qint64 count;
-            while ((count = reply->read(sink, sizeof(sink))) > 0)
-                received(count);
-        });
+    onThread([this, url, timeoutMs, received = std::move(received)] {
+        start(new HttpGetTransfer(url, timeoutMs, received, m_manager), m_downloads);
     });
 }
 
@@ -153,14 +144,19 @@ void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int time
                             ByteCount sent)
 {
     onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
-        auto *transfer = new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager);
-        m_uploads.insert(transfer);
-        connect(transfer, &HttpPostTransfer::finished, m_manager, [this, transfer] {
-            m_uploads.remove(transfer);
-            transfer->deleteLater();
-        });
-        transfer->start();
+        start(new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager), m_uploads);
     });
+}
+
+template<typename Transfer>
+void NetworkSession::start(Transfer *transfer, QSet<Transfer *> &running)
+{
+    running.insert(transfer);
+    connect(transfer, &Transfer::finished, m_manager, [transfer, &running] {
+        running.remove(transfer);
+        transfer->deleteLater();
+    });
+    transfer->start();
 }
 
 void NetworkSession::cancelAll()
@@ -174,6 +170,9 @@ void NetworkSession::abortAll()
     const QSet<QNetworkReply *> replies = m_replies;
     for (QNetworkReply *reply : replies)
         reply->abort();
+    const QSet<HttpGetTransfer *> downloads = m_downloads;
+    for (HttpGetTransfer *download : downloads)
+        download->abort();
     const QSet<HttpPostTransfer *> uploads = m_uploads;
     for (HttpPostTransfer *upload : uploads)
         upload->abort();

@@ -16,13 +16,14 @@ class QNetworkReply;
 
 namespace Linkpace {
 
+class HttpGetTransfer;
 class HttpPostTransfer;
 
 // HTTP transfers on a thread of their own (the session's serial queue): every callback below
 // runs on that thread, never on the caller's. Callable from any thread; requests start in the
 // order they are asked for. No disk cache, no cookies; bodies are asked for in identity
 // encoding, so counted bytes are the bytes on the wire; a redirect to another scheme is refused.
-// Uploads run on connections of their own, with no limit per host.
+// Downloads and uploads run on connections of their own, with no limit per host.
 class NetworkSession final : public QObject
 {
     Q_OBJECT
@@ -45,8 +46,10 @@ public:
     // data moves for `idleTimeoutMs`, or when it is not done after `totalTimeoutMs` (0: never).
     void fetch(const QUrl &url, qint64 maxBytes, Completion completion, int idleTimeoutMs = 0,
                int totalTimeoutMs = 0);
-    // A GET whose body is read and dropped; `received` runs for every chunk.
-    void download(const QUrl &url, ByteCount received);
+    // A GET whose body is read and dropped; `received` runs with the body bytes of every batch
+    // read. The transfer gives up after `timeoutMs` without data; an answer other than a
+    // success ends it, its body not counted.
+    void download(const QUrl &url, int timeoutMs, ByteCount received);
     // A POST of `payload` (shared, not copied); `sent` runs with the body bytes the peer
     // acknowledged since its last call. The transfer gives up after `timeoutMs` without progress;
     // its answer is dropped.
@@ -62,12 +65,15 @@ private:
     void onThread(std::function<void()> work);
     QNetworkReply *track(QNetworkReply *reply);
     void abortAll();
+    // Runs `transfer` as one of `running` until it finishes.
+    template<typename Transfer> void start(Transfer *transfer, QSet<Transfer *> &running);
 
     QThread m_thread;
     QMutex m_contextMutex; // guards m_context, which stop() takes away
     QObject *m_context = nullptr; // lives on m_thread
     QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
     QSet<QNetworkReply *> m_replies; // touched on m_thread only
+    QSet<HttpGetTransfer *> m_downloads; // touched on m_thread only
     QSet<HttpPostTransfer *> m_uploads; // touched on m_thread only
 };
 

@@ -26,7 +26,8 @@ constexpr qint64 kMaxServerListBytes = 16 * 1024 * 1024;
 constexpr qint64 kMaxConfigBytes = 1024 * 1024;
 // A list or configuration request fails after this long without data, as a default session's.
 constexpr int kRequestTimeoutMs = 60000;
-constexpr int kUploadTimeoutMs = 60000;
+// A test transfer gives up after this long without progress.
+constexpr int kTransferTimeoutMs = 60000;
 constexpr int kDownloadRoundsPerServer = 10;
 constexpr int kUploadsPerServer = 14;
 constexpr int kChosenWithoutPosition = 3;
@@ -558,7 +559,7 @@ void SpeedTestByOokla::startDownloadPhase()
     }
     for (const QString &address : addresses) {
         if (const std::optional<QUrl> url = urlOf(address))
-            m_speedTestSession.download(*url,
+            m_speedTestSession.download(*url, kTransferTimeoutMs,
                                         [this](qint64 bytes) { countDownloadedBytes(bytes); });
     }
     tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartDownload(); });
@@ -600,7 +601,7 @@ void SpeedTestByOokla::startUploadPhase()
             continue;
         const QByteArray &payload =
             payloads.at(int(QRandomGenerator::global()->bounded(qsizetype(payloads.size()))));
-        m_speedTestSession.upload(*url, payload, kUploadTimeoutMs,
+        m_speedTestSession.upload(*url, payload, kTransferTimeoutMs,
                                   [this](qint64 bytes) { countUploadedBytes(bytes); });
     }
     tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartUpload(); });

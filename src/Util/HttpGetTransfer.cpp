@@ -1,0 +1,255 @@
+#include "HttpGetTransfer.h"
+
+#include "Util/HttpWire.h"
+
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+
+#include <algorithm>
+
+namespace Linkpace {
+
+namespace {
+
+// What the kernel gathers before the socket is read: a fast link then costs a wake-up per
+// quarter megabyte, not per packet.
+constexpr qint64 kBatchBytes = 256 * 1024;
+// A body's tail shorter than a batch plus this is read as it comes: over TLS, part of it may
+// already sit undecrypted in the socket's buffer, out of the kernel's count.
+constexpr qint64 kTailSlackBytes = 64 * 1024;
+// The socket's own buffer and the batch read from it.
+constexpr qint64 kReadBytes = 1024 * 1024;
+constexpr int kMaxRedirects = 5;
+// A chunk-size or trailer line longer than this is no chunk framing.
+constexpr qsizetype kMaxLineBytes = 4096;
+
+} // namespace
+
+HttpGetTransfer::HttpGetTransfer(const QUrl &url, int idleTimeoutMs, ByteCount received,
+                                 QObject *parent)
+    : QObject(parent), m_url(url), m_received(std::move(received))
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleTimeoutMs);
+    connect(&m_idle, &QTimer::timeout, this, &HttpGetTransfer::abort);
+}
+
+HttpGetTransfer::~HttpGetTransfer() = default;
+
+void HttpGetTransfer::start()
+{
+    m_buffer.resize(kReadBytes);
+    connectTo(m_url);
+}
+
+void HttpGetTransfer::connectTo(const QUrl &url)
+{
+    m_url = url;
+    m_framing = Framing::Head;
+    m_batchSize = 1; // a new socket's
+    m_socket = HttpWire::connectTo(
+        url, this, [this] { m_socket->write(HttpWire::requestHead("GET", m_url)); });
+    m_socket->setReadBufferSize(kReadBytes);
+    connect(m_socket.get(), &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
+    connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
+    connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
+    m_idle.start();
+}
+
+void HttpGetTransfer::abort()
+{
+    if (!m_finished)
+        finish();
+}
+
+void HttpGetTransfer::readSocket()
+{
+    m_idle.start();
+    QTcpSocket *const socket = m_socket.get();
+    while (!m_finished && m_socket.get() == socket) {
+        const qint64 read = socket->read(m_buffer.data(), m_buffer.size());
+        if (read <= 0)
+            return;
+        QByteArrayView bytes(m_buffer.constData(), read);
+        qint64 body = 0;
+        while (!bytes.isEmpty() && m_framing != Framing::Done) {
+            switch (m_framing) {
+            case Framing::Head:
+                if (!takeHead(bytes))
+                    return; // ended, or went on to a redirect's target
+                break;
+            case Framing::Length: {
+                const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
+                bytes = bytes.sliced(take);
+                m_bodyLeft -= take;
+                body += take;
+                if (m_bodyLeft == 0)
+                    m_framing = Framing::Done;
+                break;
+            }
+            case Framing::Chunked:
+                if (!takeChunked(bytes, body)) {
+                    count(body);
+                    finish();
+                    return;
+                }
+                break;
+            case Framing::UntilClose:
+                body += bytes.size();
+                bytes = {};
+                break;
+            case Framing::Done:
+                break;
+            }
+        }
+        count(body);
+        if (m_framing == Framing::Done)
+            finish();
+        else if (!m_finished)
+            updateBatchSize();
+    }
+}
+
+bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
+{
+    const qsizetype before = m_line.size();
+    m_line += bytes;
+    // The empty line may have begun in an earlier read.
+    const qsizetype end = m_line.indexOf("\r\n\r\n", std::max<qsizetype>(0, before - 3));
+    if (end < 0) {
+        bytes = {};
+        if (m_line.size() <= HttpWire::kMaxAnswerHeadBytes)
+            return true;
+        finish();
+        return false;
+    }
+    bytes = bytes.last(m_line.size() - end - 4);
+    const std::optional<HttpWire::AnswerHead> head =
+        HttpWire::parseAnswerHead(QByteArrayView(m_line).first(end));
+    m_line.clear();
+    if (!head) {
+        finish();
+        return false;
+    }
+    m_httpStatus = head->status;
+    if (m_httpStatus < 200)
+        return true; // an interim answer; the real one follows
+    if (m_httpStatus >= 300 && m_httpStatus < 400 && !head->location.isEmpty()) {
+        const QUrl target = m_url.resolved(QUrl::fromEncoded(head->location));
+        if (target.isValid() && target.scheme() == m_url.scheme()
+            && ++m_redirects <= kMaxRedirects) {
+            QTcpSocket *const previous = m_socket.release();
+            previous->disconnect(this);
+            previous->abort();
+            previous->deleteLater(); // it is in the middle of telling us of its data
+            connectTo(target);
+            return false;
+        }
+    }
+    if (m_httpStatus >= 300) {
+        finish(); // its body is no test data
+        return false;
+    }
+    if (m_httpStatus == 204 || m_httpStatus == 304) {
+        m_framing = Framing::Done;
+    } else if (head->chunked) {
+        m_framing = Framing::Chunked;
+        m_chunkPart = ChunkPart::Size;
+    } else if (head->contentLength) {
+        m_bodyLeft = *head->contentLength;
+        m_framing = m_bodyLeft == 0 ? Framing::Done : Framing::Length;
+    } else {
+        m_framing = Framing::UntilClose;
+    }
+    return true;
+}
+
+bool HttpGetTransfer::takeChunked(QByteArrayView &bytes, qint64 &body)
+{
+    if (m_chunkPart == ChunkPart::Data) {
+        const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
+        bytes = bytes.sliced(take);
+        m_bodyLeft -= take;
+        body += take;
+        if (m_bodyLeft == 0)
+            m_chunkPart = ChunkPart::DataEnd;
+        return true;
+    }
+    const qsizetype newline = bytes.indexOf('\n');
+    m_line += bytes.first(newline < 0 ? bytes.size() : newline + 1);
+    bytes = newline < 0 ? QByteArrayView() : bytes.sliced(newline + 1);
+    if (newline < 0)
+        return m_line.size() <= kMaxLineBytes;
+    const QByteArray line = m_line.trimmed();
+    m_line.clear();
+    switch (m_chunkPart) {
+    case ChunkPart::Size: {
+        bool ok = false;
+        const qsizetype extension = line.indexOf(';');
+        m_bodyLeft = (extension < 0 ? line : line.left(extension)).trimmed().toLongLong(&ok, 16);
+        if (!ok || m_bodyLeft < 0)
+            return false;
+        m_chunkPart = m_bodyLeft == 0 ? ChunkPart::Trailer : ChunkPart::Data;
+        return true;
+    }
+    case ChunkPart::DataEnd:
+        m_chunkPart = ChunkPart::Size;
+        return line.isEmpty();
+    case ChunkPart::Trailer:
+        if (line.isEmpty())
+            m_framing = Framing::Done;
+        return true;
+    case ChunkPart::Data:
+        break;
+    }
+    return true;
+}
+
+void HttpGetTransfer::count(qint64 bytes)
+{
+    if (bytes > 0 && !m_finished)
+        m_received(bytes);
+}
+
+void HttpGetTransfer::updateBatchSize()
+{
+    // Only bytes known to come may be waited for: a peer that keeps the connection open after
+    // the answer would otherwise leave its end unread. The close ends a body without framing.
+    const bool knownAhead = m_framing == Framing::Length
+        || (m_framing == Framing::Chunked && m_chunkPart == ChunkPart::Data);
+    const qint64 bytes = m_framing == Framing::UntilClose
+            || (knownAhead && m_bodyLeft >= kBatchBytes + kTailSlackBytes)
+        ? kBatchBytes
+        : 1;
+    if (bytes == m_batchSize)
+        return;
+    m_batchSize = bytes;
+    // The kernel wakes the reader only once this much has come, or the peer closed.
+    const int lowWater = int(bytes);
+    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &lowWater,
+                 sizeof lowWater);
+}
+
+void HttpGetTransfer::peerGone()
+{
+    // What the socket read before the close is still the body's.
+    if (m_socket->bytesAvailable() > 0)
+        readSocket();
+    finish();
+}
+
+void HttpGetTransfer::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_idle.stop();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+    Q_EMIT finished();
+}
+
+} // namespace Linkpace
