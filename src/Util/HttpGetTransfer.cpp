@@ -79,15 +79,10 @@ void HttpGetTransfer::readSocket()
                 if (!takeHead(bytes))
                     return; // ended, or went on to a redirect's target
                 break;
-            case Framing::Length: {
-                const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
-                bytes = bytes.sliced(take);
-                m_bodyLeft -= take;
-                body += take;
-                if (m_bodyLeft == 0)
+            case Framing::Length:
+                if (takeData(bytes, body))
                     m_framing = Framing::Done;
                 break;
-            }
             case Framing::Chunked:
                 if (!takeChunked(bytes, body)) {
                     count(body);
@@ -168,11 +163,7 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
 bool HttpGetTransfer::takeChunked(QByteArrayView &bytes, qint64 &body)
 {
     if (m_chunkPart == ChunkPart::Data) {
-        const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
-        bytes = bytes.sliced(take);
-        m_bodyLeft -= take;
-        body += take;
-        if (m_bodyLeft == 0)
+        if (takeData(bytes, body))
             m_chunkPart = ChunkPart::DataEnd;
         return true;
     }
@@ -204,6 +195,15 @@ bool HttpGetTransfer::takeChunked(QByteArrayView &bytes, qint64 &body)
         break;
     }
     return true;
+}
+
+bool HttpGetTransfer::takeData(QByteArrayView &bytes, qint64 &body)
+{
+    const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
+    bytes = bytes.sliced(take);
+    m_bodyLeft -= take;
+    body += take;
+    return m_bodyLeft == 0;
 }
 
 void HttpGetTransfer::count(qint64 bytes)

@@ -51,6 +51,8 @@ private:
     // read no further; takeChunked: false on broken framing, adding chunk data to `body`.
     bool takeHead(QByteArrayView &bytes);
     bool takeChunked(QByteArrayView &bytes, qint64 &body);
+    // Takes what is left of a body or chunk into `body`; true when all of it came.
+    bool takeData(QByteArrayView &bytes, qint64 &body);
     void count(qint64 bytes);
     void updateBatchSize();
     void peerGone();
