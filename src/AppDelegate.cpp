@@ -74,8 +74,8 @@ void AppDelegate::buildMainWindow()
                     &AppDelegate::geToPreferences);
     menu->addAction(Localizable::text(QStringLiteral("Save")), this, &AppDelegate::saveAction);
     menu->addSeparator();
-    menu->addAction(Localizable::text(QStringLiteral("Quit")), qApp, &QCoreApplication::quit,
-                    QKeySequence::Quit);
+    menu->addAction(Localizable::text(QStringLiteral("Quit")), QKeySequence::Quit, qApp,
+                    &QCoreApplication::quit);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
