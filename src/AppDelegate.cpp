@@ -42,8 +42,8 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (m_services.wifi && m_services.wifi->delegate() == this)
-        m_services.wifi->setDelegate(nullptr);
+    if (m_services.shared.wifi && m_services.shared.wifi->delegate() == this)
+        m_services.shared.wifi->setDelegate(nullptr);
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
@@ -51,7 +51,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     // Closing the main window only hides it while the tray item shows something; otherwise
     // nothing of the program would be left to reach, so it quits.
     if (watched == m_mainWindow.get() && event->type() == QEvent::Close) {
-        const UserDefaults &defaults = *m_services.defaults;
+        const UserDefaults &defaults = *m_services.shared.defaults;
         if (!defaults.boolForKey(kDisplayName) && !defaults.boolForKey(kDisplayRates))
             QCoreApplication::quit();
     }
@@ -85,7 +85,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_services.detector->startMonitoring();
 
     // 2. The installation's user id, made once.
-    UserDefaults &defaults = *m_services.defaults;
+    UserDefaults &defaults = *m_services.shared.defaults;
     if (!defaults.stringForKey(kUserId)) {
         defaults.set(kUserId, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
         defaults.synchronize();
@@ -104,16 +104,14 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. Changes of the joined network.
     QString error;
-    if (m_services.wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
-        m_services.wifi->setDelegate(this);
+    if (m_services.shared.wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
+        m_services.shared.wifi->setDelegate(this);
     else
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
 
     // 5. The tray item, 6. its popover.
     setupStatusItem(currentSsid().value_or(QString()));
-    m_popover.reset(WifiStatusViewController::fromStoryboard(
-        {m_services.wifi, m_services.networkInfo, m_services.defaults, m_services.loginItem,
-         m_services.notifications, m_services.popoverEngine}));
+    m_popover.reset(WifiStatusViewController::fromStoryboard(m_services.shared));
     connect(m_popover.get(), &WifiStatusViewController::openMain, this,
             &AppDelegate::openSpeedTest);
     connect(m_popover.get(), &WifiStatusViewController::quitRequested, qApp,
@@ -121,7 +119,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 7.-9. Launch at login, and a launcher of ours told to go.
     const bool launcherRunning = LoginItem::isHelperRunning(m_services.bus);
-    AutoLogin::apply(defaults, m_services.loginItem);
+    AutoLogin::apply(defaults, m_services.shared.loginItem);
     if (launcherRunning)
         LoginItem::postKillLauncher(m_services.bus);
 
@@ -131,7 +129,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
 std::optional<QString> AppDelegate::currentSsid() const
 {
-    const auto interface = m_services.wifi->interface();
+    const auto interface = m_services.shared.wifi->interface();
     return interface ? interface->ssid() : std::nullopt;
 }
 
@@ -151,7 +149,8 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 void AppDelegate::applicationDidBecomeActive()
 {
     if (m_addloginMenu)
-        m_addloginMenu->setChecked(m_services.defaults->boolForKey(QStringLiteral("AutoLogin")));
+        m_addloginMenu->setChecked(
+            m_services.shared.defaults->boolForKey(QStringLiteral("AutoLogin")));
 }
 
 void AppDelegate::applicationShouldTerminate()
@@ -168,7 +167,7 @@ void AppDelegate::openSpeedTest()
 
 void AppDelegate::AddAutoLogin(bool checked)
 {
-    AutoLogin::set(checked, *m_services.defaults, m_services.loginItem);
+    AutoLogin::set(checked, *m_services.shared.defaults, m_services.shared.loginItem);
 }
 
 void AppDelegate::geToPreferences()
@@ -196,7 +195,7 @@ void AppDelegate::togglePopover()
 
 void AppDelegate::setupStatusItem(const std::optional<QString> &name)
 {
-    const UserDefaults &defaults = *m_services.defaults;
+    const UserDefaults &defaults = *m_services.shared.defaults;
     const bool showName = defaults.boolForKey(kDisplayName);
     const bool showRates = defaults.boolForKey(kDisplayRates);
     if (!showName && !showRates) {
@@ -225,13 +224,13 @@ void AppDelegate::updateStatusItem()
 {
     if (!m_statusItem)
         return;
-    const UserDefaults &defaults = *m_services.defaults;
+    const UserDefaults &defaults = *m_services.shared.defaults;
     m_statusItem->setVisible(defaults.boolForKey(kDisplayName)
                              || defaults.boolForKey(kDisplayRates));
     if (!m_statusItem->isVisible())
         return;
     const QString ssid = currentSsid().value_or(QString());
-    const auto traffic = m_services.networkInfo->getNetworkTraffic();
+    const auto traffic = m_services.shared.networkInfo->getNetworkTraffic();
     const auto rates = traffic ? trafficRates(*traffic) : std::nullopt;
     if (!rates)
         return;
@@ -246,7 +245,7 @@ void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 {
     // On the Wi-Fi client's thread: read the setting and the name here, do the rest on the
     // main thread.
-    if (m_services.defaults->boolForKey(kDisplayName)) {
+    if (m_services.shared.defaults->boolForKey(kDisplayName)) {
         const QString ssid = currentSsid().value_or(QString());
         Dispatch::mainAsync(this, [this, ssid] { setupStatusItem(ssid); });
     }

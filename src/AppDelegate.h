@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/WifiStatusViewController.h"
 #include "Platform/LoginItem.h"
 #include "Platform/Wifi/WifiEventDelegate.h"
 #include "Util/SpeedTestByOokla.h"
@@ -26,7 +27,6 @@ class SystemStatusItemView;
 class UsageReporter;
 class UserDefaults;
 class WifiClient;
-class WifiStatusViewController;
 
 // The application's delegate: the launch sequence, the tray item with its popover and its
 // 1-second tick, launch at login, the joined network's changes and the application menu.
@@ -38,15 +38,12 @@ public:
     // Everything the delegate works with; the application's own in the running program.
     struct Services
     {
-        WifiClient *wifi = nullptr;
-        NetworkInfo *networkInfo = nullptr;
-        UserDefaults *defaults = nullptr;
-        LoginItem loginItem;
+        // What the delegate shares with its popover (Wi-Fi, link facade, settings, launch at
+        // login, notifications, the popover's engine).
+        WifiStatusViewController::Services shared;
         QDBusConnection bus = QDBusConnection(QString());
         UsageReporter *reporter = nullptr;
         NetworkInfoDetector *detector = nullptr; // may be absent
-        DesktopNotifications *notifications = nullptr; // may be absent
-        SpeedTestByOokla::Environment popoverEngine;
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);

@@ -34,11 +34,13 @@ int main(int argc, char *argv[])
     Resources::installTranslations(application);
     TerminationSignals::quitApplicationOnSignal();
 
-    AppDelegate delegate({&WifiClient::shared(), &NetworkInfo::sharedInstance(),
-                          &UserDefaults::standard(), LoginItem::standard(),
-                          QDBusConnection::sessionBus(), &UsageReporter::shared(),
-                          &NetworkInfoDetector::shared(), &DesktopNotifications::shared(),
-                          SpeedTestByOokla::Environment::standard()});
+    AppDelegate delegate(
+        {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), &UserDefaults::standard(),
+          LoginItem::standard(), &DesktopNotifications::shared(),
+          SpeedTestByOokla::Environment::standard()},
+         QDBusConnection::sessionBus(),
+         &UsageReporter::shared(),
+         &NetworkInfoDetector::shared()});
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
         bool anyVisible = false;
         for (QWidget *window : QApplication::topLevelWidgets())

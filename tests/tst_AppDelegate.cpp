@@ -59,15 +59,12 @@ struct World
         SpeedTestByOokla::Environment engine;
         engine.home = QDir(dir.path());
         engine.settings = &defaults;
-        return {wifi.get(),
-                &networkInfo,
-                &defaults,
-                LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
+        return {{wifi.get(), &networkInfo, &defaults,
+                 LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
+                 nullptr, engine},
                 bus.connect("app"),
                 &reporter,
-                nullptr,
-                nullptr,
-                engine};
+                nullptr};
     }
 };
 
@@ -337,7 +334,7 @@ private Q_SLOTS:
         TestNotificationService service(world.bus.connect("notifications"), {"actions", "body"});
         DesktopNotifications notifications(world.bus.connect("app"));
         auto services = world.services();
-        services.notifications = &notifications;
+        services.shared.notifications = &notifications;
         AppDelegate delegate(services);
         delegate.applicationDidFinishLaunching();
         delegate.popover()->show(); // it answers notifications once it has been open
