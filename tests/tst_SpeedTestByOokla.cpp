@@ -19,10 +19,13 @@ using namespace Linkpace;
 
 namespace {
 
-// Records the engine's reports by name, and whether any came on the main thread.
+// Records the engine's reports by name, and whether any came on the main thread. With its
+// engine, an update also records the engine's running total, read from within the report.
 class Recorder final : public QObject, public SpeedTestByOoklaDelegate
 {
 public:
+    explicit Recorder(const SpeedTestByOokla *engine = nullptr) : m_engine(engine) { }
+
     struct Event
     {
         QString name;
@@ -73,7 +76,8 @@ public:
     void speedTestDidStartDownload() override { add("startDownload"); }
     void speedTestDidUpdateDownload(double speed, const QString &unit) override
     {
-        add("updateDownload", {speed, unit});
+        add("updateDownload",
+            {speed, unit, m_engine ? m_engine->totalDownloadedData() : QVariant()});
     }
     void speedTestDidFinishDownload(double speed, const QString &unit) override
     {
@@ -83,7 +87,7 @@ public:
     void speedTestDidStartUpload() override { add("startUpload"); }
     void speedTestDidUpdateUpload(double speed, const QString &unit) override
     {
-        add("updateUpload", {speed, unit});
+        add("updateUpload", {speed, unit, m_engine ? m_engine->totalUploadedData() : QVariant()});
     }
     void speedTestDidFinishUpload(double speed, const QString &unit) override
     {
@@ -98,6 +102,7 @@ private:
         m_events.append({name, arguments, QThread::currentThread() == qApp->thread()});
     }
 
+    const SpeedTestByOokla *m_engine;
     mutable QMutex m_mutex;
     QList<Event> m_events;
 };
@@ -177,7 +182,7 @@ class tst_SpeedTestByOokla : public QObject
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
-        m_recorder = std::make_unique<Recorder>();
+        m_recorder = std::make_unique<Recorder>(m_engine.get());
         m_engine->setDelegate(m_recorder.get());
     }
 
@@ -581,6 +586,11 @@ private Q_SLOTS:
         const double uploadSpeed = m_recorder->last("finishUpload")->arguments.at(0).toDouble();
         QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
         QVERIFY(!m_recorder->last("updateUpload")->onMainThread);
+        // An observer may read the totals from within an update.
+        QCOMPARE(m_recorder->last("updateUpload")->arguments.at(2).toLongLong(),
+                 m_engine->totalUploadedData());
+        QCOMPARE(m_recorder->last("updateDownload")->arguments.at(2).toLongLong(),
+                 m_engine->totalDownloadedData());
         QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
         // The upload's answers are not counted as download.
         // No speed update comes after its phase's final result.

@@ -175,7 +175,8 @@ private:
     QList<int> m_pingResults;
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
-    mutable QMutex m_countersMutex;
+    // Recursive: the updates are told under it, and an observer may read the totals then.
+    mutable QRecursiveMutex m_countersMutex;
     TransferCounter m_download;
     TransferCounter m_upload;
 
