@@ -1,12 +1,29 @@
 #include "LocalHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
-LocalHttpServer::LocalHttpServer(QObject *parent)
-    : QObject(parent), m_handler([](const Request &) { return answer("not found", 404); })
+namespace {
+
+std::unique_ptr<QTcpServer> makeServer(const std::optional<QSslConfiguration> &tls)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    if (!tls)
+        return std::make_unique<QTcpServer>();
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(*tls);
+    return server;
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer(QObject *parent, const std::optional<QSslConfiguration> &tls)
+    : QObject(parent)
+    , m_server(makeServer(tls))
+    , m_handler([](const Request &) { return answer("not found", 404); })
+{
+    // A TLS connection is pending once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             ++m_connections;
             m_state.insert(socket, {});
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -21,7 +38,7 @@ LocalHttpServer::LocalHttpServer(QObject *parent)
 
 void LocalHttpServer::close()
 {
-    m_server.close();
+    m_server->close();
     // Without their disconnect handlers, which would run into a torn-down server.
     const QList<QTcpSocket *> sockets = m_state.keys();
     for (QTcpSocket *socket : sockets) {
@@ -35,16 +52,19 @@ void LocalHttpServer::close()
 
 bool LocalHttpServer::listen(const QHostAddress &address, quint16 port)
 {
-    return m_server.listen(address, port);
+    return m_server->listen(address, port);
 }
 
 QString LocalHttpServer::baseUrl() const
 {
-    const QHostAddress address = m_server.serverAddress();
+    const QHostAddress address = m_server->serverAddress();
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
         ? QStringLiteral("[%1]").arg(address.toString())
         : address.toString();
-    return QStringLiteral("http://%1:%2").arg(host).arg(m_server.serverPort());
+    const bool tls = qobject_cast<const QSslServer *>(m_server.get());
+    return QStringLiteral("%1://%2:%3")
+        .arg(tls ? QLatin1String("https") : QLatin1String("http"), host)
+        .arg(m_server->serverPort());
 }
 
 void LocalHttpServer::serve(QTcpSocket *socket)
@@ -111,5 +131,10 @@ bool LocalHttpServer::respond(QTcpSocket *socket, Connection &connection)
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n");
     socket->write(response.body);
+    // As any HTTP/1.1 server: the answer and the close may reach the client together.
+    if (connection.request.headers.value("connection").toLower() == "close") {
+        socket->disconnectFromHost();
+        return false;
+    }
     return true;
 }

@@ -6,15 +6,19 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
-// A small HTTP/1.1 server for tests, on the test's thread: keep-alive, Content-Length bodies,
-// answers made by a handler per request. It can also stall (never answer) or reset.
+// A small HTTP/1.1 server for tests, on the test's thread: keep-alive unless the request asks
+// for the close, Content-Length bodies, answers made by a handler per request, over TLS when
+// given a configuration. It can also stall (never answer) or reset.
 class LocalHttpServer final : public QObject
 {
     Q_OBJECT
@@ -38,14 +42,15 @@ public:
     };
     using Handler = std::function<Response(const Request &request)>;
 
-    explicit LocalHttpServer(QObject *parent = nullptr);
+    explicit LocalHttpServer(QObject *parent = nullptr,
+                             const std::optional<QSslConfiguration> &tls = std::nullopt);
     ~LocalHttpServer() override { close(); }
 
     // Port 0: any free port.
     bool listen(const QHostAddress &address, quint16 port = 0);
     void close();
-    QString baseUrl() const; // "http://address:port"
-    quint16 port() const { return m_server.serverPort(); }
+    QString baseUrl() const; // "http://address:port", or https
+    quint16 port() const { return m_server->serverPort(); }
 
     // Unknown paths answer 404.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -75,7 +80,7 @@ private:
     // False when the connection is to be read no further.
     bool respond(QTcpSocket *socket, Connection &connection);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket *, Connection> m_state;

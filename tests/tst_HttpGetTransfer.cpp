@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "TlsFixtures.h"
 
 #include "Util/HttpGetTransfer.h"
 #include "Util/NetworkSession.h"
@@ -113,15 +114,25 @@ private Q_SLOTS:
     void getsTheWholeBody_data()
     {
         QTest::addColumn<qint64>("size");
-        QTest::newRow("empty") << qint64(0);
-        QTest::newRow("one byte") << qint64(1);
-        QTest::newRow("100 KB") << qint64(100000);
-        QTest::newRow("7 MiB") << kLargeBody;
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("empty") << qint64(0) << false;
+        QTest::newRow("one byte") << qint64(1) << false;
+        QTest::newRow("100 KB") << qint64(100000) << false;
+        QTest::newRow("7 MiB") << kLargeBody << false;
+        QTest::newRow("100 KB over TLS") << qint64(100000) << true;
+        QTest::newRow("7 MiB over TLS") << kLargeBody << true;
     }
 
     void getsTheWholeBody()
     {
         QFETCH(qint64, size);
+        QFETCH(bool, tls);
+        if (tls) {
+            TlsFixtures::trustFixtures();
+            m_server = std::make_unique<LocalHttpServer>(
+                nullptr, TlsFixtures::server(QStringLiteral("localhost")));
+            QVERIFY(m_server->listen(QHostAddress::LocalHost));
+        }
         m_server->setHandler([size](const LocalHttpServer::Request &) {
             return LocalHttpServer::answer(QByteArray(size, 'b'));
         });

@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "TlsFixtures.h"
 
 #include "Util/HttpPostTransfer.h"
 
@@ -65,16 +66,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("empty") << qint64(0) << QByteArray("size=0");
-        QTest::newRow("one byte") << qint64(1) << QByteArray("size=0");
-        QTest::newRow("32 KiB") << qint64(32768) << QByteArray("size=0");
-        QTest::newRow("7 MiB, long answer") << kLargePayload << QByteArray(300000, 'a');
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("empty") << qint64(0) << QByteArray("size=0") << false;
+        QTest::newRow("one byte") << qint64(1) << QByteArray("size=0") << false;
+        QTest::newRow("32 KiB") << qint64(32768) << QByteArray("size=0") << false;
+        QTest::newRow("7 MiB, long answer") << kLargePayload << QByteArray(300000, 'a') << false;
+        QTest::newRow("32 KiB over TLS") << qint64(32768) << QByteArray("size=0") << true;
+        QTest::newRow("7 MiB over TLS") << kLargePayload << QByteArray("size=0") << true;
     }
 
     void postsTheWholePayload()
     {
         QFETCH(qint64, size);
         QFETCH(QByteArray, answer);
+        QFETCH(bool, tls);
+        if (tls) {
+            TlsFixtures::trustFixtures();
+            m_server = std::make_unique<LocalHttpServer>(
+                nullptr, TlsFixtures::server(QStringLiteral("localhost")));
+            QVERIFY(m_server->listen(QHostAddress::LocalHost));
+        }
         m_server->setHandler([&answer](const LocalHttpServer::Request &) {
             return LocalHttpServer::answer(answer);
         });

@@ -1,5 +1,6 @@
 #include "HttpGetTransfer.h"
 
+#include "Util/HttpConnector.h"
 #include "Util/HttpWire.h"
 
 #include <QTcpSocket>
@@ -18,11 +19,18 @@ constexpr qint64 kBatchBytes = 256 * 1024;
 // A body's tail shorter than a batch plus this is read as it comes: over TLS, part of it may
 // already sit undecrypted in the socket's buffer, out of the kernel's count.
 constexpr qint64 kTailSlackBytes = 64 * 1024;
-// The socket's own buffer and the batch read from it.
+// The most read at once, and the most a TLS socket keeps decrypted.
 constexpr qint64 kReadBytes = 1024 * 1024;
 constexpr int kMaxRedirects = 5;
 // A chunk-size or trailer line longer than this is no chunk framing.
 constexpr qsizetype kMaxLineBytes = 4096;
+
+// Room for one read, shared by the transfers of a thread: they read one after the other.
+char *readBuffer()
+{
+    thread_local const std::unique_ptr<char[]> buffer(new char[kReadBytes]);
+    return buffer.get();
+}
 
 } // namespace
 
@@ -39,7 +47,6 @@ HttpGetTransfer::~HttpGetTransfer() = default;
 
 void HttpGetTransfer::start()
 {
-    m_buffer.resize(kReadBytes);
     connectTo(m_url);
 }
 
@@ -48,13 +55,20 @@ void HttpGetTransfer::connectTo(const QUrl &url)
     m_url = url;
     m_framing = Framing::Head;
     m_batchSize = 1; // a new socket's
-    m_socket = HttpWire::connectTo(
-        url, this, [this] { m_socket->write(HttpWire::requestHead("GET", m_url)); });
-    m_socket->setReadBufferSize(kReadBytes);
-    connect(m_socket.get(), &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
-    connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
-    connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
+    m_connector = std::make_unique<HttpConnector>(url, [this](std::unique_ptr<QTcpSocket> socket) {
+        if (!socket) {
+            finish();
+            return;
+        }
+        m_socket = std::move(socket);
+        m_socket->setReadBufferSize(kReadBytes);
+        connect(m_socket.get(), &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
+        connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
+        connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
+        m_socket->write(HttpWire::requestHead("GET", m_url));
+    });
     m_idle.start();
+    m_connector->start();
 }
 
 void HttpGetTransfer::abort()
@@ -67,11 +81,17 @@ void HttpGetTransfer::readSocket()
 {
     m_idle.start();
     QTcpSocket *const socket = m_socket.get();
+    char *const buffer = readBuffer();
     while (!m_finished && m_socket.get() == socket) {
-        const qint64 read = socket->read(m_buffer.data(), m_buffer.size());
-        if (read <= 0)
+        const qint64 read = socket->read(buffer, kReadBytes);
+        if (read == 0)
             return;
-        QByteArrayView bytes(m_buffer.constData(), read);
+        if (read < 0) {
+            // An unbuffered socket tells of the peer's close only here.
+            finish();
+            return;
+        }
+        QByteArrayView bytes(buffer, read);
         qint64 body = 0;
         while (!bytes.isEmpty() && m_framing != Framing::Done) {
             switch (m_framing) {
@@ -245,6 +265,7 @@ void HttpGetTransfer::finish()
         return;
     m_finished = true;
     m_idle.stop();
+    m_connector.reset();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();

@@ -13,6 +13,8 @@ class QTcpSocket;
 
 namespace Linkpace {
 
+class HttpConnector;
+
 // One HTTP/1.1 GET over a connection of its own whose body is read and dropped, run on the
 // thread the object lives on; every callback and signal comes on that thread. `received` runs
 // with the body bytes of every batch read (never the head, the chunk framing or the body of an
@@ -60,9 +62,9 @@ private:
 
     QUrl m_url;
     const ByteCount m_received;
+    std::unique_ptr<HttpConnector> m_connector;
     std::unique_ptr<QTcpSocket> m_socket;
     QTimer m_idle;
-    QByteArray m_buffer; // one batch; reused
     QByteArray m_line; // a head or chunk line while it comes in
     Framing m_framing = Framing::Head;
     ChunkPart m_chunkPart = ChunkPart::Size;

@@ -1,6 +1,7 @@
 #include "HttpPostTransfer.h"
 
 #include "Platform/Net/TcpStatistics.h"
+#include "Util/HttpConnector.h"
 #include "Util/HttpWire.h"
 
 #include <QTcpSocket>
@@ -11,12 +12,14 @@ namespace Linkpace {
 
 namespace {
 
-// The most of the payload the socket holds at a time: large, so that a fast link is fed with
-// few wake-ups; bounded, so that many transfers of a large payload stay small in memory.
-constexpr qint64 kSliceBytes = 512 * 1024;
-// How often the acknowledgements of a body's tail are looked at after an early answer, when
-// the socket has nothing more to say.
-constexpr int kTailPollMs = 5;
+// The payload is handed over a slice at a time, and the socket keeps at most about a slice of
+// it: a plain socket writes straight to the kernel and keeps only what the kernel refused,
+// so the payload is hardly copied; a TLS socket keeps a slice to encrypt.
+constexpr qint64 kSliceBytes = 64 * 1024;
+// How often acknowledgements are looked at: writes to a plain socket complete in the kernel,
+// so they do not tell of every step.
+constexpr int kAckPollMs = 20;
+
 } // namespace
 
 HttpPostTransfer::HttpPostTransfer(const QUrl &url, const QByteArray &payload, int idleTimeoutMs,
@@ -26,8 +29,8 @@ HttpPostTransfer::HttpPostTransfer(const QUrl &url, const QByteArray &payload, i
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleTimeoutMs);
     connect(&m_idle, &QTimer::timeout, this, &HttpPostTransfer::abort);
-    m_tail.setInterval(kTailPollMs);
-    connect(&m_tail, &QTimer::timeout, this, [this] {
+    m_ackPoll.setInterval(kAckPollMs);
+    connect(&m_ackPoll, &QTimer::timeout, this, [this] {
         countAcknowledged();
         finishWhenDone();
     });
@@ -37,17 +40,28 @@ HttpPostTransfer::~HttpPostTransfer() = default;
 
 void HttpPostTransfer::start()
 {
-    m_socket = HttpWire::connectTo(m_url, this, [this] { sendHead(); });
-    connect(m_socket.get(), &QIODevice::bytesWritten, this, [this] {
-        m_idle.start();
-        countAcknowledged();
-        topUp();
-        finishWhenDone();
-    });
-    connect(m_socket.get(), &QIODevice::readyRead, this, &HttpPostTransfer::readAnswer);
-    connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpPostTransfer::finish);
-    connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpPostTransfer::finish);
+    m_connector =
+        std::make_unique<HttpConnector>(m_url, [this](std::unique_ptr<QTcpSocket> socket) {
+            if (!socket) {
+                finish();
+                return;
+            }
+            m_socket = std::move(socket);
+            connect(m_socket.get(), &QIODevice::bytesWritten, this, [this] {
+                m_idle.start();
+                countAcknowledged();
+                topUp();
+                finishWhenDone();
+            });
+            connect(m_socket.get(), &QIODevice::readyRead, this, &HttpPostTransfer::readAnswer);
+            connect(m_socket.get(), &QAbstractSocket::disconnected, this,
+                    &HttpPostTransfer::finish);
+            connect(m_socket.get(), &QAbstractSocket::errorOccurred, this,
+                    &HttpPostTransfer::finish);
+            sendHead();
+        });
     m_idle.start();
+    m_connector->start();
 }
 
 void HttpPostTransfer::abort()
@@ -70,6 +84,7 @@ void HttpPostTransfer::sendHead()
     m_headBytes = head.size();
     m_socket->write(head);
     topUp();
+    m_ackPoll.start();
 }
 
 void HttpPostTransfer::topUp()
@@ -102,7 +117,16 @@ void HttpPostTransfer::countAcknowledged()
 void HttpPostTransfer::readAnswer()
 {
     m_idle.start();
-    const QByteArray bytes = m_socket->readAll();
+    // The peer acknowledged what it took before it answered: count it while the connection is
+    // open, for a plain socket closes itself when a read meets the peer's close.
+    countAcknowledged();
+    takeAnswer(m_socket->readAll());
+    if (!m_finished && m_socket->state() == QAbstractSocket::UnconnectedState)
+        finish();
+}
+
+void HttpPostTransfer::takeAnswer(const QByteArray &bytes)
+{
     if (m_httpStatus != 0) {
         if (m_answerBodyLeft)
             *m_answerBodyLeft -= bytes.size();
@@ -124,10 +148,7 @@ void HttpPostTransfer::readAnswer()
     // An answer without a length ends when the peer closes.
     if (m_answerBodyLeft && *m_answerBodyLeft <= 0) {
         m_answered = true;
-        countAcknowledged();
         finishWhenDone();
-        if (!m_finished)
-            m_tail.start();
     }
 }
 
@@ -145,7 +166,8 @@ void HttpPostTransfer::finish()
         return;
     m_finished = true;
     m_idle.stop();
-    m_tail.stop();
+    m_ackPoll.stop();
+    m_connector.reset();
     // The peer answered after it took the body: the last acknowledgements are in.
     if (m_socket) {
         countAcknowledged();

@@ -13,6 +13,8 @@ class QTcpSocket;
 
 namespace Linkpace {
 
+class HttpConnector;
+
 // One HTTP/1.1 POST of a payload over a connection of its own, run on the thread the object
 // lives on; every callback and signal comes on that thread. The payload is shared, not copied:
 // it is handed to the socket in slices as the socket drains. `acknowledged` runs with the body
@@ -46,15 +48,17 @@ private:
     void topUp();
     void countAcknowledged();
     void readAnswer();
+    void takeAnswer(const QByteArray &bytes);
     void finishWhenDone();
     void finish();
 
     const QUrl m_url;
     const QByteArray m_payload;
     const ByteCount m_acknowledged;
+    std::unique_ptr<HttpConnector> m_connector;
     std::unique_ptr<QTcpSocket> m_socket;
     QTimer m_idle;
-    QTimer m_tail; // counts the body's last bytes after an early answer
+    QTimer m_ackPoll;
     QByteArray m_answer; // the answer's head while it comes in
     qint64 m_headBytes = 0;
     quint64 m_ackedBeforeHead = 0; // the handshakes' share of the socket's count

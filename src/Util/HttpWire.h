@@ -4,11 +4,7 @@
 #include <QByteArrayView>
 #include <QUrl>
 
-#include <memory>
 #include <optional>
-
-class QObject;
-class QTcpSocket;
 
 namespace Linkpace {
 
@@ -18,11 +14,6 @@ namespace HttpWire {
 // A request head for `url` asking for the body as it is and for the connection to close after
 // the answer; `fields` (each line ending in CRLF) go between Host and those.
 QByteArray requestHead(QByteArrayView method, const QUrl &url, QByteArrayView fields = {});
-
-// A socket for `url`'s scheme (plain TCP for http, TLS with the usual peer verification for
-// https) connecting to its host; `ready` runs on `context`'s thread once a request can be sent.
-template<typename Ready>
-std::unique_ptr<QTcpSocket> connectTo(const QUrl &url, const QObject *context, Ready ready);
 
 // The answer head's fields that the transfers look at.
 struct AnswerHead
@@ -42,25 +33,3 @@ constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
 
 } // namespace HttpWire
 } // namespace Linkpace
-
-#include <QSslSocket>
-#include <QTcpSocket>
-
-namespace Linkpace::HttpWire {
-
-template<typename Ready>
-std::unique_ptr<QTcpSocket> connectTo(const QUrl &url, const QObject *context, Ready ready)
-{
-    if (url.scheme() == QLatin1String("https")) {
-        auto socket = std::make_unique<QSslSocket>();
-        QObject::connect(socket.get(), &QSslSocket::encrypted, context, ready);
-        socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-        return socket;
-    }
-    auto socket = std::make_unique<QTcpSocket>();
-    QObject::connect(socket.get(), &QTcpSocket::connected, context, ready);
-    socket->connectToHost(url.host(), quint16(url.port(80)));
-    return socket;
-}
-
-} // namespace Linkpace::HttpWire
