@@ -2,7 +2,10 @@
 // ping_ms, download_Bps, upload_Bps, bytes_down, bytes_up, cpu_s, peak_rss_kb.
 //
 //   speedtest-run [--set Endpoints/<key>=<value>]... [--prepare-timeout <seconds>]
+//                 [--upload-pause <ms>]
 //
+// The upload phase follows the download's result at once, as in the main window; with a pause,
+// it starts that much later, on a link the cancelled download has left.
 // The Endpoints settings are the user's, with the overrides on top; neither the settings nor the
 // cache folders of the user are written (the run keeps both in a temporary folder).
 
@@ -63,7 +66,9 @@ int fail(const QString &message)
 class Driver final : public QObject, public SpeedTestByOoklaDelegate
 {
 public:
-    explicit Driver(SpeedTestByOokla &engine) : m_engine(engine) { }
+    Driver(SpeedTestByOokla &engine, int uploadPauseMs)
+        : m_engine(engine), m_uploadPauseMs(uploadPauseMs)
+    { }
 
     std::optional<int> pingMs;
     double downloadBps = 0;
@@ -86,7 +91,10 @@ public:
     {
         downloadBps = speed;
         resetPeakRss();
-        m_engine.startUploadPhase();
+        if (m_uploadPauseMs > 0)
+            QTimer::singleShot(m_uploadPauseMs, [this] { m_engine.startUploadPhase(); });
+        else
+            m_engine.startUploadPhase();
     }
     void speedTestDidFailDownload() override { QCoreApplication::exit(1); }
     void speedTestDidStartUpload() override { }
@@ -101,6 +109,7 @@ public:
 
 private:
     SpeedTestByOokla &m_engine;
+    const int m_uploadPauseMs;
 };
 
 } // namespace
@@ -118,6 +127,7 @@ int main(int argc, char *argv[])
     UserDefaults settings(settingsPath);
 
     int prepareTimeoutS = 20;
+    int uploadPauseMs = 0;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QLatin1String("--set") && i + 1 < arguments.size()) {
@@ -134,6 +144,8 @@ int main(int argc, char *argv[])
                 settings.set(key, value);
         } else if (argument == QLatin1String("--prepare-timeout") && i + 1 < arguments.size()) {
             prepareTimeoutS = arguments[++i].toInt();
+        } else if (argument == QLatin1String("--upload-pause") && i + 1 < arguments.size()) {
+            uploadPauseMs = arguments[++i].toInt();
         } else {
             return fail(QStringLiteral("unknown argument: ") + argument);
         }
@@ -143,7 +155,7 @@ int main(int argc, char *argv[])
     environment.home = QDir(home.path());
     environment.settings = &settings;
     SpeedTestByOokla engine(environment);
-    Driver driver(engine);
+    Driver driver(engine, uploadPauseMs);
     engine.setDelegate(&driver);
 
     // The servers are chosen once a list and the configuration have come in.

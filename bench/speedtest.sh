@@ -103,7 +103,7 @@ engine() {
         --set "Endpoints/makerServerListUrl=" \
         --set "Endpoints/pingUrl=$base/favicon.ico" \
         --set "Endpoints/downloadUrl=$base/big.bin" \
-        --set "Endpoints/pingSites=$base" | tail -n 1 # the console lines come first
+        --set "Endpoints/pingSites=$base" "$@" | tail -n 1 # the console lines come first
 }
 
 # Bytes that crossed the namespace's loopback so far: each packet is counted once, at its
@@ -150,15 +150,17 @@ speedtest_cli() {
 }
 
 measure() {
-    local link=$1 engine_json curl_down curl_up cli_json
+    local link=$1 engine_json paused_json curl_down curl_up cli_json
     engine_json=$(engine)
+    paused_json=$(engine --upload-pause 1000)
     read -r curl_down curl_down_link <<<"$(curl_rate down)"
     read -r curl_up curl_up_link <<<"$(curl_rate up)"
     cli_json=$(speedtest_cli)
-    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" "$curl_down_link" "$curl_up_link" <<'PY'
+    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" "$curl_down_link" "$curl_up_link" "$paused_json" <<'PY'
 import json, sys
 link, engine, curl_down, curl_up, cli = sys.argv[1], json.loads(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), json.loads(sys.argv[5])
 curl_down_link, curl_up_link = float(sys.argv[6]), float(sys.argv[7])
+paused = json.loads(sys.argv[8])
 moved = (engine["bytes_down"] + engine["bytes_up"]) / 1e9
 cli_moved = (cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"]) / 1e9
 engine_cpu_per_gb = engine["cpu_s"] / moved if moved else None
@@ -174,6 +176,8 @@ print(json.dumps({
                       "bytes": cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"], "cpu_s": cli["cli_cpu_s"]},
     "download_vs_curl": engine["download_Bps"] / curl_down_link if curl_down_link else None,
     "upload_vs_curl": engine["upload_Bps"] / curl_up_link if curl_up_link else None,
+    "upload_after_pause_Bps": paused["upload_Bps"],
+    "upload_after_pause_vs_curl": paused["upload_Bps"] / curl_up_link if curl_up_link else None,
     "download_vs_curl_reported": engine["download_Bps"] / curl_down if curl_down else None,
     "upload_vs_curl_reported": engine["upload_Bps"] / curl_up if curl_up else None,
     "cpu_s_per_GB": engine_cpu_per_gb,
