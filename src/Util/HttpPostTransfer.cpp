@@ -16,9 +16,9 @@ namespace {
 // it: a plain socket writes straight to the kernel and keeps only what the kernel refused,
 // so the payload is hardly copied; a TLS socket keeps a slice to encrypt.
 constexpr qint64 kSliceBytes = 64 * 1024;
-// How often acknowledgements are looked at: writes to a plain socket complete in the kernel,
-// so they do not tell of every step.
-constexpr int kAckPollMs = 20;
+// How often acknowledgements are looked at besides the socket's own news: writes to a plain
+// socket complete in the kernel and tell of nothing. Often enough for a live chart.
+constexpr int kAckPollMs = 50;
 
 } // namespace
 
