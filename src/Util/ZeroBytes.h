@@ -5,8 +5,9 @@
 namespace Linkpace {
 
 // Zero-filled byte arrays that cost neither the time to fill them nor memory: views of one
-// read-only mapping that the kernel backs with its shared zero page. Callable from any thread;
-// the views stay valid for the life of the process.
+// read-only mapping that the kernel backs with its shared zero page (a kernel built without
+// it backs the mapping once, for all views). Callable from any thread; the views stay valid
+// for the life of the process.
 namespace ZeroBytes {
 
 // The largest view the mapping holds.
