@@ -112,19 +112,22 @@ private Q_SLOTS:
     void badPeersEnd_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("stalls") << int(LocalHttpServer::Response::Kind::Stall);
-        QTest::newRow("resets") << int(LocalHttpServer::Response::Kind::Reset);
+        QTest::addColumn<int>("idleTimeoutMs");
+        QTest::newRow("stalls") << int(LocalHttpServer::Response::Kind::Stall) << 300;
+        // Ended by the reset itself, long before the time-out.
+        QTest::newRow("resets") << int(LocalHttpServer::Response::Kind::Reset) << 60000;
     }
 
     void badPeersEnd()
     {
         QFETCH(int, kind);
+        QFETCH(int, idleTimeoutMs);
         m_server->setHandler([kind](const LocalHttpServer::Request &) {
             LocalHttpServer::Response response;
             response.kind = LocalHttpServer::Response::Kind(kind);
             return response;
         });
-        Upload upload(url("/upload"), QByteArray(kLargePayload, '\0'), 300);
+        Upload upload(url("/upload"), QByteArray(kLargePayload, '\0'), idleTimeoutMs);
         upload.transfer.start();
         QTRY_COMPARE(upload.finished.count(), 1);
         QCOMPARE(upload.transfer.httpStatus(), 0);
@@ -198,6 +201,28 @@ private Q_SLOTS:
         QCOMPARE(upload.counted == size, wholeBody);
         if (wholeBody)
             QTRY_VERIFY(received > size); // and the head
+    }
+
+    // A reset in the middle of the body ends the transfer at once, also when the transfer's
+    // own next write is the first to meet it (the peer resets while the first count is told).
+    void resetMidBodyEndsAtOnce()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket *peer = nullptr;
+        connect(&server, &QTcpServer::newConnection, this,
+                [&] { peer = server.nextPendingConnection(); });
+        qint64 counted = 0;
+        HttpPostTransfer transfer(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/upload").arg(server.serverPort())),
+            QByteArray(kLargePayload, '\0'), 60000, [&](qint64 bytes) {
+                if (std::exchange(counted, counted + bytes) == 0 && peer)
+                    peer->abort();
+            });
+        QSignalSpy finished(&transfer, &HttpPostTransfer::finished);
+        transfer.start();
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(counted < kLargePayload);
     }
 
     // Bytes waiting in send buffers have not crossed the link and are not counted.

@@ -56,8 +56,8 @@ void HttpConnector::addAttempt()
             });
     connect(attempt, &QAbstractSocket::connected, this,
             [this, attempt] { connectedAttempt(attempt); });
-    // A refusal or an unknown host is the same for every attempt.
-    connect(attempt, &QAbstractSocket::errorOccurred, this, [this] { handOver(nullptr); });
+    connect(attempt, &QAbstractSocket::errorOccurred, this,
+            [this, attempt] { failedAttempt(attempt); });
     m_attempts.push_back(std::move(socket));
     // Plain sockets are unbuffered: bytes go straight between the kernel and the transfer's
     // memory, without a copy through the socket's buffers (TLS needs its own).
@@ -68,13 +68,28 @@ void HttpConnector::addAttempt()
                                QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
-void HttpConnector::connectedAttempt(QTcpSocket *socket)
+std::unique_ptr<QTcpSocket> HttpConnector::takeAttempt(QTcpSocket *socket)
 {
-    const auto winner =
+    const auto found =
         std::find_if(m_attempts.begin(), m_attempts.end(),
                      [socket](const auto &attempt) { return attempt.get() == socket; });
-    std::unique_ptr<QTcpSocket> connected = std::move(*winner);
-    m_attempts.erase(winner);
+    std::unique_ptr<QTcpSocket> attempt = std::move(*found);
+    m_attempts.erase(found);
+    return attempt;
+}
+
+void HttpConnector::failedAttempt(QTcpSocket *socket)
+{
+    // The others may still connect: a limit on the peer's side may refuse only some, or the
+    // descriptors may run out for one. A refusal of them all ends the connection.
+    drop(takeAttempt(socket), this);
+    if (m_attempts.empty())
+        handOver(nullptr);
+}
+
+void HttpConnector::connectedAttempt(QTcpSocket *socket)
+{
+    std::unique_ptr<QTcpSocket> connected = takeAttempt(socket);
     connected->disconnect(this);
     dropAttempts();
     if (!isTls(m_url)) {

@@ -39,6 +39,8 @@ public:
 
 private:
     void addAttempt();
+    std::unique_ptr<QTcpSocket> takeAttempt(QTcpSocket *socket);
+    void failedAttempt(QTcpSocket *socket);
     void connectedAttempt(QTcpSocket *socket);
     void handOver(std::unique_ptr<QTcpSocket> socket);
     void dropAttempts();

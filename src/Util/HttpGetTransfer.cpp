@@ -65,7 +65,9 @@ void HttpGetTransfer::connectTo(const QUrl &url)
         connect(m_socket.get(), &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
         connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
         connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
-        m_socket->write(HttpWire::requestHead("GET", m_url));
+        // A plain socket whose write meets the peer's reset tells of it only here.
+        if (m_socket->write(HttpWire::requestHead("GET", m_url)) < 0)
+            finish();
     });
     m_idle.start();
     m_connector->start();

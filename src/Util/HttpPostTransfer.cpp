@@ -4,6 +4,7 @@
 #include "Util/HttpConnector.h"
 #include "Util/HttpWire.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -12,9 +13,9 @@ namespace Linkpace {
 
 namespace {
 
-// The payload is handed over a slice at a time, and the socket keeps at most about a slice of
-// it: a plain socket writes straight to the kernel and keeps only what the kernel refused,
-// so the payload is hardly copied; a TLS socket keeps a slice to encrypt.
+// The payload is handed over a slice at a time, and the socket keeps at most about two slices
+// of it: a plain socket writes straight to the kernel and keeps only what the kernel refused,
+// so the payload is hardly copied; a TLS socket keeps what it has yet to encrypt or send.
 constexpr qint64 kSliceBytes = 64 * 1024;
 // How often acknowledgements are looked at besides the socket's own news: writes to a plain
 // socket complete in the kernel and tell of nothing. Often enough for a live chart.
@@ -47,12 +48,16 @@ void HttpPostTransfer::start()
                 return;
             }
             m_socket = std::move(socket);
-            connect(m_socket.get(), &QIODevice::bytesWritten, this, [this] {
+            const auto wrote = [this] {
                 m_idle.start();
                 countAcknowledged();
                 topUp();
                 finishWhenDone();
-            });
+            };
+            connect(m_socket.get(), &QIODevice::bytesWritten, this, wrote);
+            // A TLS socket tells of its encrypted bytes leaving apart.
+            if (auto *tls = qobject_cast<QSslSocket *>(m_socket.get()))
+                connect(tls, &QSslSocket::encryptedBytesWritten, this, wrote);
             connect(m_socket.get(), &QIODevice::readyRead, this, &HttpPostTransfer::readAnswer);
             connect(m_socket.get(), &QAbstractSocket::disconnected, this,
                     &HttpPostTransfer::finish);
@@ -82,23 +87,40 @@ void HttpPostTransfer::sendHead()
     // After a TLS handshake the socket's count starts above zero.
     m_ackedBeforeHead = TcpStatistics::bytesAcked(m_socket->socketDescriptor()).value_or(0);
     m_headBytes = head.size();
-    m_socket->write(head);
+    if (!send(head.constData(), head.size()))
+        return;
     topUp();
-    m_ackPoll.start();
+    if (!m_finished)
+        m_ackPoll.start();
 }
 
 void HttpPostTransfer::topUp()
 {
-    while (m_handedOver < m_payload.size() && m_socket->bytesToWrite() < kSliceBytes) {
+    // A TLS socket holds what it was given twice: to encrypt, and encrypted.
+    const auto *tls = qobject_cast<const QSslSocket *>(m_socket.get());
+    while (!m_finished && m_handedOver < m_payload.size()
+           && m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) < kSliceBytes) {
         const qint64 slice = std::min(kSliceBytes, m_payload.size() - m_handedOver);
-        m_socket->write(m_payload.constData() + m_handedOver, slice);
+        if (!send(m_payload.constData() + m_handedOver, slice))
+            return;
         m_handedOver += slice;
     }
 }
 
+bool HttpPostTransfer::send(const char *data, qint64 size)
+{
+    // A plain socket whose write meets the peer's reset tells of it only here.
+    if (m_socket->write(data, size) >= 0)
+        return true;
+    finish();
+    return false;
+}
+
 void HttpPostTransfer::countAcknowledged()
 {
-    if (m_headBytes == 0)
+    // Once the socket is closed, its descriptor's number may already be another's.
+    if (m_headBytes == 0 || m_socket->state() != QAbstractSocket::ConnectedState
+        || !m_socket->isValid())
         return;
     const std::optional<quint64> acked = TcpStatistics::bytesAcked(m_socket->socketDescriptor());
     if (!acked)

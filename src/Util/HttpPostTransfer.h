@@ -46,6 +46,8 @@ Q_SIGNALS:
 private:
     void sendHead();
     void topUp();
+    // False when the socket refused the bytes, which ends the transfer.
+    bool send(const char *data, qint64 size);
     void countAcknowledged();
     void readAnswer();
     void takeAnswer(const QByteArray &bytes);
