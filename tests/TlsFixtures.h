@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalHttpServer.h"
+
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -38,6 +40,15 @@ inline void trustFixtures()
     configuration.addCaCertificate(certificate(QStringLiteral("localhost")));
     configuration.addCaCertificate(certificate(QStringLiteral("wrong-name")));
     QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+// A server on 127.0.0.1 presenting "localhost", which the process trusts; null when it cannot
+// listen.
+inline std::unique_ptr<LocalHttpServer> trustedServer()
+{
+    trustFixtures();
+    auto local = std::make_unique<LocalHttpServer>(nullptr, server(QStringLiteral("localhost")));
+    return local->listen(QHostAddress::LocalHost) ? std::move(local) : nullptr;
 }
 
 } // namespace TlsFixtures

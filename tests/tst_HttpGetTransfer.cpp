@@ -128,10 +128,8 @@ private Q_SLOTS:
         QFETCH(qint64, size);
         QFETCH(bool, tls);
         if (tls) {
-            TlsFixtures::trustFixtures();
-            m_server = std::make_unique<LocalHttpServer>(
-                nullptr, TlsFixtures::server(QStringLiteral("localhost")));
-            QVERIFY(m_server->listen(QHostAddress::LocalHost));
+            m_server = TlsFixtures::trustedServer();
+            QVERIFY(m_server);
         }
         m_server->setHandler([size](const LocalHttpServer::Request &) {
             return LocalHttpServer::answer(QByteArray(size, 'b'));

@@ -81,10 +81,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(bool, tls);
         if (tls) {
-            TlsFixtures::trustFixtures();
-            m_server = std::make_unique<LocalHttpServer>(
-                nullptr, TlsFixtures::server(QStringLiteral("localhost")));
-            QVERIFY(m_server->listen(QHostAddress::LocalHost));
+            m_server = TlsFixtures::trustedServer();
+            QVERIFY(m_server);
         }
         m_server->setHandler([&answer](const LocalHttpServer::Request &) {
             return LocalHttpServer::answer(answer);
