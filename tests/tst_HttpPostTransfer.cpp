@@ -211,10 +211,12 @@ private Q_SLOTS:
         connect(&server, &QTcpServer::newConnection, this,
                 [&] { peer = server.nextPendingConnection(); });
         qint64 counted = 0;
+        bool reset = false;
         HttpPostTransfer transfer(
             QUrl(QStringLiteral("http://127.0.0.1:%1/upload").arg(server.serverPort())),
             QByteArray(kLargePayload, '\0'), 60000, [&](qint64 bytes) {
-                if (std::exchange(counted, counted + bytes) == 0 && peer)
+                counted += bytes;
+                if (peer && !std::exchange(reset, true))
                     peer->abort();
             });
         QSignalSpy finished(&transfer, &HttpPostTransfer::finished);
