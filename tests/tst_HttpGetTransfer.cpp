@@ -1,5 +1,5 @@
-#include "LocalHttpServer.h"
 #include "TlsFixtures.h"
+#include "TransferTest.h"
 
 #include "Util/HttpGetTransfer.h"
 #include "Util/NetworkSession.h"
@@ -18,23 +18,11 @@ namespace {
 constexpr qint64 kLargeBody = 7 * 1048576;
 constexpr qint64 kEndlessLength = qint64(1) << 40;
 
-// A transfer from `url` that adds up what it reports.
-struct Download
+struct Download : CountedTransfer<HttpGetTransfer>
 {
     explicit Download(const QUrl &url, int idleTimeoutMs = 60000)
-        : transfer(url, idleTimeoutMs,
-                   [this](qint64 bytes) {
-                       if (bytes <= 0)
-                           ++nonPositiveReports;
-                       counted += bytes;
-                   })
-        , finished(&transfer, &HttpGetTransfer::finished)
+        : CountedTransfer(url, idleTimeoutMs)
     { }
-
-    qint64 counted = 0;
-    int nonPositiveReports = 0;
-    HttpGetTransfer transfer;
-    QSignalSpy finished;
 };
 
 // A peer that answers a request head with bytes of its own making.
@@ -94,23 +82,11 @@ QByteArray chunk(const QByteArray &data, const QByteArray &extension = {})
 
 } // namespace
 
-class tst_HttpGetTransfer : public QObject
+class tst_HttpGetTransfer : public TransferTest
 {
     Q_OBJECT
 
-    std::unique_ptr<LocalHttpServer> m_server;
-
-    QUrl url(const QString &path) const { return QUrl(m_server->baseUrl() + path); }
-
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<LocalHttpServer>();
-        QVERIFY(m_server->listen(QHostAddress::LocalHost));
-    }
-
-    void cleanup() { m_server.reset(); }
-
     void getsTheWholeBody_data()
     {
         QTest::addColumn<qint64>("size");

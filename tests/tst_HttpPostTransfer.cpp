@@ -1,5 +1,5 @@
-#include "LocalHttpServer.h"
 #include "TlsFixtures.h"
+#include "TransferTest.h"
 
 #include "Util/HttpPostTransfer.h"
 
@@ -16,23 +16,11 @@ namespace {
 
 constexpr qint64 kLargePayload = 7 * 1048576;
 
-// A transfer of `payload` to `url` that adds up what it reports.
-struct Upload
+struct Upload : CountedTransfer<HttpPostTransfer>
 {
     Upload(const QUrl &url, const QByteArray &payload, int idleTimeoutMs = 60000)
-        : transfer(url, payload, idleTimeoutMs,
-                   [this](qint64 bytes) {
-                       if (bytes <= 0)
-                           ++nonPositiveReports;
-                       counted += bytes;
-                   })
-        , finished(&transfer, &HttpPostTransfer::finished)
+        : CountedTransfer(url, payload, idleTimeoutMs)
     { }
-
-    qint64 counted = 0;
-    int nonPositiveReports = 0;
-    HttpPostTransfer transfer;
-    QSignalSpy finished;
 };
 
 // Bytes that reached the socket's peer side: read by Qt or waiting in the kernel.
@@ -45,23 +33,11 @@ qint64 receivedBy(QTcpSocket *socket)
 
 } // namespace
 
-class tst_HttpPostTransfer : public QObject
+class tst_HttpPostTransfer : public TransferTest
 {
     Q_OBJECT
 
-    std::unique_ptr<LocalHttpServer> m_server;
-
-    QUrl url(const QString &path) const { return QUrl(m_server->baseUrl() + path); }
-
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<LocalHttpServer>();
-        QVERIFY(m_server->listen(QHostAddress::LocalHost));
-    }
-
-    void cleanup() { m_server.reset(); }
-
     void postsTheWholePayload_data()
     {
         QTest::addColumn<qint64>("size");

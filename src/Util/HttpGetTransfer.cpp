@@ -1,6 +1,5 @@
 #include "HttpGetTransfer.h"
 
-#include "Util/HttpConnector.h"
 #include "Util/HttpWire.h"
 
 #include <QTcpSocket>
@@ -36,56 +35,30 @@ char *readBuffer()
 
 HttpGetTransfer::HttpGetTransfer(const QUrl &url, int idleTimeoutMs, ByteCount received,
                                  QObject *parent)
-    : QObject(parent), m_url(url), m_received(std::move(received))
-{
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(idleTimeoutMs);
-    connect(&m_idle, &QTimer::timeout, this, &HttpGetTransfer::abort);
-}
+    : HttpTransfer(url, idleTimeoutMs, parent), m_received(std::move(received))
+{ }
 
 HttpGetTransfer::~HttpGetTransfer() = default;
 
-void HttpGetTransfer::start()
+void HttpGetTransfer::connected()
 {
-    connectTo(m_url);
-}
-
-void HttpGetTransfer::connectTo(const QUrl &url)
-{
-    m_url = url;
     m_framing = Framing::Head;
     m_batchSize = 1; // a new socket's
-    m_connector = std::make_unique<HttpConnector>(url, [this](std::unique_ptr<QTcpSocket> socket) {
-        if (!socket) {
-            finish();
-            return;
-        }
-        m_socket = std::move(socket);
-        m_socket->setReadBufferSize(kReadBytes);
-        connect(m_socket.get(), &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
-        connect(m_socket.get(), &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
-        connect(m_socket.get(), &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
-        // A plain socket whose write meets the peer's reset tells of it only here.
-        if (m_socket->write(HttpWire::requestHead("GET", m_url)) < 0)
-            finish();
-    });
-    m_idle.start();
-    m_connector->start();
-}
-
-void HttpGetTransfer::abort()
-{
-    if (!m_finished)
-        finish();
+    QTcpSocket *const peer = socket();
+    peer->setReadBufferSize(kReadBytes);
+    connect(peer, &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
+    connect(peer, &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
+    connect(peer, &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
+    send(HttpWire::requestHead("GET", url()));
 }
 
 void HttpGetTransfer::readSocket()
 {
-    m_idle.start();
-    QTcpSocket *const socket = m_socket.get();
+    madeProgress();
+    QTcpSocket *const peer = socket();
     char *const buffer = readBuffer();
-    while (!m_finished && m_socket.get() == socket) {
-        const qint64 read = socket->read(buffer, kReadBytes);
+    while (!isFinished() && socket() == peer) {
+        const qint64 read = peer->read(buffer, kReadBytes);
         if (read == 0)
             return;
         if (read < 0) {
@@ -123,7 +96,7 @@ void HttpGetTransfer::readSocket()
         count(body);
         if (m_framing == Framing::Done)
             finish();
-        else if (!m_finished)
+        else if (!isFinished())
             updateBatchSize();
     }
 }
@@ -149,26 +122,23 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
         finish();
         return false;
     }
-    m_httpStatus = head->status;
-    if (m_httpStatus < 200)
+    const int status = head->status;
+    setHttpStatus(status);
+    if (status < 200)
         return true; // an interim answer; the real one follows
-    if (m_httpStatus >= 300 && m_httpStatus < 400 && !head->location.isEmpty()) {
-        const QUrl target = m_url.resolved(QUrl::fromEncoded(head->location));
-        if (target.isValid() && target.scheme() == m_url.scheme()
+    if (status >= 300 && status < 400 && !head->location.isEmpty()) {
+        const QUrl target = url().resolved(QUrl::fromEncoded(head->location));
+        if (target.isValid() && target.scheme() == url().scheme()
             && ++m_redirects <= kMaxRedirects) {
-            QTcpSocket *const previous = m_socket.release();
-            previous->disconnect(this);
-            previous->abort();
-            previous->deleteLater(); // it is in the middle of telling us of its data
             connectTo(target);
             return false;
         }
     }
-    if (m_httpStatus >= 300) {
+    if (status >= 300) {
         finish(); // its body is no test data
         return false;
     }
-    if (m_httpStatus == 204 || m_httpStatus == 304) {
+    if (status == 204 || status == 304) {
         m_framing = Framing::Done;
     } else if (head->chunked) {
         m_framing = Framing::Chunked;
@@ -230,7 +200,7 @@ bool HttpGetTransfer::takeData(QByteArrayView &bytes, qint64 &body)
 
 void HttpGetTransfer::count(qint64 bytes)
 {
-    if (bytes > 0 && !m_finished)
+    if (bytes > 0 && !isFinished())
         m_received(bytes);
 }
 
@@ -249,30 +219,16 @@ void HttpGetTransfer::updateBatchSize()
     m_batchSize = bytes;
     // The kernel wakes the reader only once this much has come, or the peer closed.
     const int lowWater = int(bytes);
-    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &lowWater,
+    ::setsockopt(int(socket()->socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &lowWater,
                  sizeof lowWater);
 }
 
 void HttpGetTransfer::peerGone()
 {
     // What the socket read before the close is still the body's.
-    if (m_socket->bytesAvailable() > 0)
+    if (socket()->bytesAvailable() > 0)
         readSocket();
     finish();
-}
-
-void HttpGetTransfer::finish()
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_idle.stop();
-    m_connector.reset();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-    }
-    Q_EMIT finished();
 }
 
 } // namespace Linkpace

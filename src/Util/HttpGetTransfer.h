@@ -1,53 +1,31 @@
 #pragma once
 
+#include "Util/HttpTransfer.h"
+
 #include <QByteArray>
-#include <QObject>
-#include <QTimer>
-#include <QUrl>
-
-#include <functional>
-#include <memory>
-#include <optional>
-
-class QTcpSocket;
 
 namespace Linkpace {
 
-class HttpConnector;
-
-// One HTTP/1.1 GET over a connection of its own whose body is read and dropped, run on the
-// thread the object lives on; every callback and signal comes on that thread. `received` runs
+// One HTTP/1.1 GET whose body is read and dropped. `received` runs
 // with the body bytes of every batch read (never the head, the chunk framing or the body of an
 // error or a redirect). Bodies with a length, chunked or ending with the connection are read;
 // a redirect is followed a few times, to the same scheme only; any other answer but a success
 // ends the transfer. https peers are verified like any TLS connection. The transfer gives up
-// after `idleTimeoutMs` without data. `finished` comes once, whatever the outcome, also after
-// abort().
-class HttpGetTransfer final : public QObject
+// after `idleTimeoutMs` without data.
+class HttpGetTransfer final : public HttpTransfer
 {
     Q_OBJECT
 
 public:
-    using ByteCount = std::function<void(qint64 bytes)>;
-
     HttpGetTransfer(const QUrl &url, int idleTimeoutMs, ByteCount received,
                     QObject *parent = nullptr);
     ~HttpGetTransfer() override;
-
-    void start();
-    // Closes the connection at once: nothing more is read or counted.
-    void abort();
-    // The last answer's status; 0 until a whole answer head arrived.
-    int httpStatus() const { return m_httpStatus; }
-
-Q_SIGNALS:
-    void finished();
 
 private:
     enum class Framing { Head, Length, Chunked, UntilClose, Done };
     enum class ChunkPart { Size, Data, DataEnd, Trailer };
 
-    void connectTo(const QUrl &url);
+    void connected() override;
     void readSocket();
     // Each takes what it can from the start of `bytes`. takeHead: false when this connection is
     // read no further; takeChunked: false on broken framing, adding chunk data to `body`.
@@ -58,21 +36,14 @@ private:
     void count(qint64 bytes);
     void updateBatchSize();
     void peerGone();
-    void finish();
 
-    QUrl m_url;
     const ByteCount m_received;
-    std::unique_ptr<HttpConnector> m_connector;
-    std::unique_ptr<QTcpSocket> m_socket;
-    QTimer m_idle;
     QByteArray m_line; // a head or chunk line while it comes in
     Framing m_framing = Framing::Head;
     ChunkPart m_chunkPart = ChunkPart::Size;
     qint64 m_bodyLeft = 0; // of a body with a length, or of the current chunk
     qint64 m_batchSize = 0; // what the kernel gathers before the socket is read
     int m_redirects = 0;
-    int m_httpStatus = 0;
-    bool m_finished = false;
 };
 
 } // namespace Linkpace

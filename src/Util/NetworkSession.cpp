@@ -136,7 +136,7 @@ void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completi
 void NetworkSession::download(const QUrl &url, int timeoutMs, ByteCount received)
 {
     onThread([this, url, timeoutMs, received = std::move(received)] {
-        start(new HttpGetTransfer(url, timeoutMs, received, m_manager), m_downloads);
+        start(new HttpGetTransfer(url, timeoutMs, received, m_manager));
     });
 }
 
@@ -144,16 +144,15 @@ void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int time
                             ByteCount sent)
 {
     onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
-        start(new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager), m_uploads);
+        start(new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager));
     });
 }
 
-template<typename Transfer>
-void NetworkSession::start(Transfer *transfer, QSet<Transfer *> &running)
+void NetworkSession::start(HttpTransfer *transfer)
 {
-    running.insert(transfer);
-    connect(transfer, &Transfer::finished, m_manager, [transfer, &running] {
-        running.remove(transfer);
+    m_transfers.insert(transfer);
+    connect(transfer, &HttpTransfer::finished, m_manager, [this, transfer] {
+        m_transfers.remove(transfer);
         transfer->deleteLater();
     });
     transfer->start();
@@ -170,12 +169,9 @@ void NetworkSession::abortAll()
     const QSet<QNetworkReply *> replies = m_replies;
     for (QNetworkReply *reply : replies)
         reply->abort();
-    const QSet<HttpGetTransfer *> downloads = m_downloads;
-    for (HttpGetTransfer *download : downloads)
-        download->abort();
-    const QSet<HttpPostTransfer *> uploads = m_uploads;
-    for (HttpPostTransfer *upload : uploads)
-        upload->abort();
+    const QSet<HttpTransfer *> transfers = m_transfers;
+    for (HttpTransfer *transfer : transfers)
+        transfer->abort();
 }
 
 } // namespace Linkpace

@@ -16,8 +16,7 @@ class QNetworkReply;
 
 namespace Linkpace {
 
-class HttpGetTransfer;
-class HttpPostTransfer;
+class HttpTransfer;
 
 // HTTP transfers on a thread of their own (the session's serial queue): every callback below
 // runs on that thread, never on the caller's. Callable from any thread; requests start in the
@@ -65,16 +64,15 @@ private:
     void onThread(std::function<void()> work);
     QNetworkReply *track(QNetworkReply *reply);
     void abortAll();
-    // Runs `transfer` as one of `running` until it finishes.
-    template<typename Transfer> void start(Transfer *transfer, QSet<Transfer *> &running);
+    // Runs `transfer`, kept until it finishes.
+    void start(HttpTransfer *transfer);
 
     QThread m_thread;
     QMutex m_contextMutex; // guards m_context, which stop() takes away
     QObject *m_context = nullptr; // lives on m_thread
     QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
     QSet<QNetworkReply *> m_replies; // touched on m_thread only
-    QSet<HttpGetTransfer *> m_downloads; // touched on m_thread only
-    QSet<HttpPostTransfer *> m_uploads; // touched on m_thread only
+    QSet<HttpTransfer *> m_transfers; // touched on m_thread only
 };
 
 } // namespace Linkpace
