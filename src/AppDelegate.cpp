@@ -4,7 +4,7 @@
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/TrafficRates.h"
 #include "Controller/WifiStatusViewController.h"
-#include "Extension/Localizable.h"
+#include "Extension/LocalizedText.h"
 #include "History/HistoryStore.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"

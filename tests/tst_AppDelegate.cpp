@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(popover->outlet("RSSIValue")->text(),
                  QStringLiteral("%1 dBm").arg(interface->rssiValue().value()));
         QCOMPARE(popover->outlet("TXRateValue")->text(), "866.7 Mbps");
-        QCOMPARE(popover->outlet("securityValue")->text(), ""); // WPA3 transition has no short name
+        QCOMPARE(popover->outlet("securityValue")->text(), "WPA2/WPA3 Personal");
         QVERIFY(popover->outlet("DNSValue")->text().endsWith('\n'));
 
         popover->updateTraffic(); // first reading

@@ -1,4 +1,4 @@
-#include "Extension/ConfirmAlert.h"
+#include "Extension/Widgets/ConfirmAlert.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "Extension/CustomXibView.h"
-#include "Extension/LayoutLoader.h"
-#include "Extension/Localizable.h"
+#include "Extension/Widgets/CustomXibView.h"
+#include "Extension/Widgets/LayoutLoader.h"
+#include "Extension/Widgets/Localizable.h"
 #include "Resources/Resources.h"
 
 #include <QAction>

@@ -378,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(wifi.value("apChannel").toInt(), 36);
         QCOMPARE(wifi.value("apSNR").toLongLong(),
                  wifi.value("signalQuality").toLongLong() - wifi.value("apNoise").toLongLong());
-        QCOMPARE(wifi.value("Security").toString(), "Unknown"); // WPA3 transition: past the table
+        QCOMPARE(wifi.value("Security").toString(), "WPA2/WPA3 Personal");
 
         const QList<WifiInfo> all = info.getAllWifiInfo();
         QCOMPARE(all.size(), 13);

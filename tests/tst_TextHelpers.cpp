@@ -1,11 +1,15 @@
 #include "Extension/ByteCountFormatter.h"
 #include "Extension/OutsideText.h"
-#include "Extension/SecurityName.h"
+#include "Extension/WifiTexts.h"
 #include "Extension/SignalQuality.h"
 
 #include <QTest>
 
 using namespace Linkpace;
+
+namespace {
+enum Enumeration { Security, PhyMode, Band, Width };
+} // namespace
 
 class tst_TextHelpers : public QObject
 {
@@ -38,35 +42,76 @@ private Q_SLOTS:
         QCOMPARE(localizedSignalQualityString(rssi), key);
     }
 
-    void shortSecurityNames_data()
+    // Each view's form of the Wi-Fi enumerations' texts, from the one table.
+    void wifiTexts_data()
     {
-        QTest::addColumn<int>("security");
+        using F = WifiTextForm;
+        QTest::addColumn<Enumeration>("enumeration");
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<WifiTextForm>("form");
         QTest::addColumn<QString>("text");
-        const QStringList texts = {"None",
-                                   "WEP",
-                                   "WPA Personal",
-                                   "WPA/WPA2 Personal",
-                                   "WPA2 Personal",
-                                   "",
-                                   "Dynamic WEP",
-                                   "",
-                                   "WPA/WPA2 Enterprise",
-                                   "WPA2 Enterprise",
-                                   "WPA Enterprise",
-                                   "",
-                                   "",
-                                   ""};
-        for (int raw = 0; raw < texts.size(); ++raw)
-            QTest::addRow("%d", raw) << raw << texts[raw];
-        QTest::newRow("unknown") << int(std::numeric_limits<int>::max()) << "";
-        QTest::newRow("negative") << -1 << "";
+        const auto row = [](const char *name, Enumeration enumeration, qint64 raw, F form,
+                            const char *text) {
+            QTest::newRow(name) << enumeration << raw << form << QString::fromUtf8(text);
+        };
+        constexpr qint64 unknown = std::numeric_limits<qint64>::max();
+        row("security 0 link", Security, 0, F::Link, "None");
+        row("security 3 link", Security, 3, F::Link, "WPA/WPA2 Personal");
+        row("security 3 scanner", Security, 3, F::Scanner, "WPA Personal Mixed");
+        row("security 3 wifi info", Security, 3, F::WifiInfo, "WPA/WPA2 Personal");
+        row("security 7 link", Security, 7, F::Link, "WPA Enterprise");
+        row("security 10 link", Security, 10, F::Link, "WPA Enterprise");
+        row("security 10 scanner", Security, 10, F::Scanner, "Enterprise");
+        row("WPA3 personal link", Security, 11, F::Link, "WPA3 Personal");
+        row("WPA3 enterprise scanner", Security, 12, F::Scanner, "WPA3 Enterprise");
+        row("WPA3 transition link", Security, 13, F::Link, "WPA2/WPA3 Personal");
+        row("WPA3 transition scanner", Security, 13, F::Scanner, "WPA3 Transition");
+        row("unknown security link", Security, unknown, F::Link, "");
+        row("unknown security scanner", Security, unknown, F::Scanner, "Unknown");
+        row("security 14 scanner", Security, 14, F::Scanner, "unknown default");
+        row("security -1 scanner", Security, -1, F::Scanner, "unknown default");
+        row("security -1 wifi info", Security, -1, F::WifiInfo, "Unknown");
+        row("mode 0 link", PhyMode, 0, F::Link, "");
+        row("mode 0 scanner", PhyMode, 0, F::Scanner, "none");
+        row("mode 5 link", PhyMode, 5, F::Link, "802.11ac");
+        row("mode 5 scanner", PhyMode, 5, F::Scanner, "ac");
+        row("mode 6 link", PhyMode, 6, F::Link, "802.11ax");
+        row("mode 6 scanner", PhyMode, 6, F::Scanner, "");
+        row("mode 7 wifi info", PhyMode, 7, F::WifiInfo, "Unknown");
+        row("band 0 link", Band, 0, F::Link, "Unknown MHz");
+        row("band 0 scanner", Band, 0, F::Scanner, "Unknown");
+        row("band 1 wifi info", Band, 1, F::WifiInfo, "2.4GHz");
+        row("band 3 link", Band, 3, F::Link, "6 GHz");
+        row("band 3 scanner", Band, 3, F::Scanner, "");
+        row("band 4 wifi info", Band, 4, F::WifiInfo, "other");
+        row("width 0 link", Width, 0, F::Link, "Unknown MHz");
+        row("width 3 scanner", Width, 3, F::Scanner, "80 MHz");
+        row("width 4 wifi info", Width, 4, F::WifiInfo, "160MHz");
+        row("width 5 link", Width, 5, F::Link, "");
+        row("width 5 scanner", Width, 5, F::Scanner, "");
+        row("width 5 wifi info", Width, 5, F::WifiInfo, "--");
     }
 
-    void shortSecurityNames()
+    void wifiTexts()
     {
-        QFETCH(int, security);
+        QFETCH(Enumeration, enumeration);
+        QFETCH(qint64, raw);
+        QFETCH(WifiTextForm, form);
         QFETCH(QString, text);
-        QCOMPARE(shortSecurityName(security), text);
+        const auto textOf = [&] {
+            switch (enumeration) {
+            case Security:
+                return securityText(raw, form);
+            case PhyMode:
+                return phyModeText(raw, form);
+            case Band:
+                return channelBandText(raw, form);
+            case Width:
+                return channelWidthText(raw, form);
+            }
+            return QString();
+        };
+        QCOMPARE(textOf(), text);
     }
 
     void byteCounts_data()

@@ -1,6 +1,5 @@
 #include "Platform/Wifi/WifiClient.h"
 #include "Scanner/WifiDiscovery.h"
-#include "Scanner/WifiEnumerationTexts.h"
 #include "SceneClient.h"
 
 #include <QSignalSpy>
@@ -197,18 +196,6 @@ private Q_SLOTS:
         QCOMPARE(batch[0]->snr, 42);
         QCOMPARE(batch[0]->strModes, "a/ac");
         QCOMPARE(batch[0]->strSecurity, "WPA2 Personal");
-    }
-
-    void enumerationTexts()
-    {
-        QCOMPARE(securityDescription(12), "WPA3 Enterprise");
-        QCOMPARE(securityDescription(std::numeric_limits<qint64>::max()), "Unknown");
-        QCOMPARE(securityDescription(14), "unknown default");
-        QCOMPARE(securityDescription(-1), "unknown default");
-        QCOMPARE(phyModeDescription(0), "none");
-        QCOMPARE(phyModeDescription(6), "");
-        QCOMPARE(channelWidthDescription(5), "");
-        QCOMPARE(channelBandDescription(0), "Unknown");
     }
 
     // The scanner over the demo scene: batches arrive on the main thread, the joined one first.

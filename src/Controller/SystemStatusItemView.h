@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Extension/NibLoadable.h"
+#include "Extension/Widgets/NibLoadable.h"
 
 #include <QPixmap>
 #include <QPointer>

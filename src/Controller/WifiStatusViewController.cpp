@@ -2,10 +2,10 @@
 
 #include "TrafficRates.h"
 
-#include "Extension/LayoutLoader.h"
-#include "Extension/Localizable.h"
+#include "Extension/Widgets/LayoutLoader.h"
+#include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
-#include "Extension/SecurityName.h"
+#include "Extension/WifiTexts.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
@@ -39,27 +39,6 @@ constexpr std::pair<const char *, const char *> kCaptions[] = {
 QString text(const char *key)
 {
     return Localizable::text(QString::fromLatin1(key));
-}
-
-QString phyModeText(std::optional<CWPHYMode> mode)
-{
-    static const QStringList texts = {"", "802.11a", "802.11b", "802.11g", "802.11n", "802.11ac"};
-    const qint64 raw = mode ? qint64(*mode) : 0;
-    return raw >= 1 && raw < texts.size() ? texts[raw] : QString();
-}
-
-QString bandText(CWChannelBand band)
-{
-    static const QStringList texts = {"Unknown MHz", "2.4 GHz", "5 GHz"};
-    const qint64 raw = qint64(band);
-    return raw >= 0 && raw < texts.size() ? texts[raw] : QString();
-}
-
-QString widthText(CWChannelWidth width)
-{
-    static const QStringList texts = {"Unknown MHz", "20 MHz", "40 MHz", "80 MHz", "160 MHz"};
-    const qint64 raw = qint64(width);
-    return raw >= 0 && raw < texts.size() ? texts[raw] : QString();
 }
 
 // A rate with at least one fraction digit, otherwise as short as it reads back exactly (144.0).
@@ -140,8 +119,9 @@ void WifiStatusViewController::refreshStatus()
     const auto channel = current.wlanChannel;
     // Outside texts (names, addresses reported by the radio) are shown as plain, isolated text.
     setText("securityValue",
-            current.security ? shortSecurityName(int(qint64(*current.security))) : QString());
-    setText("PHYValue", phyModeText(current.activePHYMode));
+            current.security ? shortSecurityName(qint64(*current.security)) : QString());
+    setText("PHYValue",
+            phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link));
     setText("countryValue", displayText(current.countryCode.value_or(QString())));
     setText("macaddressValue",
             interface ? interface->hardwareAddress().value_or(QString()) : QString());
@@ -150,8 +130,11 @@ void WifiStatusViewController::refreshStatus()
     setText("noiseValue", QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
     setText("TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps"));
     setText("channelValue", QString::number(channel ? channel->channelNumber : 0));
-    setText("bandValue", channel ? bandText(channel->channelBand) : QString());
-    setText("widthValue", channel ? widthText(channel->channelWidth) : QString());
+    setText("bandValue",
+            channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString());
+    setText("widthValue",
+            channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
+                    : QString());
     setText("DNSValue", NetworkInfo::getDNSAddressesStr());
 
     QPointer<WifiStatusViewController> self(this);

@@ -1,6 +1,6 @@
 #include "SignalQuality.h"
 
-#include "Localizable.h"
+#include "LocalizedText.h"
 
 namespace Linkpace {
 

@@ -1,7 +1,6 @@
 #include "WifiDiscovery.h"
 
-#include "WifiEnumerationTexts.h"
-
+#include "Extension/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Wifi/WifiClient.h"
@@ -45,7 +44,7 @@ QString joinedModes(QList<qint64> modes)
         return qtTrId("Filter.Mode.Unknown");
     QStringList texts;
     for (qint64 mode : modes)
-        texts.append(phyModeDescription(mode));
+        texts.append(phyModeText(mode, WifiTextForm::Scanner));
     std::sort(texts.begin(), texts.end());
     QString joined;
     for (const QString &text : std::as_const(texts))
@@ -73,15 +72,15 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     }
     detail->strModes = joinedModes(detail->modes);
     detail->width = network.wlanChannel ? qint64(network.wlanChannel->channelWidth) : 0;
-    detail->strBandWidth = channelWidthDescription(detail->width);
+    detail->strBandWidth = channelWidthText(detail->width, WifiTextForm::Scanner);
     detail->band = network.wlanChannel ? qint64(network.wlanChannel->channelBand) : 0;
-    detail->strBand = channelBandDescription(detail->band);
+    detail->strBand = channelBandText(detail->band, WifiTextForm::Scanner);
     detail->type = network.ibss ? QStringLiteral("ad-hoc") : QStringLiteral("Infrasture");
     const auto addSecurities = [&](const auto &kinds) {
         for (CWSecurity kind : kinds) {
             if (network.supportsSecurity(kind)) {
                 detail->security.append(qint64(kind));
-                detail->strSecurity += securityDescription(qint64(kind));
+                detail->strSecurity += securityText(qint64(kind), WifiTextForm::Scanner);
             }
         }
     };

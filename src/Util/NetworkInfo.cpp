@@ -2,6 +2,7 @@
 
 #include "NetworkSession.h"
 
+#include "Extension/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/DefaultRoute.h"
 #include "Platform/Endpoints.h"
@@ -157,15 +158,8 @@ QVariantMap NetworkInfo::getWifiInfo()
         const qint64 rssi = link->rssiValue.value_or(0);
         const qint64 noise = link->noiseMeasurement.value_or(0);
         const WifiChannel channel = link->wlanChannel.value_or(WifiChannel {});
-        static const QStringList widths = {"--", "20MHz", "40MHz", "80MHz", "160MHz"};
-        static const QStringList bands = {"unknown", "2.4GHz", "5GHz"};
-        static const QStringList modes = {"-",       "802.11a", "802.11b",
-                                          "802.11g", "802.11n", "802.11ac"};
-        static const QStringList kinds = {
-            "-",       "WEP",         "WPA Personal",   "WPA/WPA2 Personal", "WPA2 Personal",
-            "Unknown", "Dynamic WEP", "WPA Enterprise", "WPA Enterprise",    "WPA2 Enterprise"};
-        const auto text = [](const QStringList &table, qint64 raw, const char *other) {
-            return raw >= 0 && raw < table.size() ? table[raw] : QString::fromLatin1(other);
+        const auto text = [](auto function, auto raw) {
+            return function(qint64(raw), WifiTextForm::WifiInfo);
         };
         m_networkInfos = {
             {"apName", *link->ssid},
@@ -174,15 +168,13 @@ QVariantMap NetworkInfo::getWifiInfo()
             {"countrycode", link->countryCode.value_or(QString())},
             {"bssid", link->bssid.value_or(QString())},
             {"txrate", link->transmitRate.value_or(0.0)},
-            {"channelwidth", text(widths, qint64(channel.channelWidth), "--")},
+            {"channelwidth", text(channelWidthText, channel.channelWidth)},
             {"apChannel", channel.channelNumber},
             {"apNoise", noise},
             {"apSNR", rssi - noise},
-            {"apChannelBand", text(bands, qint64(channel.channelBand), "other")},
-            {"PHYModel",
-             text(modes, qint64(link->activePHYMode.value_or(CWPHYMode(-1))), "Unknown")},
-            {"Security",
-             text(kinds, qint64(link->security.value_or(CWSecurity::Unknown)), "Unknown")},
+            {"apChannelBand", text(channelBandText, channel.channelBand)},
+            {"PHYModel", text(phyModeText, link->activePHYMode.value_or(CWPHYMode(-1)))},
+            {"Security", text(securityText, link->security.value_or(CWSecurity::Unknown))},
         };
     } else if (hardwareAddress) {
         m_networkInfos = {{"macAddress", *hardwareAddress}};

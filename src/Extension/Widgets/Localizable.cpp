@@ -30,13 +30,6 @@ std::optional<QString> takeProperty(QObject *object, const char *name)
 
 } // namespace
 
-QString text(const std::optional<QString> &key)
-{
-    if (!key || key->isEmpty())
-        return {};
-    return qtTrId(key->toUtf8().constData());
-}
-
 void setLocKey(QObject *control, const std::optional<QString> &key)
 {
     const QString caption = text(key);

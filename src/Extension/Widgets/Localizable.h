@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Extension/LocalizedText.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,9 +16,6 @@ namespace Linkpace::Localizable {
 
 inline constexpr char kLocKey[] = "locKey";
 inline constexpr char kPlaceholderLocKey[] = "placeholaderLocKey";
-
-// The text for a key: its translation, the key itself when there is none, empty for no key.
-QString text(const std::optional<QString> &key);
 
 // Label and line edit: text; button and action (menu and toolbar items): text; menu: title;
 // a tab page: its tab's label; any other widget (windows, panes): window title.
