@@ -12,8 +12,8 @@
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiClient.h"
-#include "Platform/Wifi/WifiInterface.h"
 #include "Util/NetworkInfo.h"
+#include "Util/LinkSampler.h"
 #include "Util/NetworkInfoDetector.h"
 
 #include <QApplication>
@@ -35,8 +35,7 @@ const QString kUserId = QStringLiteral("UUID");
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
-    m_updateTimer.setInterval(1000);
-    connect(&m_updateTimer, &QTimer::timeout, this, &AppDelegate::updateStatusItem);
+    connect(m_services.shared.sampler, &LinkSampler::sampled, this, &AppDelegate::linkSampled);
     buildMainWindow();
 }
 
@@ -109,8 +108,10 @@ void AppDelegate::applicationDidFinishLaunching()
     else
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
 
-    // 5. The tray item, 6. its popover.
-    setupStatusItem(currentSsid().value_or(QString()));
+    // 5. The tray item, 6. its popover. The name comes with the first link sample, which the
+    // sampler takes as soon as it starts.
+    setupStatusItem(m_services.shared.sampler->latest().ssid().value_or(QString()));
+    m_setupOnSample = m_services.shared.defaults->boolForKey(kDisplayName);
     m_popover.reset(WifiStatusViewController::fromStoryboard(m_services.shared));
     connect(m_popover.get(), &WifiStatusViewController::openMain, this,
             &AppDelegate::openSpeedTest);
@@ -123,14 +124,15 @@ void AppDelegate::applicationDidFinishLaunching()
     if (launcherRunning)
         LoginItem::postKillLauncher(m_services.bus);
 
-    // 10. The tray item's tick.
-    m_updateTimer.start();
+    // 10. The tray item's tick: the link sampler's, shared with every view.
+    m_services.shared.sampler->start();
 }
 
-std::optional<QString> AppDelegate::currentSsid() const
+void AppDelegate::linkSampled()
 {
-    const auto interface = m_services.shared.wifi->interface();
-    return interface ? interface->ssid() : std::nullopt;
+    if (std::exchange(m_setupOnSample, false))
+        setupStatusItem(m_services.shared.sampler->latest().ssid().value_or(QString()));
+    updateStatusItem();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
@@ -155,7 +157,7 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationShouldTerminate()
 {
-    m_updateTimer.stop();
+    m_services.shared.sampler->stop();
 }
 
 void AppDelegate::openSpeedTest()
@@ -214,9 +216,16 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
             return; // a later call has built another
         built->ssidLabel()->setHidden(!showName);
         built->detailsStack()->setHidden(!showRates);
-        m_statusItem = std::make_unique<StatusItem>(built, built->preferredSize().width());
+        const int length = built->preferredSize().width();
+        // One item, changed in place: a new one would leave the panel and come back elsewhere.
+        if (m_statusItem) {
+            m_statusItem->setView(built, length);
+        } else {
+            m_statusItem = std::make_unique<StatusItem>(built, length);
+            connect(m_statusItem.get(), &StatusItem::activated, this,
+                    &AppDelegate::togglePopover);
+        }
         m_statusItem->setVisible(true);
-        connect(m_statusItem.get(), &StatusItem::activated, this, &AppDelegate::togglePopover);
     });
 }
 
@@ -229,9 +238,9 @@ void AppDelegate::updateStatusItem()
                              || defaults.boolForKey(kDisplayRates));
     if (!m_statusItem->isVisible())
         return;
-    const QString ssid = currentSsid().value_or(QString());
-    const auto traffic = m_services.shared.networkInfo->getNetworkTraffic();
-    const auto rates = traffic ? trafficRates(*traffic) : std::nullopt;
+    const LinkSample &sample = m_services.shared.sampler->latest();
+    const QString ssid = sample.ssid().value_or(QString());
+    const auto rates = trafficRates(sample);
     if (!rates)
         return;
     QPointer<StatusItem> item(m_statusItem.get());
@@ -243,12 +252,13 @@ void AppDelegate::updateStatusItem()
 
 void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 {
-    // On the Wi-Fi client's thread: read the setting and the name here, do the rest on the
-    // main thread.
-    if (m_services.shared.defaults->boolForKey(kDisplayName)) {
-        const QString ssid = currentSsid().value_or(QString());
-        Dispatch::mainAsync(this, [this, ssid] { setupStatusItem(ssid); });
-    }
+    // The new name is read off the main thread by the link sampler; its next sample lays the tray
+    // item out.
+    const bool showsName = m_services.shared.defaults->boolForKey(kDisplayName);
+    Dispatch::mainAsync(this, [this, showsName] {
+        m_setupOnSample = m_setupOnSample || showsName;
+        m_services.shared.sampler->sampleNow();
+    });
     Dispatch::mainAsync(this, [this] {
         Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
     });

@@ -9,7 +9,6 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -60,10 +59,10 @@ public:
     void saveAction();
     void togglePopover();
 
-    // Builds a new tray item for the name (absent: "NA"), or hides the item while neither the
-    // name nor the rates are to be shown.
+    // Lays the tray item out anew for the name (absent: "NA"), making it when there is none yet,
+    // or hides it while neither the name nor the rates are to be shown.
     void setupStatusItem(const std::optional<QString> &name);
-    // The 1-second tick.
+    // Every link sample (once a second): the item's texts.
     void updateStatusItem();
 
     void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName) override;
@@ -75,7 +74,6 @@ public:
     StatusItem *statusItem() const { return m_statusItem.get(); }
     SystemStatusItemView *statusItemButton() const { return m_statusItemButton.get(); }
     WifiStatusViewController *popover() const { return m_popover.get(); }
-    const QTimer &updateTimer() const { return m_updateTimer; }
 
 Q_SIGNALS:
     // A second of the main window's Wi-Fi details is due (after the joined network changed).
@@ -86,13 +84,15 @@ protected:
 
 private:
     void buildMainWindow();
-    std::optional<QString> currentSsid() const;
+    void linkSampled();
 
     Services m_services;
     QString m_userId;
     std::unique_ptr<QMainWindow> m_mainWindow;
     QPointer<QAction> m_addloginMenu;
-    QTimer m_updateTimer;
+    // The joined network changed, or the program started: the next sample's name lays the tray
+    // item out.
+    bool m_setupOnSample = false;
     std::unique_ptr<SystemStatusItemView> m_statusItemButton;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<WifiStatusViewController> m_popover;

@@ -8,6 +8,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Resources/Resources.h"
+#include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
 #include "Util/NetworkInfoDetector.h"
 
@@ -34,8 +35,10 @@ int main(int argc, char *argv[])
     Resources::installTranslations(application);
     TerminationSignals::quitApplicationOnSignal();
 
+    // The one reader of the link's traffic and values, shared by every view.
+    LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());
     AppDelegate delegate(
-        {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), &UserDefaults::standard(),
+        {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), &sampler, &UserDefaults::standard(),
           LoginItem::standard(), &DesktopNotifications::shared(),
           SpeedTestByOokla::Environment::standard()},
          QDBusConnection::sessionBus(),

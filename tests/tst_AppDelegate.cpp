@@ -13,6 +13,7 @@
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "TestNotificationService.h"
+#include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
 
 #include <QAbstractButton>
@@ -40,10 +41,14 @@ struct World
     std::unique_ptr<WifiClient> wifi;
     ScriptedCounters *counters = new ScriptedCounters;
     NetworkInfo networkInfo;
+    // A reading every second of the test's own clock, whenever the sampler reads.
+    qint64 clockMs = 0;
+    LinkSampler sampler;
 
     explicit World(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
         : wifi(sceneClient(scene))
         , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
+        , sampler(networkInfo, wifi.get(), [this] { return std::exchange(clockMs, clockMs + 1000); })
     {
         counters->answers = {TrafficTotals {1000, 500},
                              TrafficTotals {1000 + 1536, 500 + 3 * 1024 * 1024 / 2}};
@@ -59,7 +64,7 @@ struct World
         SpeedTestByOokla::Environment engine;
         engine.home = QDir(dir.path());
         engine.settings = &defaults;
-        return {{wifi.get(), &networkInfo, &defaults,
+        return {{wifi.get(), &networkInfo, &sampler, &defaults,
                  LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
                  nullptr, engine},
                 bus.connect("app"),
@@ -157,26 +162,26 @@ private Q_SLOTS:
         if (allowance < 0) {
             QCoreApplication::processEvents();
             QCOMPARE(delegate.statusItem(), nullptr);
-            QVERIFY(delegate.updateTimer().isActive()); // the tick runs and does nothing
+            QVERIFY(world.sampler.isRunning()); // the tick runs and does nothing
             delegate.updateStatusItem();
             QCOMPARE(delegate.statusItem(), nullptr);
             return;
         }
         QTRY_VERIFY(delegate.statusItem());
+        // The first sample brings the name and the first (empty) interval.
+        QTRY_COMPARE(delegate.statusItemButton()->uploadLabel()->text(), "0 bytes/s");
         SystemStatusItemView *view = delegate.statusItemButton();
         QCOMPARE(view->ssidLabel()->text(), displayText("Lindgren-Home"));
-        QCOMPARE(view->uploadLabel()->text(), "NA");
         QCOMPARE(view->ssidLabel()->isHidden(), !name);
         QCOMPARE(view->detailsStack()->isHidden(), !rates);
         const int nameWidth = name ? view->ssidLabel()->sizeHint().width() : 0;
         QCOMPARE(delegate.statusItem()->length(), nameWidth + allowance);
         QVERIFY(delegate.statusItem()->isVisible());
-        QVERIFY(delegate.statusItem()->toolTip().contains(name ? "Lindgren-Home" : "NA"));
+        QVERIFY(delegate.statusItem()->toolTip().contains(name ? "Lindgren-Home" : "0 bytes/s"));
 
         // The tick: texts only, the length stays.
         const int length = delegate.statusItem()->length();
-        delegate.updateStatusItem(); // first reading: nothing yet
-        delegate.updateStatusItem();
+        world.sampler.sampleNow();
         QTRY_COMPARE(view->downloadLabel()->text(), "2 KB/s");
         QCOMPARE(view->uploadLabel()->text(), "1.5 MB/s");
         QCOMPARE(delegate.statusItem()->length(), length);
@@ -204,7 +209,9 @@ private Q_SLOTS:
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();
         QTRY_VERIFY(delegate.statusItem());
+        QTRY_COMPARE(delegate.statusItemButton()->uploadLabel()->text(), "0 bytes/s");
         const StatusItem *before = delegate.statusItem();
+        const SystemStatusItemView *beforeView = delegate.statusItemButton();
         QSignalSpy refreshes(&delegate, &AppDelegate::wifiDetailsRefreshRequested);
         // Delivered on a thread of the Wi-Fi client's, as the client does.
         QScopedPointer<QThread> event(
@@ -212,7 +219,9 @@ private Q_SLOTS:
         event->start();
         QVERIFY(event->wait(5000));
         QVERIFY(refreshes.wait(3000)); // a second later
-        QCOMPARE(delegate.statusItem() != before, name);
+        // Laid out anew for the name, in the same tray item.
+        QCOMPARE(delegate.statusItemButton() != beforeView, name);
+        QCOMPARE(delegate.statusItem(), before);
     }
 
     void thePopoverShowsTheLink()
@@ -222,6 +231,7 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         WifiStatusViewController *popover = delegate.popover();
         QVERIFY(popover);
+        QTRY_COMPARE(world.sampler.latest().number, 1u);
         popover->localizeCaptions();
         popover->refreshStatus();
         const auto interface = world.wifi->interface();
@@ -238,11 +248,33 @@ private Q_SLOTS:
         QCOMPARE(popover->outlet("securityValue")->text(), "WPA2/WPA3 Personal");
         QVERIFY(popover->outlet("DNSValue")->text().endsWith('\n'));
 
-        popover->updateTraffic(); // first reading
+        world.sampler.sampleNow();
+        QTRY_COMPARE(world.sampler.latest().number, 2u);
         popover->updateTraffic();
         QCOMPARE(popover->outlet("RXBytes")->text(), "2 KB/s");
         QCOMPARE(popover->outlet("TXBytes")->text(), "1.5 MB/s");
         QCOMPARE(popover->outlet("RXUnit")->text(), "");
+    }
+
+    // The tray item and the open popover read one sample: neither takes the other's bytes.
+    void theTrayItemAndThePopoverShowTheSameRates()
+    {
+        World world;
+        world.counters->answers = {TrafficTotals {1000, 500}, TrafficTotals {3000, 1500},
+                                   TrafficTotals {5000, 2500}};
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate.statusItem());
+        Q_EMIT delegate.statusItem()->activated();
+        QVERIFY(delegate.popover()->isTicking());
+        for (quint64 number : {2u, 3u}) {
+            world.sampler.sampleNow();
+            QTRY_COMPARE(world.sampler.latest().number, number);
+            QTRY_COMPARE(delegate.statusItemButton()->downloadLabel()->text(), "2 KB/s");
+            QCOMPARE(delegate.popover()->outlet("RXBytes")->text(), "2 KB/s");
+            QCOMPARE(delegate.popover()->outlet("TXBytes")->text(), "1,000 bytes/s");
+        }
     }
 
     void reopenAndTheTrayItem()
@@ -297,6 +329,7 @@ private Q_SLOTS:
         World world(LINKPACE_FIXTURES "/scenes/no-interface.json");
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();
+        QTRY_COMPARE(world.sampler.latest().number, 1u);
         WifiStatusViewController *popover = delegate.popover();
         popover->refreshStatus();
         QCOMPARE(popover->outlet("securityValue")->text(), "");

@@ -33,6 +33,13 @@ StatusItem::~StatusItem()
     m_tray.hide();
 }
 
+void StatusItem::setView(SystemStatusItemView *view, int length)
+{
+    m_view = view;
+    m_length = length;
+    redraw();
+}
+
 void StatusItem::setVisible(bool visible)
 {
     m_visible = visible;

@@ -9,6 +9,7 @@ namespace Linkpace {
 class SystemStatusItemView;
 
 // The tray item: a picture of its view at a fixed length, with the full texts in its tooltip.
+// One item lives as long as something is to be shown; a new name only changes its picture.
 // Where the desktop has no tray the item keeps its state all the same (and says so once).
 class StatusItem final : public QObject
 {
@@ -19,6 +20,8 @@ public:
     ~StatusItem() override;
 
     SystemStatusItemView *view() const { return m_view; }
+    // The item shows another view at another length, in place: it keeps its place in the panel.
+    void setView(SystemStatusItemView *view, int length);
     int length() const { return m_length; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);

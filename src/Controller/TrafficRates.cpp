@@ -1,20 +1,22 @@
 #include "TrafficRates.h"
 
 #include "Extension/ByteCountFormatter.h"
-#include "Util/NetworkInfo.h"
+#include "Util/LinkSample.h"
+
+#include <cmath>
 
 namespace Linkpace {
 
-std::optional<TrafficRates> trafficRates(const QVariantMap &traffic)
+std::optional<TrafficRates> trafficRates(const LinkSample &sample)
 {
-    const QVariant received = traffic.value(NetworkInfo::kCurrentReceivedBytes);
-    const QVariant sent = traffic.value(NetworkInfo::kCurrentSentBytes);
-    if (received.typeId() != QMetaType::ULongLong || sent.typeId() != QMetaType::ULongLong)
+    if (!sample.traffic)
         return std::nullopt;
     const ByteCountFormatter &formatter = byteCountFormatter();
-    const QString perSecond = QStringLiteral("/s");
-    return TrafficRates {formatter.string(qint64(received.toULongLong())) + perSecond,
-                         formatter.string(qint64(sent.toULongLong())) + perSecond};
+    const auto text = [&formatter](double bytesPerSecond) {
+        return formatter.string(std::llround(bytesPerSecond)) + QStringLiteral("/s");
+    };
+    return TrafficRates {text(sample.traffic->receivedBytesPerSecond),
+                         text(sample.traffic->sentBytesPerSecond)};
 }
 
 } // namespace Linkpace

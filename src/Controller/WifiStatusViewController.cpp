@@ -11,8 +11,7 @@
 #include "Platform/DesktopNotifications.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/WifiClient.h"
-#include "Platform/Wifi/WifiInterface.h"
+#include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
 
 #include <QAbstractButton>
@@ -83,8 +82,6 @@ WifiStatusViewController::WifiStatusViewController(Services services, QWidget *p
     , m_services(std::move(services))
     , m_speedTest(std::make_unique<SpeedTestByOokla>(m_services.engine))
 {
-    m_updateTimer.setInterval(1000);
-    connect(&m_updateTimer, &QTimer::timeout, this, &WifiStatusViewController::updateTraffic);
 }
 
 WifiStatusViewController::~WifiStatusViewController()
@@ -113,9 +110,8 @@ void WifiStatusViewController::localizeCaptions()
 
 void WifiStatusViewController::refreshStatus()
 {
-    const auto interface = m_services.wifi ? m_services.wifi->interface() : nullptr;
-    const auto link = interface ? interface->link() : std::nullopt;
-    const WifiLink current = link.value_or(WifiLink {});
+    const LinkSample &sample = m_services.sampler->latest();
+    const WifiLink current = sample.link.value_or(WifiLink {});
     const auto channel = current.wlanChannel;
     // Outside texts (names, addresses reported by the radio) are shown as plain, isolated text.
     setText("securityValue",
@@ -123,8 +119,7 @@ void WifiStatusViewController::refreshStatus()
     setText("PHYValue",
             phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link));
     setText("countryValue", displayText(current.countryCode.value_or(QString())));
-    setText("macaddressValue",
-            interface ? interface->hardwareAddress().value_or(QString()) : QString());
+    setText("macaddressValue", sample.hardwareAddress.value_or(QString()));
     setText("BSSIDValue", current.bssid.value_or(QString()));
     setText("RSSIValue", QStringLiteral("%1 dBm").arg(current.rssiValue.value_or(0)));
     setText("noiseValue", QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
@@ -155,14 +150,11 @@ void WifiStatusViewController::refreshStatus()
 
 void WifiStatusViewController::updateTraffic()
 {
-    const auto traffic = m_services.networkInfo->getNetworkTraffic();
-    if (!traffic) {
+    const auto rates = trafficRates(m_services.sampler->latest());
+    if (!rates) {
         refreshStatus();
         return;
     }
-    const auto rates = trafficRates(*traffic);
-    if (!rates)
-        return;
     setText("RXBytes", rates->received);
     setText("RXUnit", QString());
     setText("TXBytes", rates->sent);
@@ -232,7 +224,10 @@ void WifiStatusViewController::viewWillAppear()
         });
     });
     m_speedTest->fetchClientConfig();
-    m_updateTimer.start();
+    // The popover's tick is the link sampler's, so it shows what the tray item shows.
+    if (!m_updateTimer)
+        m_updateTimer = connect(m_services.sampler, &LinkSampler::sampled, this,
+                                &WifiStatusViewController::updateTraffic);
 }
 
 void WifiStatusViewController::viewDidAppear()
@@ -254,7 +249,7 @@ void WifiStatusViewController::showEvent(QShowEvent *event)
 void WifiStatusViewController::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_updateTimer.stop();
+    disconnect(m_updateTimer);
 }
 
 } // namespace Linkpace

@@ -5,7 +5,6 @@
 #include "Util/SpeedTestByOoklaDelegate.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +15,7 @@ class QMenu;
 namespace Linkpace {
 
 class DesktopNotifications;
+class LinkSampler;
 class NetworkInfo;
 class UserDefaults;
 class WifiClient;
@@ -32,6 +32,7 @@ public:
     {
         WifiClient *wifi = nullptr;
         NetworkInfo *networkInfo = nullptr;
+        LinkSampler *sampler = nullptr; // the link's values and traffic, read once a second
         UserDefaults *defaults = nullptr;
         LoginItem loginItem;
         DesktopNotifications *notifications = nullptr; // may be absent
@@ -46,7 +47,8 @@ public:
 
     QLabel *outlet(const char *name) const;
     SpeedTestByOokla &speedTest() { return *m_speedTest; }
-    bool isTicking() const { return m_updateTimer.isActive(); }
+    // Following the link sampler (while shown).
+    bool isTicking() const { return bool(m_updateTimer); }
 
     void localizeCaptions();
     void refreshStatus();
@@ -89,7 +91,7 @@ private:
 
     Services m_services;
     std::unique_ptr<SpeedTestByOokla> m_speedTest;
-    QTimer m_updateTimer;
+    QMetaObject::Connection m_updateTimer;
     bool m_answersNotifications = false;
 };
 
