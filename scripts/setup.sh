@@ -24,8 +24,9 @@ packages=(
     nginx-light
     curl
     speedtest-cli
-    # the smoke test's X server and window lister
-    xvfb x11-utils
+    # the smoke test's X server and window lister; the idle benchmark's and the screenshots' window
+    # manager, tray host and screen grabber
+    xvfb x11-utils openbox trayer imagemagick
     # Wi-Fi: nl80211 through libnl
     libnl-genl-3-dev
     # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers

@@ -8,6 +8,7 @@
 #include "History/HistoryStore.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
+#include "Platform/DesktopNotifications.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
@@ -31,6 +32,16 @@ const QString kDisplayName = QStringLiteral("DisplayStatusBar");
 const QString kDisplayRates = QStringLiteral("DisplayLinkpaceStatusBar");
 const QString kUserId = QStringLiteral("UUID");
 } // namespace
+
+AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
+{
+    return {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), sampler,
+             &UserDefaults::standard(), LoginItem::standard(), &DesktopNotifications::shared(),
+             SpeedTestByOokla::Environment::standard()},
+            QDBusConnection::sessionBus(),
+            &UsageReporter::shared(),
+            &NetworkInfoDetector::shared()};
+}
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
     : QObject(parent), m_services(std::move(services))

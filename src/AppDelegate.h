@@ -19,6 +19,7 @@ namespace Linkpace {
 
 class DesktopNotifications;
 class HistoryStore;
+class LinkSampler;
 class NetworkInfo;
 class NetworkInfoDetector;
 class StatusItem;
@@ -43,6 +44,9 @@ public:
         QDBusConnection bus = QDBusConnection(QString());
         UsageReporter *reporter = nullptr;
         NetworkInfoDetector *detector = nullptr; // may be absent
+
+        // The running program's: the shared instances, the session bus, and `sampler`.
+        static Services standard(LinkSampler *sampler);
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);

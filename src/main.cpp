@@ -1,16 +1,12 @@
 #include "AppDelegate.h"
 
 #include "Platform/AppIdentity.h"
-#include "Platform/DesktopNotifications.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
-#include "Platform/UsageReporter.h"
-#include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Resources/Resources.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
-#include "Util/NetworkInfoDetector.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,13 +33,7 @@ int main(int argc, char *argv[])
 
     // The one reader of the link's traffic and values, shared by every view.
     LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());
-    AppDelegate delegate(
-        {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), &sampler, &UserDefaults::standard(),
-          LoginItem::standard(), &DesktopNotifications::shared(),
-          SpeedTestByOokla::Environment::standard()},
-         QDBusConnection::sessionBus(),
-         &UsageReporter::shared(),
-         &NetworkInfoDetector::shared()});
+    AppDelegate delegate(AppDelegate::Services::standard(&sampler));
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
         bool anyVisible = false;
         for (QWidget *window : QApplication::topLevelWidgets())

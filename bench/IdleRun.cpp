@@ -1,0 +1,104 @@
+// Linkpace left alone as a user leaves it: the tray item with the network's name and the rates,
+// its popover open. After a short settling time, measures for a while and prints one JSON line:
+// the process's CPU time as a share of one core, and the main thread's longest stall (the
+// longest time one event kept it busy). Run by idle.sh under an X server with a tray host.
+// Usage: idle-run [seconds]   (default 60)
+
+#include "AppDelegate.h"
+#include "Controller/WifiStatusViewController.h"
+#include "Platform/Endpoints.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "Resources/Resources.h"
+#include "Util/LinkSampler.h"
+#include "Util/NetworkInfo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace Linkpace;
+
+namespace {
+
+// Times every event the main thread handles; nested deliveries count with the outer one.
+class TimedApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    qint64 longestNs = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestNs = std::max(longestNs, timer.nsecsElapsed());
+        --m_depth;
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TimedApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
+
+    // Both texts in the tray; nothing asked of outside servers, so only the idle work is measured.
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.set(QStringLiteral("DisplayStatusBar"), true);
+    defaults.set(QStringLiteral("DisplayLinkpaceStatusBar"), true);
+    for (Endpoints::Key key : {Endpoints::SpeedtestConfigUrl, Endpoints::SpeedtestServersUrl,
+                               Endpoints::SpeedtestServersStaticUrl, Endpoints::PublicAddressUrl})
+        defaults.set(Endpoints::settingsKey(key), QString());
+    Resources::installTranslations(application);
+
+    LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());
+    AppDelegate delegate(AppDelegate::Services::standard(&sampler));
+    delegate.applicationDidFinishLaunching();
+
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(3000, &delegate, [&] {
+        delegate.togglePopover();
+        QTimer::singleShot(1000, &delegate, [&] {
+            application.longestNs = 0;
+            cpuAtStart = cpuSeconds();
+            wall.start();
+            QTimer::singleShot(seconds * 1000, &delegate, [&] {
+                const double cpu = cpuSeconds() - cpuAtStart;
+                std::printf("{\"seconds\": %.1f, \"popover_open\": %s, \"cpu_percent_of_one_core\": "
+                            "%.3f, \"longest_main_thread_stall_ms\": %.2f}\n",
+                            wall.elapsed() / 1000.0,
+                            delegate.popover()->isVisible() ? "true" : "false",
+                            100.0 * cpu / (wall.elapsed() / 1000.0),
+                            application.longestNs / 1e6);
+                QCoreApplication::quit();
+            });
+        });
+    });
+    return application.exec();
+}
