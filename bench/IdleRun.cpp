@@ -51,12 +51,18 @@ private:
     int m_depth = 0;
 };
 
-double cpuSeconds()
+struct CpuSeconds
+{
+    double user = 0;
+    double system = 0;
+};
+
+CpuSeconds cpuSeconds()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 } // namespace
@@ -80,7 +86,7 @@ int main(int argc, char *argv[])
     AppDelegate delegate(AppDelegate::Services::standard(&sampler));
     delegate.applicationDidFinishLaunching();
 
-    double cpuAtStart = 0;
+    CpuSeconds cpuAtStart;
     QElapsedTimer wall;
     QTimer::singleShot(3000, &delegate, [&] {
         delegate.togglePopover();
@@ -89,13 +95,16 @@ int main(int argc, char *argv[])
             cpuAtStart = cpuSeconds();
             wall.start();
             QTimer::singleShot(seconds * 1000, &delegate, [&] {
-                const double cpu = cpuSeconds() - cpuAtStart;
+                const CpuSeconds cpu = cpuSeconds();
+                const double user = cpu.user - cpuAtStart.user;
+                const double system = cpu.system - cpuAtStart.system;
+                const double elapsed = wall.elapsed() / 1000.0;
                 std::printf("{\"seconds\": %.1f, \"popover_open\": %s, \"cpu_percent_of_one_core\": "
-                            "%.3f, \"longest_main_thread_stall_ms\": %.2f}\n",
-                            wall.elapsed() / 1000.0,
-                            delegate.popover()->isVisible() ? "true" : "false",
-                            100.0 * cpu / (wall.elapsed() / 1000.0),
-                            application.longestNs / 1e6);
+                            "%.3f, \"user_percent\": %.3f, \"system_percent\": %.3f, "
+                            "\"longest_main_thread_stall_ms\": %.2f}\n",
+                            elapsed, delegate.popover()->isVisible() ? "true" : "false",
+                            100.0 * (user + system) / elapsed, 100.0 * user / elapsed,
+                            100.0 * system / elapsed, application.longestNs / 1e6);
                 QCoreApplication::quit();
             });
         });
