@@ -40,11 +40,7 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     buildMainWindow();
 }
 
-AppDelegate::~AppDelegate()
-{
-    if (m_services.shared.wifi && m_services.shared.wifi->delegate() == this)
-        m_services.shared.wifi->setDelegate(nullptr);
-}
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
@@ -104,8 +100,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. Changes of the joined network.
     QString error;
-    if (m_services.shared.wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
-        m_services.shared.wifi->setDelegate(this);
+    WifiClient *wifi = m_services.shared.wifi;
+    if (wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
+        connect(wifi, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
+                &AppDelegate::ssidDidChangeForWiFiInterfaceWithName);
     else
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
 
@@ -243,15 +241,9 @@ void AppDelegate::updateStatusItem()
 
 void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 {
-    // On the Wi-Fi client's thread: read the setting and the name here, do the rest on the
-    // main thread.
-    if (m_services.shared.defaults->boolForKey(kDisplayName)) {
-        const QString ssid = currentSsid().value_or(QString());
-        Dispatch::mainAsync(this, [this, ssid] { setupStatusItem(ssid); });
-    }
-    Dispatch::mainAsync(this, [this] {
-        Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
-    });
+    if (m_services.shared.defaults->boolForKey(kDisplayName))
+        setupStatusItem(currentSsid().value_or(QString()));
+    Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
 }
 
 HistoryStore &AppDelegate::persistentContainer()
