@@ -50,11 +50,7 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
     buildMainWindow();
 }
 
-AppDelegate::~AppDelegate()
-{
-    if (m_services.shared.wifi && m_services.shared.wifi->delegate() == this)
-        m_services.shared.wifi->setDelegate(nullptr);
-}
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
@@ -114,8 +110,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 4. Changes of the joined network.
     QString error;
-    if (m_services.shared.wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
-        m_services.shared.wifi->setDelegate(this);
+    WifiClient *wifi = m_services.shared.wifi;
+    if (wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
+        connect(wifi, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
+                &AppDelegate::ssidDidChangeForWiFiInterfaceWithName);
     else
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
 
@@ -263,16 +261,11 @@ void AppDelegate::updateStatusItem()
 
 void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 {
-    // The new name is read off the main thread by the link sampler; its next sample lays the tray
-    // item out.
-    const bool showsName = m_services.shared.defaults->boolForKey(kDisplayName);
-    Dispatch::mainAsync(this, [this, showsName] {
-        m_setupOnSample = m_setupOnSample || showsName;
-        m_services.shared.sampler->sampleNow();
-    });
-    Dispatch::mainAsync(this, [this] {
-        Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
-    });
+    // On the main thread. The new name is read off it by the link sampler, whose next sample lays
+    // the tray item out.
+    m_setupOnSample = m_setupOnSample || m_services.shared.defaults->boolForKey(kDisplayName);
+    m_services.shared.sampler->sampleNow();
+    Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
 }
 
 HistoryStore &AppDelegate::persistentContainer()

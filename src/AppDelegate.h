@@ -2,7 +2,6 @@
 
 #include "Controller/WifiStatusViewController.h"
 #include "Platform/LoginItem.h"
-#include "Platform/Wifi/WifiEventDelegate.h"
 #include "Util/SpeedTestByOokla.h"
 
 #include <QAction>
@@ -30,7 +29,7 @@ class WifiClient;
 
 // The application's delegate: the launch sequence, the tray item with its popover and its
 // 1-second tick, launch at login, the joined network's changes and the application menu.
-class AppDelegate final : public QObject, public WifiEventDelegate
+class AppDelegate final : public QObject
 {
     Q_OBJECT
 
@@ -69,8 +68,6 @@ public:
     // Every link sample (once a second): the item's texts.
     void updateStatusItem();
 
-    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName) override;
-
     HistoryStore &persistentContainer();
     QString userId() const { return m_userId; }
     QMainWindow *mainWindow() const { return m_mainWindow.get(); }
@@ -78,6 +75,10 @@ public:
     StatusItem *statusItem() const { return m_statusItem.get(); }
     SystemStatusItemView *statusItemButton() const { return m_statusItemButton.get(); }
     WifiStatusViewController *popover() const { return m_popover.get(); }
+
+public Q_SLOTS:
+    // The Wi-Fi client's SSID changes, connected at launch when their monitoring starts.
+    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName);
 
 Q_SIGNALS:
     // A second of the main window's Wi-Fi details is due (after the joined network changed).

@@ -10,6 +10,7 @@
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
 #include "PrivateBus.h"
+#include "Scanner/WifiDiscovery.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "TestNotificationService.h"
@@ -200,28 +201,39 @@ private Q_SLOTS:
         QTest::newRow("rates only") << false;
     }
 
+    // The radio roams at 0.3 s, leaves at 1.0 s and joins at 1.7 s. The scanner, made on the same
+    // client after launch as in the program, takes nothing away from the delegate.
     void ssidChangesRebuildOnlyAShownName()
     {
         QFETCH(bool, name);
-        World world;
+        World world(LINKPACE_FIXTURES "/wifi-scene-roaming.json");
         world.defaults.set("DisplayStatusBar", name);
         world.defaults.set("DisplayLinkpaceStatusBar", true);
         AppDelegate delegate(world.services());
+        QSignalSpy refreshes(&delegate, &AppDelegate::wifiDetailsRefreshRequested);
         delegate.applicationDidFinishLaunching();
         QTRY_VERIFY(delegate.statusItem());
         QTRY_COMPARE(delegate.statusItemButton()->uploadLabel()->text(), "0 bytes/s");
         const StatusItem *before = delegate.statusItem();
         const SystemStatusItemView *beforeView = delegate.statusItemButton();
-        QSignalSpy refreshes(&delegate, &AppDelegate::wifiDetailsRefreshRequested);
-        // Delivered on a thread of the Wi-Fi client's, as the client does.
-        QScopedPointer<QThread> event(
-            QThread::create([&] { delegate.ssidDidChangeForWiFiInterfaceWithName("wlan0"); }));
-        event->start();
-        QVERIFY(event->wait(5000));
-        QVERIFY(refreshes.wait(3000)); // a second later
+        WifiDiscovery scanner(*world.wifi, VendorList());
+        QVERIFY(refreshes.wait(5000)); // a second after the change
         // Laid out anew for the name, in the same tray item.
         QCOMPARE(delegate.statusItemButton() != beforeView, name);
         QCOMPARE(delegate.statusItem(), before);
+    }
+
+    // Without monitoring the delegate does not listen: an event sent all the same is not
+    // handled.
+    void aRefusedWatchConnectsNothing()
+    {
+        World world(LINKPACE_FIXTURES "/scenes/no-interface.json");
+        world.defaults.set("DisplayStatusBar", true);
+        AppDelegate delegate(world.services());
+        QSignalSpy refreshes(&delegate, &AppDelegate::wifiDetailsRefreshRequested);
+        delegate.applicationDidFinishLaunching();
+        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        QVERIFY(!refreshes.wait(2000)); // a handled change asks for one a second later
     }
 
     void thePopoverShowsTheLink()

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -30,13 +32,18 @@ std::shared_ptr<WifiBackend> inlineScene(const QByteArray &json)
     return std::make_shared<SimulatedBackend>(std::move(*scene));
 }
 
-// Records each event with what the client shows at that moment.
-class Recorder : public QObject, public WifiEventDelegate
+// Records each event with what the client shows at that moment: connected directly, it runs on
+// the thread that sends the event.
+class Recorder : public QObject
 {
 public:
-    explicit Recorder(WifiClient &client) : m_client(client) { }
+    explicit Recorder(WifiClient &client) : m_client(client)
+    {
+        connect(&client, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
+                &Recorder::ssidDidChangeForWiFiInterfaceWithName, Qt::DirectConnection);
+    }
 
-    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName) override
+    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName)
     {
         const auto interface = m_client.interface();
         QMutexLocker lock(&m_mutex);
@@ -60,6 +67,27 @@ public:
 private:
     WifiClient &m_client;
     QMutex m_mutex;
+};
+
+// A receiver as the program's are: connected with itself as the context, so that each event
+// reaches it on its own thread. It passes each one on, noting whether that held.
+class Relay final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Relay(WifiClient &client)
+    {
+        connect(&client, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
+                &Relay::ssidDidChangeForWiFiInterfaceWithName);
+    }
+
+    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName)
+    {
+        Q_EMIT received(interfaceName, QThread::currentThread() == thread());
+    }
+
+Q_SIGNALS:
+    void received(const QString &interfaceName, bool onOwnThread);
 };
 
 std::optional<QString> text(const char *value)
@@ -110,14 +138,11 @@ private Q_SLOTS:
     {
         WifiClient client(sceneBackend());
         Recorder recorder(client);
-        client.setDelegate(&recorder);
-        QCOMPARE(client.delegate(), &recorder);
         QString error;
         QVERIFY2(client.startMonitoringEventWithType(CWEventType::SSIDDidChange, &error),
                  qPrintable(error));
 
         QTRY_COMPARE(recorder.count(), 3);
-        client.setDelegate(nullptr);
         QCOMPARE(recorder.m_names, QList<QString>(3, QStringLiteral("wlp3s0")));
         QCOMPARE(recorder.m_offMainThread, QList<bool>(3, true));
         QCOMPARE(recorder.m_ssids,
@@ -135,39 +160,50 @@ private Q_SLOTS:
         QCOMPARE(interface->countryCode(), text("FR")); // no Country element: the domain's
     }
 
-    void theLastDelegateGetsTheEvents()
+    void everyReceiverGetsTheEvents()
     {
-        WifiClient client(sceneBackend());
-        Recorder first(client);
-        Recorder second(client);
-        client.setDelegate(&first);
-        QVERIFY(client.startMonitoringEventWithType(CWEventType::SSIDDidChange));
-        client.setDelegate(&second);
-        QTRY_COMPARE(second.count(), 1);
-        QCOMPARE(first.count(), 0);
+        auto client = std::make_unique<WifiClient>(sceneBackend());
+        // A receiver destroyed while an event is queued for it gets nothing, and nothing breaks.
+        int goneCalls = 0;
+        auto gone = std::make_unique<QObject>();
+        connect(client.get(), &WifiClient::ssidDidChangeForWiFiInterfaceWithName, gone.get(),
+                [&goneCalls] { ++goneCalls; });
+        Relay first(*client);
+        Relay second(*client);
+        QSignalSpy firstEvents(&first, &Relay::received);
+        QSignalSpy secondEvents(&second, &Relay::received);
+        // Connected last, so the receivers' events are queued when it runs.
+        QSemaphore sent;
+        connect(
+            client.get(), &WifiClient::ssidDidChangeForWiFiInterfaceWithName, client.get(),
+            [&sent] { sent.release(); }, Qt::DirectConnection);
+        QVERIFY(client->startMonitoringEventWithType(CWEventType::SSIDDidChange));
 
-        // A delegate that is gone receives nothing, and nothing breaks.
-        {
-            Recorder third(client);
-            client.setDelegate(&third);
+        QVERIFY(sent.tryAcquire(1, 5000)); // without running the main thread's events
+        gone.reset();
+        QTRY_COMPARE(firstEvents.size(), 3);
+        QTRY_COMPARE(secondEvents.size(), 3);
+        for (const QSignalSpy *events : {&firstEvents, &secondEvents}) {
+            for (const QList<QVariant> &event : *events) {
+                QCOMPARE(event.at(0).toString(), QStringLiteral("wlp3s0"));
+                QVERIFY(event.at(1).toBool());
+            }
         }
-        QCOMPARE(client.delegate(), nullptr);
-        const auto interface = client.interface();
-        QTRY_COMPARE(interface->ssid(), text("Café Sonnenschein Gast"));
-        QCOMPARE(second.count(), 1);
+        QCOMPARE(goneCalls, 0);
+
+        // The client may go before its receivers.
+        client.reset();
     }
 
     void stoppedMonitoringSendsNothing()
     {
         WifiClient client(sceneBackend());
         Recorder recorder(client);
-        client.setDelegate(&recorder);
         QVERIFY(client.startMonitoringEventWithType(CWEventType::SSIDDidChange));
         QVERIFY(client.stopMonitoringEventWithType(CWEventType::SSIDDidChange));
         const auto interface = client.interface();
         QTRY_COMPARE(interface->ssid(), text("Café Sonnenschein Gast"));
         QCOMPARE(recorder.count(), 0);
-        client.setDelegate(nullptr);
     }
 
     void scansRefreshTheCachedResults()

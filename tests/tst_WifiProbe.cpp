@@ -9,7 +9,8 @@ class tst_WifiProbe : public QObject
 {
     Q_OBJECT
 
-    static QJsonObject probe(const QString &scene)
+    // The program's standard output; empty when it failed.
+    static QByteArray run(const QString &scene, const QStringList &arguments = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -17,10 +18,15 @@ class tst_WifiProbe : public QObject
         if (!scene.isEmpty())
             environment.insert(QStringLiteral("LINKPACE_WIFI_SCENE"), scene);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(LINKPACE_WIFI_PROBE), {});
+        process.start(QStringLiteral(LINKPACE_WIFI_PROBE), arguments);
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
             return {};
-        return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        return process.readAllStandardOutput();
+    }
+
+    static QJsonObject probe(const QString &scene)
+    {
+        return QJsonDocument::fromJson(run(scene)).object();
     }
 
 private Q_SLOTS:
@@ -49,6 +55,24 @@ private Q_SLOTS:
         QCOMPARE(cafe.value(u"supportedPHYModes").toArray(), (QJsonArray {2, 3, 4}));
         QCOMPARE(networks.at(1).toObject().value(u"supportedPHYModes").toArray(),
                  (QJsonArray {1, 4, 5, 6}));
+    }
+
+    // The scene roams at 0.3 s, leaves at 1.0 s and joins at 1.7 s; the watch ends 2 s after the
+    // first event, long before its own limit.
+    void watchOnAScene()
+    {
+        const QList<QByteArray> lines =
+            run(QStringLiteral(LINKPACE_FIXTURES "/wifi-scene-roaming.json"),
+                {QStringLiteral("--watch"), QStringLiteral("10")})
+                .trimmed()
+                .split('\n');
+        const QJsonObject first = QJsonDocument::fromJson(lines.first()).object();
+        QCOMPARE(first.value(u"ssid").toString(), QStringLiteral("Lindgren-Home"));
+        for (const QByteArray &line : lines) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            QCOMPARE(event.value(u"event").toString(), QStringLiteral("ssidDidChange"));
+            QCOMPARE(event.value(u"interface").toString(), QStringLiteral("wlp3s0"));
+        }
     }
 
     void withoutWifi()

@@ -105,7 +105,6 @@ WifiDiscovery::WifiDiscovery(WifiClient &client, VendorList vendors)
 {
     m_scanTicker.setInterval(kScanIntervalMs);
     connect(&m_scanTicker, &QTimer::timeout, this, &WifiDiscovery::findNetworks);
-    m_client.setDelegate(this);
 }
 
 WifiDetailBatch WifiDiscovery::convert(const QList<WifiNetwork> &networks,

@@ -3,7 +3,6 @@
 #include "VendorList.h"
 #include "WifiDiscoveryDelegate.h"
 
-#include "Platform/Wifi/WifiEventDelegate.h"
 #include "Platform/Wifi/WifiLink.h"
 #include "Platform/Wifi/WifiNetwork.h"
 
@@ -19,7 +18,7 @@ class WifiInterface;
 // The one scanner: while scanning it asks the radio for a scan every 5 s, converts the scan
 // results into a batch of records off the main thread and hands the batch to its delegate on
 // the main thread. Start, stop and the timer belong to the main thread.
-class WifiDiscovery final : public QObject, public WifiEventDelegate
+class WifiDiscovery final : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +26,8 @@ public:
     static constexpr int kScanIntervalMs = 5000;
 
     static WifiDiscovery &shared();
-    // Takes the client's interface once, becomes the client's delegate and loads the vendors.
+    // Takes the client's interface once and loads the vendors. The scanner answers none of the
+    // client's events, so it does not listen to them.
     WifiDiscovery(WifiClient &client, VendorList vendors);
 
     // The delegate is held weakly; T is a QObject and a WifiDiscoveryDelegate.
@@ -53,8 +53,6 @@ public:
     static WifiDetailBatch convert(const QList<WifiNetwork> &networks,
                                    const std::optional<WifiLink> &joined,
                                    const VendorList &vendors);
-
-    void ssidDidChangeForWiFiInterfaceWithName(const QString &) override { }
 
 private:
     WifiDiscoveryDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }

@@ -8,15 +8,12 @@
 // says the watch has started.
 #include "Platform/Wifi/WifiClient.h"
 
-#include "Platform/Wifi/WifiEventDelegate.h"
 #include "Platform/Wifi/WifiInterface.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <QMutex>
 #include <QTimer>
 
 #include <cstdio>
@@ -103,46 +100,33 @@ QJsonObject networkValues(const WifiNetwork &network)
     };
 }
 
-void writeLine(const QJsonObject &object)
+// Prints one SSID-change event (on the main thread, as the application receives them).
+void printEvent(const QString &interfaceName)
 {
-    static QMutex mutex;
-    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-    QMutexLocker lock(&mutex);
+    const auto interface = WifiClient::shared().interface();
+    const QJsonObject event {
+        {QStringLiteral("event"), QStringLiteral("ssidDidChange")},
+        {QStringLiteral("interface"), interfaceName},
+        {QStringLiteral("ssid"), interface ? orNull(interface->ssid()) : QJsonValue::Null}};
+    const QByteArray line = QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
+    QTimer::singleShot(2000, qApp, &QCoreApplication::quit);
 }
-
-// Prints each SSID-change event as it arrives (on the client's event thread).
-class EventPrinter final : public QObject, public WifiEventDelegate
-{
-public:
-    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName) override
-    {
-        const auto interface = WifiClient::shared().interface();
-        writeLine(
-            {{QStringLiteral("event"), QStringLiteral("ssidDidChange")},
-             {QStringLiteral("interface"), interfaceName},
-             {QStringLiteral("ssid"), interface ? orNull(interface->ssid()) : QJsonValue::Null}});
-        QMetaObject::invokeMethod(
-            qApp, [] { QTimer::singleShot(2000, qApp, &QCoreApplication::quit); },
-            Qt::QueuedConnection);
-    }
-};
 
 int watch(int seconds)
 {
-    EventPrinter printer;
+    // Connected first, so that no event of the watch's first moments is missed.
+    QObject::connect(&WifiClient::shared(), &WifiClient::ssidDidChangeForWiFiInterfaceWithName,
+                     qApp, &printEvent);
     QString error;
     if (!WifiClient::shared().startMonitoringEventWithType(CWEventType::SSIDDidChange, &error)) {
         std::fprintf(stderr, "cannot watch: %s\n", qPrintable(error));
         return 1;
     }
-    WifiClient::shared().setDelegate(&printer);
     std::fprintf(stderr, "watching\n");
     QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
-    const int status = QCoreApplication::exec();
-    WifiClient::shared().setDelegate(nullptr);
-    return status;
+    return QCoreApplication::exec();
 }
 
 } // namespace

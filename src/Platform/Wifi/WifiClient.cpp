@@ -55,19 +55,6 @@ std::shared_ptr<WifiInterface> WifiClient::interface() const
     return std::make_shared<WifiInterface>(m_backend, *name);
 }
 
-void WifiClient::setDelegate(QObject *object, WifiEventDelegate *delegate)
-{
-    QMutexLocker lock(&m_delegateMutex);
-    m_delegateObject = object;
-    m_delegate = delegate;
-}
-
-QObject *WifiClient::delegate() const
-{
-    QMutexLocker lock(&m_delegateMutex);
-    return m_delegateObject;
-}
-
 bool WifiClient::startMonitoringEventWithType(CWEventType type, QString *error)
 {
     if (type != CWEventType::SSIDDidChange) {
@@ -82,7 +69,9 @@ bool WifiClient::startMonitoringEventWithType(CWEventType type, QString *error)
         m_eventThread.start();
     QString reason;
     m_monitoring = m_backend->watchLink(
-        &m_eventThread, [this](const QString &name) { deliverSsidChange(name); }, &reason);
+        &m_eventThread,
+        [this](const QString &name) { Q_EMIT ssidDidChangeForWiFiInterfaceWithName(name); },
+        &reason);
     if (!m_monitoring && error)
         *error = reason;
     return m_monitoring;
@@ -97,13 +86,6 @@ bool WifiClient::stopMonitoringEventWithType(CWEventType type, QString *)
         m_backend->stopWatchingLink();
     m_monitoring = false;
     return true;
-}
-
-void WifiClient::deliverSsidChange(const QString &interfaceName)
-{
-    QMutexLocker lock(&m_delegateMutex);
-    if (m_delegateObject && m_delegate)
-        m_delegate->ssidDidChangeForWiFiInterfaceWithName(interfaceName);
 }
 
 } // namespace Linkpace
