@@ -1,5 +1,6 @@
-// One traffic query as the status item makes it every second: read and sum the counters of every
-// interface. Run through bench/network-traffic.sh for the 50-interface case.
+// One traffic query as the link sampler makes it every second: read and sum the counters of every
+// interface. Beside it, one local-address query: the route dump that finds the default route.
+// Run through bench/network-traffic.sh for the 50-interface case.
 #include "Util/NetworkInfo.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,18 @@ void getNetworkTraffic(benchmark::State &state)
         state.SkipWithError("the interface counters could not be read");
 }
 
+void getLocalIPAddress(benchmark::State &state)
+{
+    NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
+    bool found = false;
+    for (auto _ : state)
+        info.getLocalIPAddress([&found](const auto &addresses) { found = addresses.has_value(); });
+    if (!found)
+        state.SkipWithError("no default route with a router and an address");
+}
+
 } // namespace
 
 BENCHMARK(getNetworkTraffic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(getLocalIPAddress)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

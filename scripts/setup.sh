@@ -15,9 +15,6 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins libgl-dev
     # the IEEE registry the scanner's vendor list is made from
     ieee-data
-    # rtnetlink for the reachability watch
-    libnl-3-dev
-    libnl-route-3-dev
     # the reachability test's network namespace
     iproute2
     # the speed-test benchmark's server and its yardsticks
@@ -28,6 +25,7 @@ packages=(
     # manager, tray host and screen grabber
     xvfb x11-utils openbox trayer imagemagick
     # Wi-Fi: nl80211 through libnl
+    libnl-3-dev
     libnl-genl-3-dev
     # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers
     clang libclang-rt-14-dev

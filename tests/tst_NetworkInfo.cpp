@@ -2,6 +2,7 @@
 #include "Platform/DefaultRoute.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
+#include "RtnetlinkReplies.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "Util/NetworkInfo.h"
@@ -14,13 +15,11 @@
 
 #include <arpa/inet.h>
 #include <linux/if_link.h>
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Linkpace;
+using namespace RtnetlinkReplies;
 
 namespace {
 
@@ -34,73 +33,14 @@ quint64 value(const QVariantMap &traffic, const QString &key)
 QByteArray statsMessage(quint64 received, quint64 sent, bool otherAttributeFirst = false)
 {
     QByteArray attributes;
-    if (otherAttributeFirst) {
-        rtattr other = {RTA_LENGTH(sizeof(rtnl_link_stats)), IFLA_STATS_LINK_XSTATS};
-        attributes += QByteArray(reinterpret_cast<const char *>(&other), sizeof other);
-        attributes += QByteArray(RTA_ALIGN(sizeof(rtnl_link_stats)), '\x7f');
-    }
+    if (otherAttributeFirst)
+        attributes +=
+            attribute(IFLA_STATS_LINK_XSTATS, QByteArray(sizeof(rtnl_link_stats), '\x7f'));
     rtnl_link_stats64 stats = {};
     stats.rx_bytes = received;
     stats.tx_bytes = sent;
-    rtattr header = {RTA_LENGTH(sizeof stats), IFLA_STATS_LINK_64};
-    attributes += QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
-    attributes += QByteArray(reinterpret_cast<const char *>(&stats), sizeof stats);
-    nlmsghdr message = {};
-    message.nlmsg_type = RTM_NEWSTATS;
-    message.nlmsg_len = quint32(sizeof message + sizeof(if_stats_msg) + attributes.size());
-    if_stats_msg body = {};
-    return QByteArray(reinterpret_cast<const char *>(&message), sizeof message)
-        + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
-}
-
-QByteArray controlMessage(quint16 type)
-{
-    nlmsghdr message = {};
-    message.nlmsg_type = type;
-    message.nlmsg_len = sizeof message + 4;
-    return QByteArray(reinterpret_cast<const char *>(&message), sizeof message)
-        + QByteArray(4, '\0');
-}
-
-QByteArray doneMessage()
-{
-    return controlMessage(NLMSG_DONE);
-}
-
-QByteArray errorMessage()
-{
-    return controlMessage(NLMSG_ERROR);
-}
-
-// One RTM_NEWROUTE message: an IPv4 route unless `family` says otherwise.
-QByteArray routeMessage(quint8 prefixLength, quint32 table, int interfaceIndex,
-                        std::optional<QByteArray> gateway, quint32 metric, quint8 family = AF_INET,
-                        quint8 type = RTN_UNICAST)
-{
-    QByteArray attributes;
-    const auto add = [&attributes](quint16 kind, const QByteArray &data) {
-        rtattr header = {quint16(RTA_LENGTH(data.size())), kind};
-        attributes += QByteArray(reinterpret_cast<const char *>(&header), sizeof header) + data;
-        attributes += QByteArray(RTA_ALIGN(data.size()) - data.size(), '\0');
-    };
-    const auto u32 = [](quint32 value) {
-        return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
-    };
-    add(RTA_TABLE, u32(table));
-    add(RTA_OIF, u32(quint32(interfaceIndex)));
-    if (gateway)
-        add(RTA_GATEWAY, *gateway);
-    add(RTA_PRIORITY, u32(metric));
-    rtmsg body = {};
-    body.rtm_family = family;
-    body.rtm_dst_len = prefixLength;
-    body.rtm_table = quint8(std::min<quint32>(table, 255));
-    body.rtm_type = type;
-    nlmsghdr header = {};
-    header.nlmsg_type = RTM_NEWROUTE;
-    header.nlmsg_len = quint32(sizeof header + sizeof body + attributes.size());
-    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header)
-        + QByteArray(reinterpret_cast<const char *>(&body), sizeof body) + attributes;
+    attributes += attribute(IFLA_STATS_LINK_64, bytesOf(stats));
+    return message(RTM_NEWSTATS, if_stats_msg {}, attributes);
 }
 
 // Sends `bytes` over UDP from loopback to loopback.
@@ -228,6 +168,12 @@ private Q_SLOTS:
                 + routeMessage(0, RT_TABLE_MAIN, 2, std::nullopt, 0, AF_INET6)
                 + routeMessage(0, RT_TABLE_MAIN, 2, std::nullopt, 0, AF_INET, RTN_BLACKHOLE) + home
             << QList {homeRoute};
+        QTest::newRow("several next hops: the first stands for the route")
+            << multipathRouteMessage(0,
+                                     nextHops({{3, QByteArray("\x0a\x00\x00\x01", 4)},
+                                               {2, QByteArray("\xc0\xa8\x01\x01", 4)}}),
+                                     100)
+            << QList {DefaultRoute {3, "10.0.0.1", 100}};
         QTest::newRow("cut short") << home.left(home.size() - 4) << QList<DefaultRoute>();
     }
 

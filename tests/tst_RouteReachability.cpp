@@ -1,5 +1,6 @@
 #include "Platform/Net/RouteReachability.h"
 #include "Platform/Net/RtnetlinkReachabilityMonitor.h"
+#include "RtnetlinkReplies.h"
 
 #include <QProcess>
 #include <QTest>
@@ -9,6 +10,7 @@
 using namespace Linkpace;
 using RouteReachability::Link;
 using RouteReachability::Route;
+using namespace RtnetlinkReplies;
 
 namespace {
 
@@ -63,6 +65,78 @@ private Q_SLOTS:
         QFETCH(QList<Link>, links);
         QFETCH(bool, reachable);
         QCOMPARE(RouteReachability::isReachable(routes, links), reachable);
+    }
+
+    void linksFromReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<std::optional<bool>>("done");
+        QTest::addColumn<QList<Link>>("links");
+        const QByteArray dump = linkMessage(1, IFF_UP | IFF_RUNNING | IFF_LOOPBACK, "lo")
+            + linkMessage(2, IFF_UP | IFF_RUNNING, "eth0")
+            + linkMessage(3, IFF_UP, "eth1") // no carrier
+            + linkMessage(4, IFF_RUNNING, "eth2") + doneMessage();
+        QTest::newRow("a dump") << dump << std::optional(true)
+                                << QList<Link> {{1, true, true},
+                                                {2, true, false},
+                                                {3, false, false},
+                                                {4, false, false}};
+        QTest::newRow("refused") << errorMessage() << std::optional<bool>() << QList<Link> {};
+    }
+
+    void linksFromReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(std::optional<bool>, done);
+        QFETCH(QList<Link>, links);
+        QList<Link> found;
+        QCOMPARE(RouteReachability::addLinks(reply, found), done);
+        if (done)
+            QCOMPARE(found, links);
+    }
+
+    // Every family and table counts; next hops come from RTA_OIF or RTA_MULTIPATH.
+    void routesFromReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<std::optional<bool>>("done");
+        QTest::addColumn<QList<Route>>("routes");
+        const QByteArray gateway("\xc0\xa8\x01\x01", 4);
+        const QByteArray dump = routeMessage(0, RT_TABLE_MAIN, 2, gateway, 100)
+            + routeMessage(0, RT_TABLE_MAIN, 3, std::nullopt, 1024, AF_INET6)
+            + routeMessage(0, 1000, 4, std::nullopt, 0)
+            + routeMessage(32, RT_TABLE_LOCAL, 2, std::nullopt, 0, AF_INET, RTN_LOCAL)
+            + routeMessage(0, RT_TABLE_MAIN, 0, std::nullopt, 0, AF_INET, RTN_BLACKHOLE)
+            + doneMessage();
+        QTest::newRow("a dump") << dump << std::optional(true)
+                                << QList<Route> {{0, true, {2}},
+                                                 {0, true, {3}},
+                                                 {0, true, {4}},
+                                                 {32, false, {2}},
+                                                 {0, false, {}}};
+        QTest::newRow("several next hops")
+            << multipathRouteMessage(0, nextHops({{5, gateway}, {0, {}}, {2, {}}}), 0)
+            << std::optional(false) << QList<Route> {{0, true, {5, 2}}};
+        const QByteArray hops = nextHops({{5, gateway}, {2, gateway}});
+        QByteArray longHop = hops;
+        longHop[0] = char(0x7f); // rtnh_len past the attribute
+        QTest::newRow("a next hop past its attribute")
+            << multipathRouteMessage(0, longHop, 0) << std::optional<bool>() << QList<Route> {};
+        QByteArray longGateway = hops;
+        longGateway[sizeof(rtnexthop)] = char(0x7f); // rta_len past its next hop
+        QTest::newRow("a gateway past its next hop")
+            << multipathRouteMessage(0, longGateway, 0) << std::optional<bool>() << QList<Route> {};
+    }
+
+    void routesFromReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(std::optional<bool>, done);
+        QFETCH(QList<Route>, routes);
+        QList<Route> found;
+        QCOMPARE(RouteReachability::addRoutes(reply, found), done);
+        if (done)
+            QCOMPARE(found, routes);
     }
 
     void monitorFollowsRoutes()

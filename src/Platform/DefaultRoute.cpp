@@ -1,7 +1,8 @@
 #include "DefaultRoute.h"
 
+#include "RtnetlinkRoute.h"
+
 #include <arpa/inet.h>
-#include <cstring>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -9,13 +10,6 @@
 namespace Linkpace {
 
 namespace {
-
-quint32 readU32(QByteArrayView data)
-{
-    quint32 value = 0;
-    std::memcpy(&value, data.data(), std::min<size_t>(sizeof value, size_t(data.size())));
-    return value;
-}
 
 std::optional<QString> dottedQuad(QByteArrayView data)
 {
@@ -29,53 +23,18 @@ std::optional<QString> dottedQuad(QByteArrayView data)
 
 std::optional<bool> addDefaultRoutes(QByteArrayView reply, QList<DefaultRoute> &routes)
 {
-    bool wellFormed = true;
-    const auto done = forEachRtnetlinkMessage(
-        reply, sizeof(rtmsg), [&](quint16 type, QByteArrayView fixed, QByteArrayView attributes) {
-            rtmsg header;
-            std::memcpy(&header, fixed.data(), sizeof header);
-            if (type != RTM_NEWROUTE || header.rtm_family != AF_INET || header.rtm_dst_len != 0
-                || header.rtm_type != RTN_UNICAST)
-                return;
-            quint32 table = header.rtm_table;
-            DefaultRoute route;
-            wellFormed =
-                forEachRtnetlinkAttribute(
-                    attributes,
-                    [&](quint16 kind, QByteArrayView data) {
-                        if (kind == RTA_TABLE && data.size() >= 4)
-                            table = readU32(data);
-                        else if (kind == RTA_OIF && data.size() >= 4)
-                            route.interfaceIndex = int(readU32(data));
-                        else if (kind == RTA_GATEWAY)
-                            route.router = dottedQuad(data);
-                        else if (kind == RTA_PRIORITY && data.size() >= 4)
-                            route.metric = readU32(data);
-                        else if (kind == RTA_MULTIPATH
-                                 && data.size() >= qsizetype(sizeof(rtnexthop))
-                                 && route.interfaceIndex == 0) {
-                            // Several next hops: the first one stands for the route.
-                            rtnexthop hop;
-                            std::memcpy(&hop, data.data(), sizeof hop);
-                            const qsizetype length = std::min<qsizetype>(hop.rtnh_len, data.size());
-                            route.interfaceIndex = hop.rtnh_ifindex;
-                            if (length > qsizetype(RTNH_LENGTH(0)))
-                                wellFormed =
-                                    forEachRtnetlinkAttribute(
-                                        data.sliced(RTNH_LENGTH(0), length - RTNH_LENGTH(0)),
-                                        [&](quint16 hopKind, QByteArrayView hopData) {
-                                            if (hopKind == RTA_GATEWAY)
-                                                route.router = dottedQuad(hopData);
-                                        })
-                                    && wellFormed;
-                        }
-                    })
-                && wellFormed;
-            if (table == RT_TABLE_MAIN && route.interfaceIndex > 0)
-                routes.append(route);
-        });
-    if (!wellFormed)
+    QList<RtnetlinkRoute> all;
+    const auto done = addRtnetlinkRoutes(reply, all);
+    if (!done)
         return std::nullopt;
+    for (const RtnetlinkRoute &route : std::as_const(all)) {
+        // Several next hops: the first one stands for the route.
+        if (route.family == AF_INET && route.destinationPrefixLength == 0
+            && route.type == RTN_UNICAST && route.table == RT_TABLE_MAIN
+            && !route.nextHops.isEmpty())
+            routes.append({route.nextHops.first().interfaceIndex,
+                           dottedQuad(route.nextHops.first().gateway), route.metric});
+    }
     return done;
 }
 
@@ -85,7 +44,7 @@ std::optional<PrimaryRoute> primaryRoute(RtnetlinkSocket &socket, QString *error
     request.rtm_family = AF_INET;
     QList<DefaultRoute> routes;
     if (!socket.dump(
-            RTM_GETROUTE, QByteArrayView(reinterpret_cast<const char *>(&request), sizeof request),
+            RTM_GETROUTE, request,
             [&routes](QByteArrayView reply) { return addDefaultRoutes(reply, routes); }, error))
         return std::nullopt;
     const auto lowest = std::min_element(

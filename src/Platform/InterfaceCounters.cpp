@@ -39,7 +39,7 @@ std::optional<TrafficTotals> RtnetlinkCounters::totals(QString *error)
     request.filter_mask = IFLA_STATS_FILTER_BIT(IFLA_STATS_LINK_64);
     TrafficTotals totals;
     const bool read = m_socket.dump(
-        RTM_GETSTATS, QByteArrayView(reinterpret_cast<const char *>(&request), sizeof request),
+        RTM_GETSTATS, request,
         [&totals](QByteArrayView reply) { return addRtnetlinkStats(reply, totals); }, error);
     if (!read)
         return std::nullopt;

@@ -88,8 +88,7 @@ void RtnetlinkSocket::close()
     m_socket = -1; // a fresh socket next time: nothing stale is read
 }
 
-bool RtnetlinkSocket::dump(quint16 type, QByteArrayView body,
-                           const std::function<std::optional<bool>(QByteArrayView reply)> &reply,
+bool RtnetlinkSocket::dump(quint16 type, QByteArrayView body, const ReplyHandler &reply,
                            QString *error)
 {
     if (m_socket < 0) {

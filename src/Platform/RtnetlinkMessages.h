@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace Linkpace {
 
@@ -37,9 +38,16 @@ public:
     // Sends a dump request of `type` with `body` (the family's fixed header) and hands every
     // reply part to `reply`, which answers like forEachRtnetlinkMessage. False, with the reason
     // in `error`, when the dump fails.
-    bool dump(quint16 type, QByteArrayView body,
-              const std::function<std::optional<bool>(QByteArrayView reply)> &reply,
-              QString *error);
+    using ReplyHandler = std::function<std::optional<bool>(QByteArrayView reply)>;
+    bool dump(quint16 type, QByteArrayView body, const ReplyHandler &reply, QString *error);
+    // The same with the family's fixed header as a struct (ifinfomsg, rtmsg, ...).
+    template<typename Header>
+    requires std::is_trivially_copyable_v<Header>
+    bool dump(quint16 type, const Header &header, const ReplyHandler &reply, QString *error)
+    {
+        return dump(type, QByteArrayView(reinterpret_cast<const char *>(&header), sizeof header),
+                    reply, error);
+    }
 
 private:
     void close();

@@ -21,7 +21,10 @@ struct WifiNetwork;
 
 // What lies behind the link: the traffic of all interfaces together, the local and router
 // addresses, the public address and the DNS servers. One shared instance serves the windows; the
-// traffic totals it keeps are moved on by every caller. Main thread only, unless said otherwise.
+// traffic totals it keeps are moved on by every caller. Main thread only, unless said otherwise:
+// the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a socket nor
+// state with the rest, so the link sampler may call them on a thread of its own (one thread at a
+// time) while the main thread asks for addresses.
 class NetworkInfo
 {
 public:
@@ -98,16 +101,18 @@ public:
     static QString signalStrengthText(qint64 rssi);
 
 private:
+    // The traffic operations' own: the counters keep a socket of their own.
     std::unique_ptr<InterfaceCounters> m_counters;
-    std::optional<QUrl> m_publicAddressPage;
-    std::unique_ptr<NetworkSession> m_urlSession; // made on the first public-address request
-    WifiClient *m_wifi;
-    RtnetlinkSocket m_routes;
-    QVariantMap m_localIPAddresses;
-    QVariantMap m_networkInfos;
     quint64 m_preTotalibytes = 0; // 0: no query yet
     quint64 m_preTotalobytes = 0;
     QVariantMap m_networkSpeed;
+
+    std::optional<QUrl> m_publicAddressPage;
+    std::unique_ptr<NetworkSession> m_urlSession; // made on the first public-address request
+    WifiClient *m_wifi;
+    RtnetlinkSocket m_routes; // the local address's route dumps, apart from the counters' socket
+    QVariantMap m_localIPAddresses;
+    QVariantMap m_networkInfos;
 };
 
 } // namespace Linkpace

@@ -2,16 +2,19 @@
 
 #include "ReachabilityMonitor.h"
 
+#include "Platform/RtnetlinkMessages.h"
+#include "Platform/RtnetlinkNotices.h"
+
 #include <memory>
 
 class QSocketNotifier;
-struct nl_sock;
 
 namespace Linkpace {
 
 // Reachability from rtnetlink: listens to link and route changes and, after each batch of
 // events, reads the links and routes again and decides (RouteReachability). Runs on the thread
-// that starts it (the main thread).
+// that starts it (the main thread). A read that fails reports nothing; the next change reads
+// again.
 class RtnetlinkReachabilityMonitor final : public ReachabilityMonitor
 {
     Q_OBJECT
@@ -27,8 +30,8 @@ private:
     void drainEvents();
     void evaluate();
 
-    nl_sock *m_events = nullptr;
-    nl_sock *m_queries = nullptr;
+    RtnetlinkNotices m_events;
+    RtnetlinkSocket m_queries;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
