@@ -287,6 +287,20 @@ private Q_SLOTS:
         QCOMPARE(download.finished.count(), 1);
     }
 
+    // A transfer destroyed while it reads says nothing more and closes its connection.
+    void destroyedWhileReading()
+    {
+        RawPeer peer(RawPeer::endless());
+        auto download = std::make_unique<Download>(peer.url());
+        int finished = 0;
+        connect(&download->transfer, &HttpTransfer::finished, this, [&finished] { ++finished; });
+        download->transfer.start();
+        QTRY_VERIFY(download->counted > 0);
+        download.reset();
+        QCOMPARE(finished, 0);
+        QTRY_COMPARE(peer.closed, 1);
+    }
+
     // The session's downloads run on its thread and end with cancelAll.
     void sessionCancelsDownloads()
     {
