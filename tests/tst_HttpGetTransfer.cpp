@@ -320,6 +320,19 @@ private Q_SLOTS:
         QCOMPARE(received, afterCancel);
         QVERIFY(onSessionThread);
     }
+
+    // stop() ends the downloads still running, also while the session's thread is busy with
+    // them, before the thread goes.
+    void sessionStopEndsDownloads()
+    {
+        RawPeer peer(RawPeer::endless());
+        NetworkSession session(QStringLiteral("test downloads"));
+        std::atomic<qint64> received = 0;
+        session.download(peer.url(), 60000, [&](qint64 bytes) { received += bytes; });
+        QTRY_VERIFY(received > 0);
+        session.stop();
+        QTRY_COMPARE(peer.closed, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_HttpGetTransfer)
