@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Linkpace, builds it, then starts it or runs every test.
-#   scripts/setup.sh run    install what is missing, build, start Linkpace
-#   scripts/setup.sh test   install what is missing, build, run the whole test suite
+#   scripts/setup.sh run        install what is missing, build, start Linkpace
+#   scripts/setup.sh test       install what is missing, build, run the whole test suite
+#   scripts/setup.sh sanitize   the same as test, built with ASan and UBSan in a folder of its own
+# LINKPACE_BUILD_DIR and LINKPACE_SANITIZE_BUILD_DIR move the build folders.
 # Idempotent: packages already there are not touched and an up-to-date build does nothing.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${LINKPACE_BUILD_DIR:-$root/build}
 mode=${1:-run}
+configure=()
+case "$mode" in
+run | test)
+    build=${LINKPACE_BUILD_DIR:-$root/build}
+    ;;
+sanitize)
+    build=${LINKPACE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
+    # Any report fails its test: UBSan stops at the first.
+    configure=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
+    ;;
+*)
+    echo "usage: $0 run|test|sanitize" >&2
+    exit 2
+    ;;
+esac
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -59,7 +75,7 @@ if ((${#missing[@]})); then
 fi
 
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
 fi
 cmake --build "$build" -- --quiet
 
@@ -70,8 +86,12 @@ run)
 test)
     exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
     ;;
-*)
-    echo "usage: $0 run|test" >&2
-    exit 2
+sanitize)
+    # Left out: the fuzz test, which builds its own sanitized target with clang, and the Wi-Fi VM
+    # test, which boots a virtual machine.
+    export UBSAN_OPTIONS=print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp
+    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
+        --exclude-regex '^(fuzz_BssParser|tst_WifiVm)$'
     ;;
 esac

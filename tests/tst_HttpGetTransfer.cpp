@@ -287,6 +287,20 @@ private Q_SLOTS:
         QCOMPARE(download.finished.count(), 1);
     }
 
+    // A transfer destroyed while it reads says nothing more and closes its connection.
+    void destroyedWhileReading()
+    {
+        RawPeer peer(RawPeer::endless());
+        auto download = std::make_unique<Download>(peer.url());
+        int finished = 0;
+        connect(&download->transfer, &HttpTransfer::finished, this, [&finished] { ++finished; });
+        download->transfer.start();
+        QTRY_VERIFY(download->counted > 0);
+        download.reset();
+        QCOMPARE(finished, 0);
+        QTRY_COMPARE(peer.closed, 1);
+    }
+
     // The session's downloads run on its thread and end with cancelAll.
     void sessionCancelsDownloads()
     {
@@ -305,6 +319,19 @@ private Q_SLOTS:
         session.stop(); // no callback can be pending past this
         QCOMPARE(received, afterCancel);
         QVERIFY(onSessionThread);
+    }
+
+    // stop() ends the downloads still running, also while the session's thread is busy with
+    // them, before the thread goes.
+    void sessionStopEndsDownloads()
+    {
+        RawPeer peer(RawPeer::endless());
+        NetworkSession session(QStringLiteral("test downloads"));
+        std::atomic<qint64> received = 0;
+        session.download(peer.url(), 60000, [&](qint64 bytes) { received += bytes; });
+        QTRY_VERIFY(received > 0);
+        session.stop();
+        QTRY_COMPARE(peer.closed, 1);
     }
 };
 

@@ -140,6 +140,24 @@ private Q_SLOTS:
         QCOMPARE(upload.finished.count(), 1);
     }
 
+    // A transfer destroyed while it sends says nothing more and closes its connection.
+    void destroyedWhileSending()
+    {
+        m_server->setHandler([](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response;
+            response.kind = LocalHttpServer::Response::Kind::Stall;
+            return response;
+        });
+        auto upload = std::make_unique<Upload>(url("/upload"), QByteArray(512 * 1048576, '\0'));
+        int finished = 0;
+        connect(&upload->transfer, &HttpTransfer::finished, this, [&finished] { ++finished; });
+        upload->transfer.start();
+        QTRY_VERIFY(upload->counted > 0);
+        upload.reset();
+        QCOMPARE(finished, 0);
+        QTRY_COMPARE(m_server->openConnections(), 0);
+    }
+
     // A server that answers as soon as the request starts and drops the body as it comes.
     void earlyAnswer_data()
     {

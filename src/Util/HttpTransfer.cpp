@@ -14,7 +14,12 @@ HttpTransfer::HttpTransfer(const QUrl &url, int idleTimeoutMs, QObject *parent)
     connect(&m_idle, &QTimer::timeout, this, &HttpTransfer::abort);
 }
 
-HttpTransfer::~HttpTransfer() = default;
+HttpTransfer::~HttpTransfer()
+{
+    // A connected socket tells of its close as it is destroyed, when this object is half gone.
+    if (m_socket)
+        m_socket->disconnect(this);
+}
 
 void HttpTransfer::start()
 {

@@ -56,15 +56,17 @@ void NetworkSession::stop()
             return;
         QObject *context = m_context;
         m_context = nullptr; // nothing more is queued from here on
+        // The thread quits only after this: a quit from here could end its event loop with
+        // the teardown still queued, never run, and the transfers left open.
         QMetaObject::invokeMethod(
             context,
             [this, context] {
                 abortAll();
                 delete context; // and the manager with it
+                m_thread.quit();
             },
             Qt::QueuedConnection);
     }
-    m_thread.quit();
     m_thread.wait();
 }
 
