@@ -61,6 +61,10 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
         if (!defaults.boolForKey(kDisplayName) && !defaults.boolForKey(kDisplayRates))
             QCoreApplication::quit();
     }
+    // The popover grows as its values arrive (the public address comes late): it stays under the
+    // tray item and on the screen.
+    if (watched == m_popover.get() && event->type() == QEvent::Resize && m_statusItem)
+        m_popover->move(m_statusItem->popoverAnchor(m_popover->size()));
     return QObject::eventFilter(watched, event);
 }
 
@@ -122,6 +126,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setupStatusItem(m_services.shared.sampler->latest().ssid().value_or(QString()));
     m_setupOnSample = m_services.shared.defaults->boolForKey(kDisplayName);
     m_popover.reset(WifiStatusViewController::fromStoryboard(m_services.shared));
+    m_popover->installEventFilter(this);
     connect(m_popover.get(), &WifiStatusViewController::openMain, this,
             &AppDelegate::openSpeedTest);
     connect(m_popover.get(), &WifiStatusViewController::quitRequested, qApp,
