@@ -19,7 +19,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             Dispatch::mainAsync([&, i] {
                 order.append(i);
-                onMain.append(QThread::currentThread() == qApp->thread());
+                onMain.append(QThread::currentThread() == QCoreApplication::instance()->thread());
             });
         QVERIFY(order.isEmpty()); // queued, never run inline
         QTRY_COMPARE(order, (QList<int> {0, 1, 2, 3, 4}));
@@ -31,7 +31,7 @@ private Q_SLOTS:
         QList<int> order;
         QSemaphore done;
         Dispatch::globalAsync(Dispatch::Priority::Default, [&] {
-            QVERIFY(QThread::currentThread() != qApp->thread());
+            QVERIFY(QThread::currentThread() != QCoreApplication::instance()->thread());
             for (int i = 0; i < 100; ++i)
                 Dispatch::mainAsync([&order, i] { order.append(i); });
             Dispatch::mainAfter(0, [&order] { order.append(-1); });

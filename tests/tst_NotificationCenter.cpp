@@ -54,7 +54,7 @@ private Q_SLOTS:
         QScopedPointer<QThread> poster(QThread::create([&] { center.post("KillLauncher"); }));
         poster->start();
         QVERIFY(poster->wait(10000));
-        QTRY_COMPARE(ranOn, qApp->thread());
+        QTRY_COMPARE(ranOn, QCoreApplication::instance()->thread());
     }
 };
 

@@ -19,7 +19,7 @@ public:
     void note(const QString &event)
     {
         events.append(event);
-        offMainThread |= QThread::currentThread() != qApp->thread();
+        offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
     }
     void icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &address) override
     {

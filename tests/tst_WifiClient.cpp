@@ -48,7 +48,7 @@ public:
         const auto interface = m_client.interface();
         QMutexLocker lock(&m_mutex);
         m_names.append(interfaceName);
-        m_offMainThread.append(QThread::currentThread() != qApp->thread());
+        m_offMainThread.append(QThread::currentThread() != QCoreApplication::instance()->thread());
         m_ssids.append(interface ? interface->ssid() : std::nullopt);
         m_bssids.append(interface ? interface->bssid() : std::nullopt);
     }

@@ -40,7 +40,7 @@ public:
     int failures = 0;
     void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
     {
-        QVERIFY(QThread::currentThread() == qApp->thread());
+        QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
         batches.append(batch);
     }
     void wifiDiscoveryScanStateChanged(bool scanning) override { states.append(scanning); }
