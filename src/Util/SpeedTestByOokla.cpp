@@ -100,6 +100,10 @@ SpeedTestByOokla::SpeedTestByOokla(Environment environment)
 
 SpeedTestByOokla::~SpeedTestByOokla()
 {
+    // First: a reply or a transfer's count could otherwise reach the engine, and emit, while
+    // its members come apart.
+    m_speedTestSession.stop();
+    m_getServerInfoSession.stop();
     QMutexLocker lock(&m_backgroundMutex);
     while (m_backgroundJobs > 0)
         m_backgroundDone.wait(&m_backgroundMutex);
