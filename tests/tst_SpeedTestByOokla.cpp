@@ -161,7 +161,7 @@ class tst_SpeedTestByOokla : public QObject
 {
     Q_OBJECT
 
-    // One world per test: a home, settings, a server, an engine and its observer.
+    // One world per test: a home, settings, a server, an engine and a recorder of its signals.
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<UserDefaults> m_settings;
     std::unique_ptr<LocalHttpServer> m_server;
@@ -592,22 +592,27 @@ private Q_SLOTS:
                 &SpeedTestByOokla::startDownloadPhase);
         connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
                 &SpeedTestByOokla::startUploadPhase);
-        QMutex totalsMutex;
-        QList<qint64> downloadTotals;
-        QList<qint64> uploadTotals;
-        const auto readTotals = [&](QList<qint64> &totals,
-                                    qint64 (SpeedTestByOokla::*read)() const) {
-            return [&, read](double) {
+        // Shared with the readers, which run on the transfer thread as long as the engine lives.
+        struct Totals
+        {
+            QMutex mutex;
+            QList<qint64> download;
+            QList<qint64> upload;
+        };
+        const auto totals = std::make_shared<Totals>();
+        const auto readTotals = [engine, totals](QList<qint64> Totals::*seen,
+                                                 qint64 (SpeedTestByOokla::*read)() const) {
+            return [engine, totals, seen, read] {
                 const qint64 total = (engine->*read)();
-                QMutexLocker lock(&totalsMutex);
-                totals.append(total);
+                QMutexLocker lock(&totals->mutex);
+                ((*totals).*seen).append(total);
             };
         };
-        connect(engine, &SpeedTestByOokla::speedTestDidUpdateDownload, this,
-                readTotals(downloadTotals, &SpeedTestByOokla::totalDownloadedData),
+        connect(engine, &SpeedTestByOokla::speedTestDidUpdateDownload, engine,
+                readTotals(&Totals::download, &SpeedTestByOokla::totalDownloadedData),
                 Qt::DirectConnection);
-        connect(engine, &SpeedTestByOokla::speedTestDidUpdateUpload, this,
-                readTotals(uploadTotals, &SpeedTestByOokla::totalUploadedData),
+        connect(engine, &SpeedTestByOokla::speedTestDidUpdateUpload, engine,
+                readTotals(&Totals::upload, &SpeedTestByOokla::totalUploadedData),
                 Qt::DirectConnection);
         QSignalSpy finished(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
 
@@ -642,13 +647,13 @@ private Q_SLOTS:
         QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
 
         // Each update's reader saw the count behind it: growing, and the last one is the total.
-        QMutexLocker lock(&totalsMutex);
-        QCOMPARE(downloadTotals.size(), m_recorder->count("UpdateDownload"));
-        QCOMPARE(uploadTotals.size(), m_recorder->count("UpdateUpload"));
-        QVERIFY(std::is_sorted(downloadTotals.begin(), downloadTotals.end()));
-        QVERIFY(std::is_sorted(uploadTotals.begin(), uploadTotals.end()));
-        QCOMPARE(downloadTotals.last(), engine->totalDownloadedData());
-        QCOMPARE(uploadTotals.last(), engine->totalUploadedData());
+        QMutexLocker lock(&totals->mutex);
+        QCOMPARE(totals->download.size(), m_recorder->count("UpdateDownload"));
+        QCOMPARE(totals->upload.size(), m_recorder->count("UpdateUpload"));
+        QVERIFY(std::is_sorted(totals->download.begin(), totals->download.end()));
+        QVERIFY(std::is_sorted(totals->upload.begin(), totals->upload.end()));
+        QCOMPARE(totals->download.last(), engine->totalDownloadedData());
+        QCOMPARE(totals->upload.last(), engine->totalUploadedData());
     }
 
     // A receiver on the main thread that goes away while the updates come gets nothing more.
@@ -668,8 +673,10 @@ private Q_SLOTS:
             connect(m_engine.get(), signal, receiver.get(),
                     [&](double) { ++(destroyed ? callsAfterDestruction : calls); });
         }
-        // Connected after the receiver: runs right after its first update.
-        connect(m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, this, [&] {
+        // Connected after the receiver: runs right after its first update. Goes first, with the
+        // test's locals.
+        QObject destroyer;
+        connect(m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, &destroyer, [&] {
             receiver.reset();
             destroyed = true;
         });
@@ -693,14 +700,14 @@ private Q_SLOTS:
             QSKIP("no local address with port 80 free (needs root)");
         qint64 served = 0;
         serveImages(*images, served);
-        QSemaphore phaseEnded;
-        const auto release = qScopeGuard([&phaseEnded] { phaseEnded.release(); });
-        std::atomic<bool> first = true;
+        // Shared with the receiver on the transfer thread, which may outlive this function.
+        const auto phaseEnded = std::make_shared<QSemaphore>();
+        const auto release = qScopeGuard([phaseEnded] { phaseEnded->release(); });
         connect(
-            m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, this,
-            [&] {
-                if (first.exchange(false))
-                    phaseEnded.acquire();
+            m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, m_engine.get(),
+            [phaseEnded, first = true]() mutable {
+                if (std::exchange(first, false))
+                    phaseEnded->acquire();
             },
             Qt::DirectConnection);
         QSignalSpy finished(m_engine.get(), &SpeedTestByOokla::speedTestDidFinishDownload);
@@ -708,7 +715,7 @@ private Q_SLOTS:
         m_engine->startDownloadPhase();
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle, 12000);
         QCOMPARE(finished.count(), 0);
-        phaseEnded.release();
+        phaseEnded->release();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(m_recorder->sequence(),
                  (QStringList {"StartDownload main", "UpdateDownload SpeedTestTransfers",
