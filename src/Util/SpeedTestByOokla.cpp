@@ -535,12 +535,13 @@ void SpeedTestByOokla::startDownloadPhase()
             addresses.append(server.downloadurl);
         }
     }
+    // Before the transfers: a quick peer's bytes could otherwise be counted, and told, first.
+    Q_EMIT speedTestDidStartDownload();
     for (const QString &address : addresses) {
         if (const std::optional<QUrl> url = urlOf(address))
             m_speedTestSession.download(*url, kTransferTimeoutMs,
                                         [this](qint64 bytes) { countDownloadedBytes(bytes); });
     }
-    Q_EMIT speedTestDidStartDownload();
     QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishDownloadPhase);
 }
@@ -569,6 +570,9 @@ void SpeedTestByOokla::startUploadPhase()
     QList<QByteArray> payloads;
     for (qint64 size : uploadPayloadSizes)
         payloads.append(ZeroBytes::view(size));
+    // Before the transfers: the kernel acknowledges sent bytes at once, with no help from this
+    // thread, so updates could otherwise come first.
+    Q_EMIT speedTestDidStartUpload();
     for (const QString &address : addresses) {
         const std::optional<QUrl> url = urlOf(address);
         if (!url)
@@ -578,7 +582,6 @@ void SpeedTestByOokla::startUploadPhase()
         m_speedTestSession.upload(*url, payload, kTransferTimeoutMs,
                                   [this](qint64 bytes) { countUploadedBytes(bytes); });
     }
-    Q_EMIT speedTestDidStartUpload();
     QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishUploadPhase);
 }

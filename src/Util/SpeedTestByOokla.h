@@ -110,7 +110,7 @@ Q_SIGNALS:
     void speedTestDidFinishPing(int latencyMs);
     // On the main thread: no servers chosen, or no round trip in the phase.
     void speedTestDidFailPing();
-    // On the main thread.
+    // On the main thread, before any update of the phase.
     void speedTestDidStartDownload();
     // On the transfer session's thread, for every received chunk: the average so far. None comes
     // after the phase's result.
@@ -119,7 +119,7 @@ Q_SIGNALS:
     void speedTestDidFinishDownload(double bytesPerSecond);
     // On the main thread: no servers chosen.
     void speedTestDidFailDownload();
-    // On the main thread.
+    // On the main thread, before any update of the phase.
     void speedTestDidStartUpload();
     // On the transfer session's thread, for every acknowledged batch of body bytes: the average
     // so far. None comes after the phase's result.
