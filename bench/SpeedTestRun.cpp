@@ -62,52 +62,51 @@ int fail(const QString &message)
 }
 
 // Drives the phases in the order the main window does, and keeps the results. The phase
-// reports come on the main thread; the updates on the engine's transfer thread are ignored.
-class Driver final : public QObject, public SpeedTestByOoklaDelegate
+// results come on the main thread; the updates on the engine's transfer thread are not watched.
+class Driver final : public QObject
 {
 public:
     Driver(SpeedTestByOokla &engine, int uploadPauseMs)
         : m_engine(engine), m_uploadPauseMs(uploadPauseMs)
-    { }
+    {
+        connect(&engine, &SpeedTestByOokla::speedTestDidFinishPing, this, &Driver::finishPing);
+        connect(&engine, &SpeedTestByOokla::speedTestDidFailPing, &engine,
+                &SpeedTestByOokla::startDownloadPhase);
+        connect(&engine, &SpeedTestByOokla::speedTestDidFinishDownload, this,
+                &Driver::finishDownload);
+        connect(&engine, &SpeedTestByOokla::speedTestDidFinishUpload, this, &Driver::finishUpload);
+        for (auto failed : {&SpeedTestByOokla::speedTestDidFailDownload,
+                            &SpeedTestByOokla::speedTestDidFailUpload})
+            connect(&engine, failed, this, [] { QCoreApplication::exit(1); });
+    }
 
     std::optional<int> pingMs;
     double downloadBps = 0;
     double uploadBps = 0;
     qint64 peakUploadRssKb = -1;
 
-    void speedTestDidLoadServerList() override { }
-    void speedTestDidReceiveClientInfo(const QString &, const QString &) override { }
-    void speedTestDidLoadCachedClientInfo(const QString &) override { }
-    void speedTestDidStartPing() override { }
-    void speedTestDidFinishPing(int latency, const QString &) override
+private:
+    void finishPing(int latencyMs)
     {
-        pingMs = latency;
+        pingMs = latencyMs;
         m_engine.startDownloadPhase();
     }
-    void speedTestDidFailPing() override { m_engine.startDownloadPhase(); }
-    void speedTestDidStartDownload() override { }
-    void speedTestDidUpdateDownload(double, const QString &) override { }
-    void speedTestDidFinishDownload(double speed, const QString &) override
+    void finishDownload(double bytesPerSecond)
     {
-        downloadBps = speed;
+        downloadBps = bytesPerSecond;
         resetPeakRss();
         if (m_uploadPauseMs > 0)
-            QTimer::singleShot(m_uploadPauseMs, [this] { m_engine.startUploadPhase(); });
+            QTimer::singleShot(m_uploadPauseMs, this, [this] { m_engine.startUploadPhase(); });
         else
             m_engine.startUploadPhase();
     }
-    void speedTestDidFailDownload() override { QCoreApplication::exit(1); }
-    void speedTestDidStartUpload() override { }
-    void speedTestDidUpdateUpload(double, const QString &) override { }
-    void speedTestDidFinishUpload(double speed, const QString &) override
+    void finishUpload(double bytesPerSecond)
     {
-        uploadBps = speed;
+        uploadBps = bytesPerSecond;
         peakUploadRssKb = peakRssKb();
         QCoreApplication::exit(0);
     }
-    void speedTestDidFailUpload() override { QCoreApplication::exit(1); }
 
-private:
     SpeedTestByOokla &m_engine;
     const int m_uploadPauseMs;
 };
@@ -156,7 +155,6 @@ int main(int argc, char *argv[])
     environment.settings = &settings;
     SpeedTestByOokla engine(environment);
     Driver driver(engine, uploadPauseMs);
-    engine.setDelegate(&driver);
 
     // The servers are chosen once a list and the configuration have come in.
     QTimer poll;

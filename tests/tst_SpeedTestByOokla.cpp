@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
 #include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,18 +23,35 @@ using namespace Linkpace;
 
 namespace {
 
-// Records the engine's reports by name, and whether any came on the main thread. With its
-// engine, an update also records the engine's running total, read from within the report.
-class Recorder final : public QObject, public SpeedTestByOoklaDelegate
+// Records the engine's signals as they are emitted (connected directly), each with its
+// arguments and the thread it came on: "main", or the name of the engine's thread. Locked, since
+// several signals come on the engine's own threads (QSignalSpy is for those on the main thread).
+class Recorder final : public QObject
 {
 public:
-    explicit Recorder(const SpeedTestByOokla *engine = nullptr) : m_engine(engine) { }
+    explicit Recorder(SpeedTestByOokla &engine)
+    {
+        watch(engine, &SpeedTestByOokla::speedTestDidLoadServerList);
+        watch(engine, &SpeedTestByOokla::speedTestDidReceiveClientInfo);
+        watch(engine, &SpeedTestByOokla::speedTestDidLoadCachedClientInfo);
+        watch(engine, &SpeedTestByOokla::speedTestDidStartPing);
+        watch(engine, &SpeedTestByOokla::speedTestDidFinishPing);
+        watch(engine, &SpeedTestByOokla::speedTestDidFailPing);
+        watch(engine, &SpeedTestByOokla::speedTestDidStartDownload);
+        watch(engine, &SpeedTestByOokla::speedTestDidUpdateDownload);
+        watch(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
+        watch(engine, &SpeedTestByOokla::speedTestDidFailDownload);
+        watch(engine, &SpeedTestByOokla::speedTestDidStartUpload);
+        watch(engine, &SpeedTestByOokla::speedTestDidUpdateUpload);
+        watch(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        watch(engine, &SpeedTestByOokla::speedTestDidFailUpload);
+    }
 
     struct Event
     {
-        QString name;
+        QString name; // the signal's name after "speedTestDid"
         QVariantList arguments;
-        bool onMainThread = false;
+        QString thread;
     };
 
     QList<Event> events() const
@@ -38,14 +59,10 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_events;
     }
-    QStringList names(bool withUpdates = false) const
+    void clear()
     {
-        QStringList names;
-        for (const Event &event : events()) {
-            if (withUpdates || !event.name.startsWith(QLatin1String("update")))
-                names.append(event.name);
-        }
-        return names;
+        QMutexLocker lock(&m_mutex);
+        m_events.clear();
     }
     std::optional<Event> last(const QString &name) const
     {
@@ -56,53 +73,43 @@ public:
         }
         return std::nullopt;
     }
-    int count(const QString &name) const { return int(names(true).count(name)); }
-
-    void speedTestDidLoadServerList() override { add("serverList"); }
-    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider) override
+    int count(const QString &name) const
     {
-        add("clientInfo", {address, provider});
+        const QList<Event> all = events();
+        return int(std::count_if(all.begin(), all.end(),
+                                 [&name](const Event &event) { return event.name == name; }));
     }
-    void speedTestDidLoadCachedClientInfo(const QString &address) override
+    // "name thread" of every event, a run of equal ones (the updates) told once.
+    QStringList sequence() const
     {
-        add("cachedClientInfo", {address});
+        QStringList sequence;
+        for (const Event &event : events()) {
+            const QString entry = event.name + u' ' + event.thread;
+            if (sequence.isEmpty() || sequence.last() != entry)
+                sequence.append(entry);
+        }
+        return sequence;
     }
-    void speedTestDidStartPing() override { add("startPing"); }
-    void speedTestDidFinishPing(int latency, const QString &unit) override
-    {
-        add("finishPing", {latency, unit});
-    }
-    void speedTestDidFailPing() override { add("failPing"); }
-    void speedTestDidStartDownload() override { add("startDownload"); }
-    void speedTestDidUpdateDownload(double speed, const QString &unit) override
-    {
-        add("updateDownload",
-            {speed, unit, m_engine ? m_engine->totalDownloadedData() : QVariant()});
-    }
-    void speedTestDidFinishDownload(double speed, const QString &unit) override
-    {
-        add("finishDownload", {speed, unit});
-    }
-    void speedTestDidFailDownload() override { add("failDownload"); }
-    void speedTestDidStartUpload() override { add("startUpload"); }
-    void speedTestDidUpdateUpload(double speed, const QString &unit) override
-    {
-        add("updateUpload", {speed, unit, m_engine ? m_engine->totalUploadedData() : QVariant()});
-    }
-    void speedTestDidFinishUpload(double speed, const QString &unit) override
-    {
-        add("finishUpload", {speed, unit});
-    }
-    void speedTestDidFailUpload() override { add("failUpload"); }
 
 private:
-    void add(const QString &name, const QVariantList &arguments = {})
+    template<typename... Args>
+    void watch(SpeedTestByOokla &engine, void (SpeedTestByOokla::*signal)(Args...))
     {
-        QMutexLocker lock(&m_mutex);
-        m_events.append({name, arguments, QThread::currentThread() == qApp->thread()});
+        const QString name = QString::fromLatin1(QMetaMethod::fromSignal(signal).name())
+                                 .mid(qsizetype(strlen("speedTestDid")));
+        connect(
+            &engine, signal, this,
+            [this, name](Args... arguments) {
+                const QThread *thread = QThread::currentThread();
+                QMutexLocker lock(&m_mutex);
+                m_events.append(
+                    {name,
+                     {QVariant::fromValue(std::decay_t<Args>(arguments))...},
+                     thread == qApp->thread() ? QStringLiteral("main") : thread->objectName()});
+            },
+            Qt::DirectConnection);
     }
 
-    const SpeedTestByOokla *m_engine;
     mutable QMutex m_mutex;
     QList<Event> m_events;
 };
@@ -154,7 +161,7 @@ class tst_SpeedTestByOokla : public QObject
 {
     Q_OBJECT
 
-    // One world per test: a home, settings, a server, an engine and its observer.
+    // One world per test: a home, settings, a server, an engine and a recorder of its signals.
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<UserDefaults> m_settings;
     std::unique_ptr<LocalHttpServer> m_server;
@@ -182,8 +189,7 @@ class tst_SpeedTestByOokla : public QObject
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
-        m_recorder = std::make_unique<Recorder>(m_engine.get());
-        m_engine->setDelegate(m_recorder.get());
+        m_recorder = std::make_unique<Recorder>(*m_engine);
     }
 
     // Serves the given bodies by path; everything else 404.
@@ -218,7 +224,8 @@ class tst_SpeedTestByOokla : public QObject
         return nullptr;
     }
 
-    // Chooses the local server at `host` through a fresh list reply and configuration.
+    // Chooses the local server at `host` through a fresh list reply and configuration, and
+    // waits for every reply, so that the phases that follow have the signals to themselves.
     void chooseServerAt(const QString &host, const QString &uploadUrl)
     {
         serve(
@@ -229,6 +236,42 @@ class tst_SpeedTestByOokla : public QObject
         makeEngine();
         m_engine->prepare();
         QTRY_COMPARE(bestIds(), QStringList {"1"});
+        QTRY_COMPARE(m_recorder->count("LoadServerList"), 2);
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 1);
+        m_recorder->clear();
+    }
+
+    // An image server on a local address's port 80 for the transfer phases, with the chosen
+    // server there; null when no such address is free.
+    std::unique_ptr<LocalHttpServer> chooseImageServer()
+    {
+        auto images = imageServer();
+        if (!images)
+            return nullptr;
+        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
+        m_settings->set("Endpoints/downloadUrl", "http://" + host + "/big");
+        m_settings->set("Endpoints/pingUrl", "http://" + host + "/");
+        m_settings->set("Endpoints/pingSites", QStringList {"http://127.0.0.1"});
+        chooseServerAt(host, "http://" + host + "/upload");
+        return images;
+    }
+
+    // The test images, the large file and the upload address; `served` adds up the body bytes.
+    static void serveImages(LocalHttpServer &images, qint64 &served)
+    {
+        images.setHandler([&served](const LocalHttpServer::Request &request) {
+            static const QRegularExpression image(R"(^/speedtest/random(\d+)x(\d+)\.jpg$)");
+            const auto match = image.match(QString::fromLatin1(request.target));
+            QByteArray body;
+            if (match.hasMatch() && match.captured(1) == match.captured(2))
+                body = QByteArray(match.captured(1).toInt() * 64, 'j');
+            else if (request.target == "/big")
+                body = QByteArray(1 << 20, 'b');
+            else if (request.target != "/upload" || request.method != "POST")
+                return LocalHttpServer::answer("", 404);
+            served += body.size();
+            return LocalHttpServer::answer(body);
+        });
     }
 
 private Q_SLOTS:
@@ -273,7 +316,7 @@ private Q_SLOTS:
         m_engine->prepare();
         QTRY_COMPARE(bestIds(), (QStringList {"10", "20"}));
         // One report per list reply: the static list's 404 is a reply too.
-        QTRY_COMPARE(m_recorder->count("serverList"), 2);
+        QTRY_COMPARE(m_recorder->count("LoadServerList"), 2);
         QTRY_COMPARE(readFile(listPath("speedtest-servers.php")), list);
         QTRY_COMPARE(readFile(configPath()), config);
         // The static list answered 404: nothing parsed, nothing cached.
@@ -281,12 +324,12 @@ private Q_SLOTS:
         QCOMPARE(m_engine->serverlist().size(), 5);
         QCOMPARE(m_engine->clientLocation().client_ip, QStringLiteral("203.0.113.7"));
 
-        const auto info = m_recorder->last("clientInfo");
+        const auto info = m_recorder->last("ReceiveClientInfo");
         QVERIFY(info);
         QCOMPARE(info->arguments, (QVariantList {"203.0.113.7", "Example ISP"}));
-        QVERIFY(!info->onMainThread);
-        QVERIFY(!m_recorder->last("serverList")->onMainThread);
-        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QCOMPARE(info->thread, QStringLiteral("SpeedTestLists"));
+        QCOMPARE(m_recorder->last("LoadServerList")->thread, QStringLiteral("SpeedTestLists"));
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
 
         // Only the fixed paths were asked for, without a query.
         for (const auto &request : m_server->requests())
@@ -349,9 +392,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_server->requests().size() >= 2);
         // The list session runs one handler at a time: once a later reply is handled, the list
         // reply has been too.
-        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
         m_engine->fetchClientConfig();
-        QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 2);
         QCOMPARE(readFile(listPath("speedtest-servers.php")), good);
         QVERIFY(m_engine->serverlist().isEmpty());
         // With only the cached table, the next choice falls back to it.
@@ -389,7 +432,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_server->requests().size() >= 2);
         // As in failedRepliesKeepTheCachedCopy: a later reply on the list session is a barrier.
         m_engine->fetchClientConfig();
-        QTRY_COMPARE(m_recorder->count("clientInfo"), 2);
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 2);
         QVERIFY(m_engine->serverlist().isEmpty());
     }
 
@@ -405,13 +448,14 @@ private Q_SLOTS:
 
         m_engine->prepare();
         QTRY_COMPARE(m_engine->serverlistCache().size(), 3);
-        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
         QCOMPARE(m_engine->clientCacheLocation().client_ip, QStringLiteral("203.0.113.7"));
         QVERIFY(m_engine->serverlist().isEmpty());
-        const auto cached = m_recorder->last("cachedClientInfo");
+        const auto cached = m_recorder->last("LoadCachedClientInfo");
         QVERIFY(cached);
         QCOMPARE(cached->arguments, QVariantList {"203.0.113.7"});
-        QVERIFY(!cached->onMainThread);
+        // On the pool thread of the cache load.
+        QVERIFY(cached->thread != "main" && !cached->thread.startsWith("SpeedTest"));
         QVERIFY(!m_server->requests().size());
 
         // The next prepare chooses from the cache with the cached position (Shanghai): the two
@@ -432,10 +476,10 @@ private Q_SLOTS:
         makeEngine(QStringLiteral("DE"));
         m_engine->prepare();
         QTRY_COMPARE(m_engine->serverlistCache().size(), 3);
-        QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
         for (int i = 0; i < 3; ++i) {
             m_engine->prepare();
-            QTRY_COMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+            QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
             QTRY_COMPARE(bestIds().size(), 2);
         }
         QStringList ids = bestIds();
@@ -487,8 +531,9 @@ private Q_SLOTS:
         m_engine->startPingPhase();
         m_engine->startDownloadPhase();
         m_engine->startUploadPhase();
-        QCOMPARE(m_recorder->names(), (QStringList {"failPing", "failDownload", "failUpload"}));
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
+        QCOMPARE(m_recorder->sequence(),
+                 (QStringList {"FailPing main", "FailDownload main", "FailUpload main"}));
+        QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
     }
 
     void pingPhase_data()
@@ -512,97 +557,170 @@ private Q_SLOTS:
         m_settings->set("Endpoints/pingUrl", pingUrl);
         m_settings->set("Endpoints/pingSites", sites);
         chooseServerAt("127.0.0.1", "http://127.0.0.1/upload");
+        QSignalSpy started(m_engine.get(), &SpeedTestByOokla::speedTestDidStartPing);
+        QSignalSpy finished(m_engine.get(), &SpeedTestByOokla::speedTestDidFinishPing);
+        QSignalSpy failed(m_engine.get(), &SpeedTestByOokla::speedTestDidFailPing);
 
         m_engine->startPingPhase();
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Ping));
-        QCOMPARE(m_recorder->last("startPing")->onMainThread, true);
-        const QString end = succeeds ? "finishPing" : "failPing";
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last(end), 5000);
-        QVERIFY(m_recorder->last(end)->onMainThread);
+        QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
+        QCOMPARE(started.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 5000);
+        QCOMPARE(finished.count(), int(succeeds));
         if (succeeds) {
-            const QVariantList arguments = m_recorder->last(end)->arguments;
-            QCOMPARE(arguments.at(1), QVariant("ms"));
-            QVERIFY(arguments.at(0).toInt() >= 0 && arguments.at(0).toInt() < 100);
+            const int latencyMs = finished.first().first().toInt();
+            QVERIFY(latencyMs >= 0 && latencyMs < 100);
             // One echo per pinger every half second over two seconds.
             QVERIFY(m_engine->pingResults().size() >= 2);
         }
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Ping));
+        QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
     }
 
-    void downloadAndUpload()
+    // A whole test as the main window runs it, each phase started by the result of the one
+    // before: every signal in its order on its thread, the requests, the speeds, and totals read
+    // from within the updates by a receiver connected directly.
+    void wholeRun()
     {
-        auto images = imageServer();
+        auto images = chooseImageServer();
         if (!images)
             QSKIP("no local address with port 80 free (needs root)");
-        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
         qint64 served = 0;
-        images->setHandler([&served](const LocalHttpServer::Request &request) {
-            static const QRegularExpression image(R"(^/speedtest/random(\d+)x(\d+)\.jpg$)");
-            const auto match = image.match(QString::fromLatin1(request.target));
-            QByteArray body;
-            if (match.hasMatch() && match.captured(1) == match.captured(2))
-                body = QByteArray(match.captured(1).toInt() * 64, 'j');
-            else if (request.target == "/big")
-                body = QByteArray(1 << 20, 'b');
-            else if (request.target != "/upload" || request.method != "POST")
-                return LocalHttpServer::answer("", 404);
-            served += body.size();
-            return LocalHttpServer::answer(body);
-        });
-        m_settings->set("Endpoints/downloadUrl", "http://" + host + "/big");
-        chooseServerAt(host, "http://" + host + "/upload");
+        serveImages(*images, served);
+        SpeedTestByOokla *engine = m_engine.get();
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, engine,
+                &SpeedTestByOokla::startDownloadPhase);
+        connect(engine, &SpeedTestByOokla::speedTestDidFailPing, engine,
+                &SpeedTestByOokla::startDownloadPhase);
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
+                &SpeedTestByOokla::startUploadPhase);
+        // Shared with the readers, which run on the transfer thread as long as the engine lives.
+        struct Totals
+        {
+            QMutex mutex;
+            QList<qint64> download;
+            QList<qint64> upload;
+        };
+        const auto totals = std::make_shared<Totals>();
+        const auto readTotals = [engine, totals](QList<qint64> Totals::*seen,
+                                                 qint64 (SpeedTestByOokla::*read)() const) {
+            return [engine, totals, seen, read] {
+                const qint64 total = (engine->*read)();
+                QMutexLocker lock(&totals->mutex);
+                ((*totals).*seen).append(total);
+            };
+        };
+        connect(engine, &SpeedTestByOokla::speedTestDidUpdateDownload, engine,
+                readTotals(&Totals::download, &SpeedTestByOokla::totalDownloadedData),
+                Qt::DirectConnection);
+        connect(engine, &SpeedTestByOokla::speedTestDidUpdateUpload, engine,
+                readTotals(&Totals::upload, &SpeedTestByOokla::totalUploadedData),
+                Qt::DirectConnection);
+        QSignalSpy finished(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
 
-        m_engine->startDownloadPhase();
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Download));
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishDownload"), 12000);
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
-        const QList<LocalHttpServer::Request> downloads = images->requests();
-        QCOMPARE(downloads.size(), 20);
+        engine->startPingPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 25000);
+        QCOMPARE(engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
+        const QString pingEnd = icmpSocketsAllowed() ? "FinishPing" : "FailPing";
+        QCOMPARE(m_recorder->sequence(),
+                 (QStringList {"StartPing main", pingEnd + " main", "StartDownload main",
+                               "UpdateDownload SpeedTestTransfers", "FinishDownload main",
+                               "StartUpload main", "UpdateUpload SpeedTestTransfers",
+                               "FinishUpload main"}));
+
+        const QList<LocalHttpServer::Request> requests = images->requests();
+        QCOMPARE(requests.size(), 20 + 14);
+        const QList<LocalHttpServer::Request> downloads = requests.mid(0, 20);
         QCOMPARE(std::count_if(downloads.begin(), downloads.end(),
                                [](const auto &request) { return request.target == "/big"; }),
                  10);
         for (const auto &request : downloads)
             QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
-        const auto finish = m_recorder->last("finishDownload");
-        QVERIFY(finish->onMainThread);
-        QCOMPARE(finish->arguments.at(1), QVariant("Mbps"));
         // Every byte arrived well before the end: the average over the time they took.
-        const double speed = finish->arguments.at(0).toDouble();
-        QVERIFY2(speed >= served / 8.5, qPrintable(QString::number(speed)));
-        QVERIFY(!m_recorder->last("updateDownload")->onMainThread);
-
-        served = 0;
-        m_engine->startUploadPhase();
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Upload));
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishUpload"), 12000);
-        const QList<LocalHttpServer::Request> uploads = images->requests().mid(20);
-        QCOMPARE(uploads.size(), 14);
+        const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
+        QVERIFY2(downloadSpeed >= served / 8.5, qPrintable(QString::number(downloadSpeed)));
         qint64 sent = 0;
-        for (const auto &request : uploads) {
+        for (const auto &request : requests.mid(20)) {
             QCOMPARE(request.method, QByteArray("POST"));
             QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
             sent += request.bodySize;
         }
-        const double uploadSpeed = m_recorder->last("finishUpload")->arguments.at(0).toDouble();
+        const double uploadSpeed = finished.first().first().toDouble();
         QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
-        QVERIFY(!m_recorder->last("updateUpload")->onMainThread);
-        // An observer may read the totals from within an update.
-        QCOMPARE(m_recorder->last("updateUpload")->arguments.at(2).toLongLong(),
-                 m_engine->totalUploadedData());
-        QCOMPARE(m_recorder->last("updateDownload")->arguments.at(2).toLongLong(),
-                 m_engine->totalDownloadedData());
-        QCOMPARE(m_engine->speedTestPhase(), int(SpeedTestByOokla::Idle));
-        // The upload's answers are not counted as download.
-        // No speed update comes after its phase's final result.
-        const QStringList all = m_recorder->names(true);
-        QVERIFY(all.lastIndexOf("updateDownload") < all.indexOf("finishDownload"));
-        QVERIFY(all.lastIndexOf("updateUpload") < all.indexOf("finishUpload"));
-        // (Each list reply, the static list's error answer included, tells of the list.)
-        QStringList phases = m_recorder->names();
-        phases.removeAll("clientInfo");
-        phases.removeAll("serverList");
-        QCOMPARE(phases,
-                 (QStringList {"startDownload", "finishDownload", "startUpload", "finishUpload"}));
+
+        // Each update's reader saw the count behind it: growing, and the last one is the total.
+        QMutexLocker lock(&totals->mutex);
+        QCOMPARE(totals->download.size(), m_recorder->count("UpdateDownload"));
+        QCOMPARE(totals->upload.size(), m_recorder->count("UpdateUpload"));
+        QVERIFY(std::is_sorted(totals->download.begin(), totals->download.end()));
+        QVERIFY(std::is_sorted(totals->upload.begin(), totals->upload.end()));
+        QCOMPARE(totals->download.last(), engine->totalDownloadedData());
+        QCOMPARE(totals->upload.last(), engine->totalUploadedData());
+    }
+
+    // A receiver on the main thread that goes away while the updates come gets nothing more.
+    void receiverDestroyedMidPhase()
+    {
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        qint64 served = 0;
+        serveImages(*images, served);
+        auto receiver = std::make_unique<QObject>();
+        int calls = 0;
+        bool destroyed = false;
+        int callsAfterDestruction = 0;
+        for (auto signal : {&SpeedTestByOokla::speedTestDidUpdateDownload,
+                            &SpeedTestByOokla::speedTestDidFinishDownload}) {
+            connect(m_engine.get(), signal, receiver.get(),
+                    [&](double) { ++(destroyed ? callsAfterDestruction : calls); });
+        }
+        // Connected after the receiver: runs right after its first update. Goes first, with the
+        // test's locals.
+        QObject destroyer;
+        connect(m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, &destroyer, [&] {
+            receiver.reset();
+            destroyed = true;
+        });
+        QSignalSpy finished(m_engine.get(), &SpeedTestByOokla::speedTestDidFinishDownload);
+
+        m_engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 12000);
+        QVERIFY(destroyed);
+        QCOMPARE(calls, 1);
+        QCOMPARE(callsAfterDestruction, 0);
+        // Updates went on after it was gone.
+        QVERIFY(m_recorder->count("UpdateDownload") > 1);
+    }
+
+    // An update under way when its phase ends, its receiver connected directly: the result
+    // waits for it to return, and the main thread does not.
+    void resultWaitsForUpdateUnderWay()
+    {
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        qint64 served = 0;
+        serveImages(*images, served);
+        // Shared with the receiver on the transfer thread, which may outlive this function.
+        const auto phaseEnded = std::make_shared<QSemaphore>();
+        const auto release = qScopeGuard([phaseEnded] { phaseEnded->release(); });
+        connect(
+            m_engine.get(), &SpeedTestByOokla::speedTestDidUpdateDownload, m_engine.get(),
+            [phaseEnded, first = true]() mutable {
+                if (std::exchange(first, false))
+                    phaseEnded->acquire();
+            },
+            Qt::DirectConnection);
+        QSignalSpy finished(m_engine.get(), &SpeedTestByOokla::speedTestDidFinishDownload);
+
+        m_engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle, 12000);
+        QCOMPARE(finished.count(), 0);
+        phaseEnded->release();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(m_recorder->sequence(),
+                 (QStringList {"StartDownload main", "UpdateDownload SpeedTestTransfers",
+                               "FinishDownload main"}));
+        QCOMPARE(m_recorder->count("UpdateDownload"), 1);
     }
 
     void badServerEndsOnTime_data()
@@ -615,19 +733,18 @@ private Q_SLOTS:
     void badServerEndsOnTime()
     {
         QFETCH(int, kind);
-        auto images = imageServer();
+        auto images = chooseImageServer();
         if (!images)
             QSKIP("no local address with port 80 free (needs root)");
-        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
         images->setHandler([kind](const LocalHttpServer::Request &) {
             LocalHttpServer::Response response;
             response.kind = LocalHttpServer::Response::Kind(kind);
             return response;
         });
-        chooseServerAt(host, "http://" + host + "/upload");
+        QSignalSpy finished(m_engine.get(), &SpeedTestByOokla::speedTestDidFinishDownload);
         m_engine->startDownloadPhase();
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->last("finishDownload"), 12000);
-        QCOMPARE(m_recorder->last("finishDownload")->arguments.at(0).toDouble(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 12000);
+        QCOMPARE(finished.first().first().toDouble(), 0.0);
         // The end cancels the transfers for real: their connections close.
         QTRY_COMPARE(images->openConnections(), 0);
     }

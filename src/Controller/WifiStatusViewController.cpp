@@ -84,11 +84,6 @@ WifiStatusViewController::WifiStatusViewController(Services services, QWidget *p
 {
 }
 
-WifiStatusViewController::~WifiStatusViewController()
-{
-    m_speedTest->clearDelegate();
-}
-
 QLabel *WifiStatusViewController::outlet(const char *name) const
 {
     return findChild<QLabel *>(QLatin1String(name));
@@ -197,13 +192,8 @@ void WifiStatusViewController::speedTestDidReceiveClientInfo(const QString &addr
 {
     if (address.isEmpty())
         return;
-    QPointer<WifiStatusViewController> self(this);
-    Dispatch::mainAsync([self, address, provider] {
-        if (!self)
-            return;
-        self->setText("publicIPValue", displayText(address));
-        self->setText("ispValue", displayText(provider));
-    });
+    setText("publicIPValue", displayText(address));
+    setText("ispValue", displayText(provider));
 }
 
 void WifiStatusViewController::viewWillAppear()
@@ -234,7 +224,9 @@ void WifiStatusViewController::viewDidAppear()
 {
     localizeCaptions();
     m_speedTest->fetchClientConfig();
-    m_speedTest->setDelegate(this);
+    // Connected once, on the first appearance; delivered on this thread.
+    connect(m_speedTest.get(), &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
+            &WifiStatusViewController::speedTestDidReceiveClientInfo, Qt::UniqueConnection);
     activateWindow();
     raise();
 }

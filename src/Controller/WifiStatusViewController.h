@@ -2,7 +2,6 @@
 
 #include "Platform/LoginItem.h"
 #include "Util/SpeedTestByOokla.h"
-#include "Util/SpeedTestByOoklaDelegate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +21,7 @@ class WifiClient;
 
 // The popover under the tray item: the current link, the addresses behind it, the live traffic
 // and a settings menu. A frameless popup; made once, shown and hidden with the tray item.
-class WifiStatusViewController final : public QWidget, public SpeedTestByOoklaDelegate
+class WifiStatusViewController final : public QWidget
 {
     Q_OBJECT
 
@@ -43,7 +42,6 @@ public:
     static WifiStatusViewController *fromStoryboard(Services services);
 
     WifiStatusViewController(Services services, QWidget *parent);
-    ~WifiStatusViewController() override;
 
     QLabel *outlet(const char *name) const;
     SpeedTestByOokla &speedTest() { return *m_speedTest; }
@@ -57,21 +55,9 @@ public:
     QMenu *statusSettingMenu();
     void autoLogin(bool checked);
 
-    // Engine callbacks: only the client information matters here.
-    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider) override;
-    void speedTestDidLoadServerList() override { }
-    void speedTestDidLoadCachedClientInfo(const QString &) override { }
-    void speedTestDidStartPing() override { }
-    void speedTestDidFinishPing(int, const QString &) override { }
-    void speedTestDidFailPing() override { }
-    void speedTestDidStartDownload() override { }
-    void speedTestDidUpdateDownload(double, const QString &) override { }
-    void speedTestDidFinishDownload(double, const QString &) override { }
-    void speedTestDidFailDownload() override { }
-    void speedTestDidStartUpload() override { }
-    void speedTestDidUpdateUpload(double, const QString &) override { }
-    void speedTestDidFinishUpload(double, const QString &) override { }
-    void speedTestDidFailUpload() override { }
+    // The engine's fresh client information, the only engine signal that matters here; runs on
+    // the popover's thread.
+    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
 
 Q_SIGNALS:
     // The user asked for the main window.

@@ -61,8 +61,6 @@ QList<std::optional<QUrl>> serverListUrls(const Endpoints &endpoints)
 
 } // namespace
 
-const QString SpeedTestByOokla::pingUnit = QStringLiteral("ms");
-const QString SpeedTestByOokla::dataUnit = QStringLiteral("Mbps");
 const QList<int> SpeedTestByOokla::downloadPath = {350,  500,  750,  1000, 1500,
                                                    2000, 2500, 3000, 3500, 4000};
 const QList<qint64> SpeedTestByOokla::uploadPayloadSizes = {32768,  65536,   131072,     262144,
@@ -102,6 +100,10 @@ SpeedTestByOokla::SpeedTestByOokla(Environment environment)
 
 SpeedTestByOokla::~SpeedTestByOokla()
 {
+    // First: a reply or a transfer's count could otherwise reach the engine, and emit, while
+    // its members come apart.
+    m_speedTestSession.stop();
+    m_getServerInfoSession.stop();
     QMutexLocker lock(&m_backgroundMutex);
     while (m_backgroundJobs > 0)
         m_backgroundDone.wait(&m_backgroundMutex);
@@ -119,22 +121,6 @@ void SpeedTestByOokla::background(Dispatch::Priority priority, std::function<voi
         if (--m_backgroundJobs == 0)
             m_backgroundDone.wakeAll();
     });
-}
-
-void SpeedTestByOokla::setDelegate(QObject *object, SpeedTestByOoklaDelegate *delegate)
-{
-    QMutexLocker lock(&m_delegateMutex);
-    m_delegateObject = object;
-    m_delegate = delegate;
-}
-
-template<typename Call> void SpeedTestByOokla::tellDelegate(Call call)
-{
-    // Held through the call: an observer that goes away clears itself first (setDelegate), and
-    // that waits for a call in progress to end.
-    QMutexLocker lock(&m_delegateMutex);
-    if (m_delegateObject)
-        call(m_delegate);
 }
 
 QList<ServerInfo> SpeedTestByOokla::bestSpeedTestServers() const
@@ -184,14 +170,14 @@ qint64 SpeedTestByOokla::totalUploadedData() const
 void SpeedTestByOokla::prepare()
 {
     // Taken here rather than on the pool thread, so two quick calls cannot both load the cache.
-    int idle = Idle;
-    if (m_speedTestPhase.compare_exchange_strong(idle, LoadingCache)) {
+    Phase idle = Phase::Idle;
+    if (m_speedTestPhase.compare_exchange_strong(idle, Phase::LoadingCache)) {
         background(Dispatch::Priority::Utility, [this] {
             loadCachedReplies(m_serverListFolder, &SpeedTestByOokla::parseServerList);
             loadCachedReplies(m_serverConfigFolder, &SpeedTestByOokla::parseConfig);
             // A phase started meanwhile keeps its value, or it would stop counting bytes.
-            int loading = LoadingCache;
-            m_speedTestPhase.compare_exchange_strong(loading, Idle);
+            Phase loading = Phase::LoadingCache;
+            m_speedTestPhase.compare_exchange_strong(loading, Phase::Idle);
         });
     }
     background(Dispatch::Priority::Default, [this] {
@@ -293,8 +279,7 @@ void SpeedTestByOokla::handleServerListReply(const NetworkSession::Reply &reply,
     }
     const bool parsed = !reply.error && parseServerList(reply.data, false);
     chooseBestServers();
-    tellDelegate(
-        [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidLoadServerList(); });
+    Q_EMIT speedTestDidLoadServerList();
     // A reply that gave no server would replace a good copy with nothing.
     if (parsed)
         writeCache(m_serverListFolder, url.fileName(), reply.data);
@@ -410,13 +395,9 @@ bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)
         (cached ? m_clientCacheLocation : m_clientLocation) = client;
     }
     if (cached)
-        tellDelegate([&client](SpeedTestByOoklaDelegate *delegate) {
-            delegate->speedTestDidLoadCachedClientInfo(client.client_ip);
-        });
+        Q_EMIT speedTestDidLoadCachedClientInfo(client.client_ip);
     else
-        tellDelegate([&client](SpeedTestByOoklaDelegate *delegate) {
-            delegate->speedTestDidReceiveClientInfo(client.client_ip, client.isp);
-        });
+        Q_EMIT speedTestDidReceiveClientInfo(client.client_ip, client.isp);
     return true;
 }
 
@@ -478,14 +459,14 @@ QList<ServerInfo> SpeedTestByOokla::pickServersByDistance(const QHash<QString, S
 void SpeedTestByOokla::startPingPhase()
 {
     if (bestSpeedTestServers().isEmpty()) {
-        tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailPing(); });
+        Q_EMIT speedTestDidFailPing();
         return;
     }
-    m_speedTestPhase = Ping;
+    m_speedTestPhase = Phase::Ping;
     m_pingResults.clear();
     m_speedTestSession.cancelAll();
     startPingers();
-    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartPing(); });
+    Q_EMIT speedTestDidStartPing();
     // Precise: Qt lets a coarse timer of seconds end up to 5 % early or late.
     QTimer::singleShot(kPingPhaseMs, Qt::PreciseTimer, this, &SpeedTestByOokla::finishPingPhase);
 }
@@ -526,24 +507,21 @@ void SpeedTestByOokla::finishPingPhase()
         pinger->stop();
     m_pingers.clear();
     if (m_pingResults.isEmpty()) {
-        tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailPing(); });
+        Q_EMIT speedTestDidFailPing();
         return;
     }
     const int best = *std::min_element(m_pingResults.begin(), m_pingResults.end());
-    tellDelegate([best](SpeedTestByOoklaDelegate *delegate) {
-        delegate->speedTestDidFinishPing(best, pingUnit);
-    });
+    Q_EMIT speedTestDidFinishPing(best);
 }
 
 void SpeedTestByOokla::startDownloadPhase()
 {
     const QList<ServerInfo> servers = bestSpeedTestServers();
     if (servers.isEmpty()) {
-        tellDelegate(
-            [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailDownload(); });
+        Q_EMIT speedTestDidFailDownload();
         return;
     }
-    m_speedTestPhase = Download;
+    m_speedTestPhase = Phase::Download;
     resetCounter(m_download);
     m_speedTestSession.cancelAll();
     QStringList addresses;
@@ -557,33 +535,30 @@ void SpeedTestByOokla::startDownloadPhase()
             addresses.append(server.downloadurl);
         }
     }
+    // Before the transfers: a quick peer's bytes could otherwise be counted, and told, first.
+    Q_EMIT speedTestDidStartDownload();
     for (const QString &address : addresses) {
         if (const std::optional<QUrl> url = urlOf(address))
             m_speedTestSession.download(*url, kTransferTimeoutMs,
                                         [this](qint64 bytes) { countDownloadedBytes(bytes); });
     }
-    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartDownload(); });
     QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishDownloadPhase);
 }
 
 void SpeedTestByOokla::finishDownloadPhase()
 {
-    const double speed = finishTransferPhase(m_download);
-    tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
-        delegate->speedTestDidFinishDownload(speed, dataUnit);
-    });
+    finishTransferPhase(m_download, &SpeedTestByOokla::speedTestDidFinishDownload);
 }
 
 void SpeedTestByOokla::startUploadPhase()
 {
     const QList<ServerInfo> servers = bestSpeedTestServers();
     if (servers.isEmpty()) {
-        tellDelegate(
-            [](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidFailUpload(); });
+        Q_EMIT speedTestDidFailUpload();
         return;
     }
-    m_speedTestPhase = Upload;
+    m_speedTestPhase = Phase::Upload;
     resetCounter(m_upload);
     m_speedTestSession.cancelAll();
     QStringList addresses;
@@ -595,6 +570,9 @@ void SpeedTestByOokla::startUploadPhase()
     QList<QByteArray> payloads;
     for (qint64 size : uploadPayloadSizes)
         payloads.append(ZeroBytes::view(size));
+    // Before the transfers: the kernel acknowledges sent bytes at once, with no help from this
+    // thread, so updates could otherwise come first.
+    Q_EMIT speedTestDidStartUpload();
     for (const QString &address : addresses) {
         const std::optional<QUrl> url = urlOf(address);
         if (!url)
@@ -604,30 +582,38 @@ void SpeedTestByOokla::startUploadPhase()
         m_speedTestSession.upload(*url, payload, kTransferTimeoutMs,
                                   [this](qint64 bytes) { countUploadedBytes(bytes); });
     }
-    tellDelegate([](SpeedTestByOoklaDelegate *delegate) { delegate->speedTestDidStartUpload(); });
     QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishUploadPhase);
 }
 
 void SpeedTestByOokla::finishUploadPhase()
 {
-    const double speed = finishTransferPhase(m_upload);
-    tellDelegate([speed](SpeedTestByOoklaDelegate *delegate) {
-        delegate->speedTestDidFinishUpload(speed, dataUnit);
-    });
+    finishTransferPhase(m_upload, &SpeedTestByOokla::speedTestDidFinishUpload);
 }
 
-double SpeedTestByOokla::finishTransferPhase(TransferCounter &counter)
+void SpeedTestByOokla::finishTransferPhase(TransferCounter &counter, SpeedSignal result)
 {
-    double speed;
     {
-        // Under the counters' lock, which every update takes too: none comes after this.
+        // The phase ends in the same hold of the lock in which every update tests it: from here
+        // on none starts, and the result waits for those already under way.
         QMutexLocker lock(&m_countersMutex);
-        m_speedTestPhase = Idle;
-        speed = counter.speed;
+        m_speedTestPhase = Phase::Idle;
+        m_pendingResults.append([this, result, speed = counter.speed] {
+            Q_EMIT(this->*result)(speed);
+        });
+        if (m_updatesInFlight == 0)
+            postResults();
     }
     m_speedTestSession.cancelAll();
-    return speed;
+}
+
+void SpeedTestByOokla::postResults()
+{
+    // Queued even when no update is under way: the updates already queued to receivers on the
+    // main thread then reach them before the result does.
+    for (std::function<void()> &result : m_pendingResults)
+        QMetaObject::invokeMethod(this, std::move(result), Qt::QueuedConnection);
+    m_pendingResults.clear();
 }
 
 void SpeedTestByOokla::resetCounter(TransferCounter &counter)
@@ -638,33 +624,39 @@ void SpeedTestByOokla::resetCounter(TransferCounter &counter)
     counter.speed = 0;
 }
 
-void SpeedTestByOokla::count(TransferCounter &counter, Phase phase, qint64 bytes, Update update)
+void SpeedTestByOokla::count(TransferCounter &counter, Phase phase, qint64 bytes,
+                             SpeedSignal update)
 {
-    // Counted and told under the counters' lock, so the phase cannot end in between and no
-    // update reaches the observer after the final result.
+    double speed = 0;
+    {
+        QMutexLocker lock(&m_countersMutex);
+        if (m_speedTestPhase != phase)
+            return;
+        counter.total += bytes;
+        const double elapsed = double(counter.startTime.nsecsElapsed()) / 1e9;
+        if (elapsed <= 0)
+            return;
+        // The average over the phase so far.
+        counter.speed = double(counter.total) / elapsed;
+        speed = counter.speed;
+        ++m_updatesInFlight;
+    }
+    // Without the lock: a receiver may read the totals, and the phase may end meanwhile (its
+    // result then waits for this update).
+    Q_EMIT(this->*update)(speed);
     QMutexLocker lock(&m_countersMutex);
-    if (m_speedTestPhase != phase)
-        return;
-    counter.total += bytes;
-    const double elapsed = double(counter.startTime.nsecsElapsed()) / 1e9;
-    if (elapsed <= 0)
-        return;
-    // The average over the phase so far.
-    counter.speed = double(counter.total) / elapsed;
-    const double speed = counter.speed;
-    tellDelegate([update, speed](SpeedTestByOoklaDelegate *delegate) {
-        (delegate->*update)(speed, dataUnit);
-    });
+    if (--m_updatesInFlight == 0)
+        postResults();
 }
 
 void SpeedTestByOokla::countDownloadedBytes(qint64 bytes)
 {
-    count(m_download, Download, bytes, &SpeedTestByOoklaDelegate::speedTestDidUpdateDownload);
+    count(m_download, Phase::Download, bytes, &SpeedTestByOokla::speedTestDidUpdateDownload);
 }
 
 void SpeedTestByOokla::countUploadedBytes(qint64 bytes)
 {
-    count(m_upload, Upload, bytes, &SpeedTestByOoklaDelegate::speedTestDidUpdateUpload);
+    count(m_upload, Phase::Upload, bytes, &SpeedTestByOokla::speedTestDidUpdateUpload);
 }
 
 } // namespace Linkpace

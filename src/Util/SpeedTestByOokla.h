@@ -5,7 +5,6 @@
 #include "Util/NetworkSession.h"
 #include "Util/ServerInfo.h"
 #include "Util/SimplePinger.h"
-#include "Util/SpeedTestByOoklaDelegate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,12 +12,11 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QWaitCondition>
 
 #include <atomic>
-#include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,14 +27,19 @@ class UserDefaults;
 
 // The speed-test engine: prepares by loading the cached server lists and client configuration
 // and fetching fresh ones, chooses the servers, and on request runs one of three phases against
-// them (ping, download, upload), each ending by itself. The phases are not chained: the observer
+// them (ping, download, upload), each ending by itself. The phases are not chained: an observer
 // starts the next. Phase starts are called on the main thread.
+//
+// The engine may be shared: every receiver gets every signal. A receiver connected with a context
+// object gets a signal on that object's thread; one connected directly runs on the thread named
+// at the signal and must not block it (the updates come for every chunk).
 class SpeedTestByOokla final : public QObject, public SimplePingerDelegate
 {
     Q_OBJECT
 
 public:
-    enum Phase : int { Idle = -1, LoadingCache = 77, Ping = 0, Download = 1, Upload = 2 };
+    enum class Phase : int { Idle = -1, LoadingCache = 77, Ping = 0, Download = 1, Upload = 2 };
+    Q_ENUM(Phase)
 
     // What the engine takes from its surroundings; standard() is the application's.
     struct Environment
@@ -55,25 +58,13 @@ public:
     explicit SpeedTestByOokla(Environment environment);
     ~SpeedTestByOokla() override;
 
-    static const QString pingUnit;
-    static const QString dataUnit;
     static const QList<int> downloadPath;
     static const QList<qint64> uploadPayloadSizes;
     // How long each phase runs before it reports its result.
     static constexpr int kPingPhaseMs = 2000;
     static constexpr int kTransferPhaseMs = 8500;
 
-    // The observer is held weakly: it is dropped when the object is destroyed.
-    template<typename T>
-    requires std::derived_from<T, QObject> && std::derived_from<T, SpeedTestByOoklaDelegate>
-    void setDelegate(T *delegate)
-    {
-        setDelegate(static_cast<QObject *>(delegate),
-                    static_cast<SpeedTestByOoklaDelegate *>(delegate));
-    }
-    void clearDelegate() { setDelegate(nullptr, nullptr); }
-
-    int speedTestPhase() const { return m_speedTestPhase.load(); }
+    Phase speedTestPhase() const { return m_speedTestPhase.load(); }
     QList<ServerInfo> bestSpeedTestServers() const;
     QHash<QString, ServerInfo> serverlist() const;
     QHash<QString, ServerInfo> serverlistCache() const;
@@ -84,7 +75,8 @@ public:
     QString serverListFolder() const { return m_serverListFolder; }
     QString serverConfigFolder() const { return m_serverConfigFolder; }
     QList<int> pingResults() const { return m_pingResults; }
-    // Bytes counted by the latest download and upload phases.
+    // Bytes counted by the latest download and upload phases. A receiver of an update may read
+    // them from within it, and sees the count that the update tells of.
     qint64 totalDownloadedData() const;
     qint64 totalUploadedData() const;
 
@@ -104,13 +96,42 @@ public:
 
     void didReportLatency(SimplePinger *pinger, int latencyMs) override;
 
+Q_SIGNALS:
+    // On the list session's thread: a fresh server-list reply was handled (once per reply) and
+    // the servers chosen again.
+    void speedTestDidLoadServerList();
+    // On the list session's thread: a fresh client configuration was read.
+    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
+    // On the cache load's pool thread: the cached client configuration was read.
+    void speedTestDidLoadCachedClientInfo(const QString &address);
+    // On the main thread.
+    void speedTestDidStartPing();
+    // On the main thread: the shortest round trip of the phase.
+    void speedTestDidFinishPing(int latencyMs);
+    // On the main thread: no servers chosen, or no round trip in the phase.
+    void speedTestDidFailPing();
+    // On the main thread, before any update of the phase.
+    void speedTestDidStartDownload();
+    // On the transfer session's thread, for every received chunk: the average so far. None comes
+    // after the phase's result.
+    void speedTestDidUpdateDownload(double bytesPerSecond);
+    // On the main thread, queued behind the updates already queued there: the last average.
+    void speedTestDidFinishDownload(double bytesPerSecond);
+    // On the main thread: no servers chosen.
+    void speedTestDidFailDownload();
+    // On the main thread, before any update of the phase.
+    void speedTestDidStartUpload();
+    // On the transfer session's thread, for every acknowledged batch of body bytes: the average
+    // so far. None comes after the phase's result.
+    void speedTestDidUpdateUpload(double bytesPerSecond);
+    // On the main thread, queued behind the updates already queued there: the last average.
+    void speedTestDidFinishUpload(double bytesPerSecond);
+    // On the main thread: no servers chosen.
+    void speedTestDidFailUpload();
+
 private:
     // True when the bytes parsed into something usable.
     using Parser = bool (SpeedTestByOokla::*)(const QByteArray &bytes, bool cached);
-
-    void setDelegate(QObject *object, SpeedTestByOoklaDelegate *delegate);
-    // Calls the observer, if one is set, outside the lock.
-    template<typename Call> void tellDelegate(Call call);
 
     void startPingers();
     void finishPingPhase();
@@ -123,12 +144,15 @@ private:
         double speed = 0; // bytes per second so far
     };
     void resetCounter(TransferCounter &counter);
-    // Adds bytes of `phase` and tells the observer the new speed through `update`; nothing when
-    // the phase is another or no time has passed yet.
-    using Update = void (SpeedTestByOoklaDelegate::*)(double speed, const QString &unit);
-    void count(TransferCounter &counter, Phase phase, qint64 bytes, Update update);
-    // Ends a download or upload phase; the last speed.
-    double finishTransferPhase(TransferCounter &counter);
+    using SpeedSignal = void (SpeedTestByOokla::*)(double bytesPerSecond);
+    // Adds bytes of `phase` and emits the new speed through `update`; nothing when the phase is
+    // another or no time has passed yet.
+    void count(TransferCounter &counter, Phase phase, qint64 bytes, SpeedSignal update);
+    // Ends a download or upload phase and emits its last speed through `result`, once the updates
+    // being emitted are out.
+    void finishTransferPhase(TransferCounter &counter, SpeedSignal result);
+    // Queues the waiting results on the main thread; under m_countersMutex.
+    void postResults();
     void countDownloadedBytes(qint64 bytes);
     void countUploadedBytes(qint64 bytes);
 
@@ -147,12 +171,8 @@ private:
     void background(Dispatch::Priority priority, std::function<void()> work);
 
     const Environment m_environment;
-    // Recursive: an observer may start the next phase from within a call.
-    mutable QRecursiveMutex m_delegateMutex;
-    QPointer<QObject> m_delegateObject;
-    SpeedTestByOoklaDelegate *m_delegate = nullptr;
 
-    std::atomic<int> m_speedTestPhase {Idle};
+    std::atomic<Phase> m_speedTestPhase {Phase::Idle};
     const QList<std::optional<QUrl>> m_speedtestServerUrls;
     const std::optional<QUrl> m_speedtestConfigUrl;
     const QString m_serverListFolder;
@@ -175,10 +195,14 @@ private:
     QList<int> m_pingResults;
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
-    // Recursive: the updates are told under it, and an observer may read the totals then.
-    mutable QRecursiveMutex m_countersMutex;
+    // Never held while a signal is emitted.
+    mutable QMutex m_countersMutex;
     TransferCounter m_download;
     TransferCounter m_upload;
+    // Updates being emitted, counted with the phase test that let them through; a phase's result
+    // waits in m_pendingResults until they are out.
+    int m_updatesInFlight = 0;
+    QList<std::function<void()>> m_pendingResults;
 
     QMutex m_backgroundMutex;
     QWaitCondition m_backgroundDone;
