@@ -37,7 +37,7 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
 {
     return {{&WifiClient::shared(), &NetworkInfo::sharedInstance(), sampler,
              &UserDefaults::standard(), LoginItem::standard(), &DesktopNotifications::shared(),
-             SpeedTestByOokla::Environment::standard()},
+             &SpeedTestByOokla::shared()},
             QDBusConnection::sessionBus(),
             &UsageReporter::shared(),
             &NetworkInfoDetector::shared()};

@@ -38,7 +38,7 @@ public:
     struct Services
     {
         // What the delegate shares with its popover (Wi-Fi, link facade, settings, launch at
-        // login, notifications, the popover's engine).
+        // login, notifications, the speed-test engine).
         WifiStatusViewController::Services shared;
         QDBusConnection bus = QDBusConnection(QString());
         UsageReporter *reporter = nullptr;

@@ -45,6 +45,7 @@ struct World
     // A reading every second of the test's own clock, whenever the sampler reads.
     qint64 clockMs = 0;
     LinkSampler sampler;
+    std::unique_ptr<SpeedTestByOokla> engine;
 
     explicit World(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
         : wifi(sceneClient(scene))
@@ -54,20 +55,21 @@ struct World
         counters->answers = {TrafficTotals {1000, 500},
                              TrafficTotals {1000 + 1536, 500 + 3 * 1024 * 1024 / 2}};
         defaults.set(UsageReporter::kSecretSetting, "test-secret");
-        // The popover's private engine asks nothing of the network here.
+        // The engine asks nothing of the network here.
         for (const char *key :
              {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
             defaults.set(QStringLiteral("Endpoints/") + key, "");
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(dir.path());
+        environment.settings = &defaults;
+        engine = std::make_unique<SpeedTestByOokla>(environment);
     }
 
     AppDelegate::Services services()
     {
-        SpeedTestByOokla::Environment engine;
-        engine.home = QDir(dir.path());
-        engine.settings = &defaults;
         return {{wifi.get(), &networkInfo, &sampler, &defaults,
                  LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
-                 nullptr, engine},
+                 nullptr, engine.get()},
                 bus.connect("app"),
                 &reporter,
                 nullptr};

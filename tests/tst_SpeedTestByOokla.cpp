@@ -105,7 +105,7 @@ private:
                 m_events.append(
                     {name,
                      {QVariant::fromValue(std::decay_t<Args>(arguments))...},
-                     thread == qApp->thread() ? QStringLiteral("main") : thread->objectName()});
+                     thread == QCoreApplication::instance()->thread() ? QStringLiteral("main") : thread->objectName()});
             },
             Qt::DirectConnection);
     }

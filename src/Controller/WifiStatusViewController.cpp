@@ -80,7 +80,6 @@ WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services serv
 WifiStatusViewController::WifiStatusViewController(Services services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_speedTest(std::make_unique<SpeedTestByOokla>(m_services.engine))
 {
 }
 
@@ -213,7 +212,7 @@ void WifiStatusViewController::viewWillAppear()
                 self->setText("publicIPValue", *address);
         });
     });
-    m_speedTest->fetchClientConfig();
+    m_services.speedTest->fetchClientConfig();
     // The popover's tick is the link sampler's, so it shows what the tray item shows.
     if (!m_updateTimer)
         m_updateTimer = connect(m_services.sampler, &LinkSampler::sampled, this,
@@ -223,9 +222,9 @@ void WifiStatusViewController::viewWillAppear()
 void WifiStatusViewController::viewDidAppear()
 {
     localizeCaptions();
-    m_speedTest->fetchClientConfig();
+    m_services.speedTest->fetchClientConfig();
     // Connected once, on the first appearance; delivered on this thread.
-    connect(m_speedTest.get(), &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
+    connect(m_services.speedTest, &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
             &WifiStatusViewController::speedTestDidReceiveClientInfo, Qt::UniqueConnection);
     activateWindow();
     raise();

@@ -35,7 +35,7 @@ public:
         UserDefaults *defaults = nullptr;
         LoginItem loginItem;
         DesktopNotifications *notifications = nullptr; // may be absent
-        SpeedTestByOokla::Environment engine; // for the popover's private engine
+        SpeedTestByOokla *speedTest = nullptr; // the application's engine: the client information
     };
 
     // The controller from its layout; the process stops when the layout lacks it.
@@ -44,7 +44,7 @@ public:
     WifiStatusViewController(Services services, QWidget *parent);
 
     QLabel *outlet(const char *name) const;
-    SpeedTestByOokla &speedTest() { return *m_speedTest; }
+    SpeedTestByOokla &speedTest() { return *m_services.speedTest; }
     // Following the link sampler (while shown).
     bool isTicking() const { return bool(m_updateTimer); }
 
@@ -76,7 +76,6 @@ private:
     void onNotificationAnswer(const QString &identifier, const QString &action);
 
     Services m_services;
-    std::unique_ptr<SpeedTestByOokla> m_speedTest;
     QMetaObject::Connection m_updateTimer;
     bool m_answersNotifications = false;
 };
