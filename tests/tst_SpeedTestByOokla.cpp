@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
 
@@ -167,6 +168,7 @@ class tst_SpeedTestByOokla : public QObject
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<SpeedTestByOokla> m_engine;
     std::unique_ptr<Recorder> m_recorder;
+    qint64 m_clockMs = 0; // the engine's steady clock
 
     QString listPath(const QString &name) const { return m_home->filePath("serverList/" + name); }
     QString configPath() const { return m_home->filePath("serverConfig/speedtest-config.php"); }
@@ -188,6 +190,7 @@ class tst_SpeedTestByOokla : public QObject
         environment.region = region;
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
+        environment.clock = [this] { return m_clockMs; };
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
         m_recorder = std::make_unique<Recorder>(*m_engine);
     }
@@ -457,11 +460,43 @@ private Q_SLOTS:
         // On the pool thread of the cache load.
         QVERIFY(cached->thread != "main" && !cached->thread.startsWith("SpeedTest"));
         QVERIFY(!m_server->requests().size());
+        QVERIFY(!m_engine->freshClientLocation()); // a cached answer is not fresh
 
         // The next prepare chooses from the cache with the cached position (Shanghai): the two
         // nearest of Berlin, Hamburg and Paris.
         m_engine->prepare();
         QTRY_COMPARE(bestIds(), (QStringList {"1001", "1002"}));
+    }
+
+    // Before the first fresh reply no cache folder exists yet: that is no failure to tell of.
+    void aFirstStartSaysNothingOfTheCache()
+    {
+        for (const char *key :
+             {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
+            m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        makeEngine();
+        ConsoleCapture console;
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
+        QCOMPARE(console.lines(), QStringList {});
+    }
+
+    // A fresh answer is known for a minute of the engine's clock.
+    void aFreshAnswerLastsAMinute()
+    {
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(0))}});
+        pointAtServer();
+        makeEngine();
+        QVERIFY(!m_engine->freshClientLocation());
+        m_engine->fetchClientConfig();
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 1);
+        m_clockMs += SpeedTestByOokla::kClientInfoFreshMs - 1;
+        const auto fresh = m_engine->freshClientLocation();
+        QVERIFY(fresh);
+        QCOMPARE(fresh->client_ip, QStringLiteral("203.0.113.7"));
+        QCOMPARE(fresh->isp, QStringLiteral("Example ISP"));
+        m_clockMs += 1;
+        QVERIFY(!m_engine->freshClientLocation());
     }
 
     void choiceWithoutPositionIsDistinct()

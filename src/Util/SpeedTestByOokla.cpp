@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 namespace Linkpace {
 
@@ -57,6 +58,12 @@ QList<std::optional<QUrl>> serverListUrls(const Endpoints &endpoints)
     return {endpoints.url(Endpoints::SpeedtestServersUrl),
             endpoints.url(Endpoints::SpeedtestServersStaticUrl),
             endpoints.url(Endpoints::MakerServerListUrl)};
+}
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -153,6 +160,20 @@ Location SpeedTestByOokla::clientCacheLocation() const
     return m_clientCacheLocation;
 }
 
+qint64 SpeedTestByOokla::nowMs() const
+{
+    return m_environment.clock ? m_environment.clock() : steadyMs();
+}
+
+std::optional<Location> SpeedTestByOokla::freshClientLocation() const
+{
+    const qint64 now = nowMs();
+    QMutexLocker lock(&m_tablesMutex);
+    if (!m_clientLocationMs || now - *m_clientLocationMs >= kClientInfoFreshMs)
+        return std::nullopt;
+    return m_clientLocation;
+}
+
 qint64 SpeedTestByOokla::totalDownloadedData() const
 {
     QMutexLocker lock(&m_countersMutex);
@@ -196,11 +217,9 @@ void SpeedTestByOokla::fetchClientConfig()
 void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
 {
     const QDir directory(folder);
-    if (!directory.exists()) {
-        Console::print(kWentWrong
-                       + QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+    // Before the first fresh reply there is nothing cached yet: no failure to tell of.
+    if (!directory.exists())
         return;
-    }
     if (!QFileInfo(folder).isReadable() || !QFileInfo(folder).isExecutable()) {
         Console::print(kWentWrong
                        + QStringLiteral("The folder \"%1\" could not be listed.").arg(folder));
@@ -390,9 +409,12 @@ bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)
     if (!config.client)
         return false;
     const Location &client = *config.client;
+    const qint64 now = nowMs();
     {
         QMutexLocker lock(&m_tablesMutex);
         (cached ? m_clientCacheLocation : m_clientLocation) = client;
+        if (!cached)
+            m_clientLocationMs = now;
     }
     if (cached)
         Q_EMIT speedTestDidLoadCachedClientInfo(client.client_ip);

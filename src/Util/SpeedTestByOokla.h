@@ -48,6 +48,8 @@ public:
         std::optional<QString> region; // the locale's country code, absent when it has none
         UserDefaults *settings = nullptr; // the Endpoints group
         SimplePinger::ClientFactory makeIcmpClient;
+        // Milliseconds on a steady clock; empty: the system's. A test passes its own.
+        std::function<qint64()> clock;
 
         static Environment standard();
     };
@@ -70,6 +72,10 @@ public:
     QHash<QString, ServerInfo> serverlistCache() const;
     Location clientLocation() const;
     Location clientCacheLocation() const;
+    // A fresh client configuration younger than this need not be asked for again.
+    static constexpr qint64 kClientInfoFreshMs = 60000;
+    // The latest fresh configuration's client while it is under kClientInfoFreshMs old.
+    std::optional<Location> freshClientLocation() const;
     QList<std::optional<QUrl>> speedtestServerUrls() const { return m_speedtestServerUrls; }
     std::optional<QUrl> speedtestConfigUrl() const { return m_speedtestConfigUrl; }
     QString serverListFolder() const { return m_serverListFolder; }
@@ -167,6 +173,7 @@ private:
     bool parseConfig(const QByteArray &bytes, bool cached);
     void chooseBestServers();
     void writeCache(const QString &folder, const QString &fileName, const QByteArray &data);
+    qint64 nowMs() const;
     // Runs work on the thread pool; the destructor waits for it.
     void background(Dispatch::Priority priority, std::function<void()> work);
 
@@ -185,6 +192,7 @@ private:
     QHash<QString, ServerInfo> m_serverlistCache;
     Location m_clientLocation;
     Location m_clientCacheLocation;
+    std::optional<qint64> m_clientLocationMs; // when the fresh configuration was read
     QList<ServerInfo> m_bestSpeedTestServers;
 
     NetworkSession m_getServerInfoSession;
