@@ -1,5 +1,8 @@
+#include "ConsoleCapture.h"
+
 #include "Platform/UserDefaults.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,9 +105,55 @@ private Q_SLOTS:
         QFile blocker(m_dir.filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        ConsoleCapture console;
         UserDefaults defaults(m_dir.filePath("file/settings.ini"));
         defaults.set("key", 1);
         QVERIFY(!defaults.synchronize());
+        defaults.set("other", 2);
+        QVERIFY(!defaults.synchronize());
+        // Said once; the values last while the program runs.
+        QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
+        QCOMPARE(defaults.integerForKey("key"), 1);
+    }
+
+    // A file that does not parse as settings is kept aside, byte for byte, before the first
+    // change is written; reading alone leaves it where it is.
+    void aDamagedFileIsKeptAside()
+    {
+        const QByteArray damaged = "[General\nUUID=B8E2A1C0\n\x01\xff";
+        QTemporaryDir dir;
+        // Two files: Qt reads a file once per process while it is unchanged.
+        for (const char *name : {"Linkpace.ini", "Read.ini"}) {
+            QFile writer(dir.filePath(name));
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            writer.write(damaged);
+        }
+        const auto asides = [&dir] {
+            return QDir(dir.path()).entryList({"*.damaged-*"}, QDir::Files);
+        };
+        {
+            UserDefaults reader(dir.filePath("Read.ini"));
+            QCOMPARE(reader.stringForKey("UUID"), QStringLiteral("B8E2A1C0"));
+            QVERIFY(reader.synchronize());
+        }
+        QVERIFY(asides().isEmpty());
+
+        const QString file = dir.filePath("Linkpace.ini");
+        UserDefaults defaults(file);
+        defaults.set("AutoLogin", true);
+        QVERIFY(defaults.synchronize());
+        QCOMPARE(asides().size(), 1);
+        QVERIFY(asides().first().startsWith("Linkpace.ini.damaged-"));
+        QFile kept(dir.filePath(asides().first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        // What could be read carries over into the new file.
+        UserDefaults reopened(file);
+        QCOMPARE(reopened.boolForKey("AutoLogin"), true);
+        QCOMPARE(reopened.stringForKey("UUID"), QStringLiteral("B8E2A1C0"));
+        reopened.set("AutoLogin", false);
+        QVERIFY(reopened.synchronize());
+        QCOMPARE(asides().size(), 1);
     }
 
     // No network name, however hostile, may reach another setting or another name's value.

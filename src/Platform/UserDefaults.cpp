@@ -1,7 +1,10 @@
 #include "UserDefaults.h"
 
 #include "AppIdentity.h"
+#include "Console.h"
 
+#include <QDateTime>
+#include <QFile>
 
 namespace Linkpace {
 
@@ -14,6 +17,7 @@ UserDefaults &UserDefaults::standard()
 
 UserDefaults::UserDefaults(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    , m_damaged(m_settings->status() == QSettings::FormatError)
 { }
 
 UserDefaults::~UserDefaults()
@@ -23,7 +27,33 @@ UserDefaults::~UserDefaults()
 
 QString UserDefaults::fileName() const
 {
+    QMutexLocker lock(&m_mutex);
     return m_settings->fileName();
+}
+
+void UserDefaults::keepDamagedFileAside()
+{
+    if (!std::exchange(m_damaged, false))
+        return;
+    const QString path = m_settings->fileName();
+    const QString aside = path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    QVariantMap readable;
+    for (const QString &key : m_settings->allKeys())
+        readable.insert(key, m_settings->value(key));
+    // Let go of the file before it moves; a new object starts without the read's error, which
+    // QSettings would otherwise keep for good.
+    m_settings.reset();
+    if (QFile::rename(path, aside))
+        Console::print(QStringLiteral("The settings file could not be read; it is kept as \"%1\".")
+                           .arg(aside));
+    else
+        Console::print(QStringLiteral("The settings file \"%1\" could not be read and is "
+                                      "written anew.")
+                           .arg(path));
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    for (auto value = readable.cbegin(); value != readable.cend(); ++value)
+        m_settings->setValue(value.key(), value.value());
 }
 
 bool UserDefaults::contains(const QString &key) const
@@ -100,6 +130,7 @@ std::optional<QVariantList> UserDefaults::arrayForKey(const QString &key) const
 void UserDefaults::set(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    keepDamagedFileAside();
     if (value.isValid())
         m_settings->setValue(key, value);
     else
@@ -115,7 +146,14 @@ bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    // A file that did not parse and was never changed is no failure to write.
+    if (m_settings->status() != QSettings::AccessError)
+        return true;
+    if (!std::exchange(m_toldUnwritable, true))
+        Console::print(QStringLiteral("The settings cannot be saved in \"%1\": changes last "
+                                      "until Linkpace quits.")
+                           .arg(m_settings->fileName()));
+    return false;
 }
 
 QString UserDefaults::outsideTextKey(const QString &group, const QByteArray &text)
