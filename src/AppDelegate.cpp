@@ -5,6 +5,7 @@
 #include "Controller/TrafficRates.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Extension/LocalizedText.h"
+#include "Extension/Widgets/ApplicationWindows.h"
 #include "History/HistoryStore.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
@@ -98,7 +99,9 @@ void AppDelegate::applicationDidFinishLaunching()
     UserDefaults &defaults = *m_services.shared.defaults;
     if (!defaults.stringForKey(kUserId)) {
         defaults.set(kUserId, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        defaults.synchronize();
+        if (!defaults.synchronize())
+            Console::print(QStringLiteral("The user id could not be saved: this run keeps it, the "
+                                          "next start makes another."));
     }
     m_userId = defaults.stringForKey(kUserId).value_or(QString());
 
@@ -152,21 +155,25 @@ void AppDelegate::linkSampled()
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     if (hasVisibleWindows) {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->isWindow() && window != m_popover.get())
-                window->raise();
-        }
+        for (QWidget *window : visibleApplicationWindows())
+            window->raise();
     } else {
         openSpeedTest();
     }
     return true;
 }
 
+void AppDelegate::reopen()
+{
+    applicationShouldHandleReopen(!visibleApplicationWindows().isEmpty());
+}
+
 void AppDelegate::applicationDidBecomeActive()
 {
+    // The mark tells what the next login does: the autostart entry, not the wish, which a
+    // folder that cannot be written leaves unfulfilled.
     if (m_addloginMenu)
-        m_addloginMenu->setChecked(
-            m_services.shared.defaults->boolForKey(QStringLiteral("AutoLogin")));
+        m_addloginMenu->setChecked(m_services.shared.loginItem.isEnabled());
 }
 
 void AppDelegate::applicationShouldTerminate()
@@ -184,6 +191,9 @@ void AppDelegate::openSpeedTest()
 void AppDelegate::AddAutoLogin(bool checked)
 {
     AutoLogin::set(checked, *m_services.shared.defaults, m_services.shared.loginItem);
+    // The click checked the item already; it shows what was done.
+    if (m_addloginMenu)
+        m_addloginMenu->setChecked(m_services.shared.loginItem.isEnabled());
 }
 
 void AppDelegate::geToPreferences()

@@ -53,6 +53,8 @@ public:
 
     void applicationDidFinishLaunching();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // A later start, or Reopen over the bus: reopen as the windows the user sees say.
+    void reopen();
     void applicationDidBecomeActive();
     void applicationShouldTerminate();
 

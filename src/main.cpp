@@ -34,12 +34,7 @@ int main(int argc, char *argv[])
     // The one reader of the link's traffic and values, shared by every view.
     LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());
     AppDelegate delegate(AppDelegate::Services::standard(&sampler));
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
-        bool anyVisible = false;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            anyVisible = anyVisible || (window->isWindow() && window->isVisible());
-        delegate.applicationShouldHandleReopen(anyVisible);
-    });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
                      [&delegate](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationActive)

@@ -1,9 +1,12 @@
 #include "AppDelegate.h"
+#include "ConsoleCapture.h"
 #include "Controller/StatusItem.h"
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Extension/OutsideText.h"
+#include "LocalHttpServer.h"
 #include "Platform/AppIdentity.h"
+#include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
@@ -65,11 +68,14 @@ struct World
         engine = std::make_unique<SpeedTestByOokla>(environment);
     }
 
+    LoginItem loginItem() const
+    {
+        return LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart"));
+    }
+
     AppDelegate::Services services()
     {
-        return {{wifi.get(), &networkInfo, &sampler, &defaults,
-                 LoginItem("/opt/Linkpace Apps/linkpace", dir.filePath("config/autostart")),
-                 nullptr, engine.get()},
+        return {{wifi.get(), &networkInfo, &sampler, &defaults, loginItem(), nullptr, engine.get()},
                 bus.connect("app"),
                 &reporter,
                 nullptr};
@@ -311,6 +317,26 @@ private Q_SLOTS:
         QVERIFY(!delegate.popover()->isTicking());
     }
 
+    // A later start, or Reopen over the bus, while the main window is closed and the tray item
+    // and its popover are shown. The stand-in has the flags of Qt's XEmbed tray icon, a
+    // top-level window that bypasses the window manager and counts as visible.
+    void reopenBringsBackAClosedMainWindow()
+    {
+        World world;
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate.statusItem());
+        QWidget trayIcon(nullptr,
+                         Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        trayIcon.show();
+        Q_EMIT delegate.statusItem()->activated();
+        QVERIFY(delegate.popover()->isVisible());
+        QVERIFY(!delegate.mainWindow()->isVisible());
+        delegate.reopen();
+        QVERIFY(delegate.mainWindow()->isVisible());
+    }
+
     void closingTheMainWindow_data()
     {
         QTest::addColumn<bool>("rates");
@@ -356,13 +382,91 @@ private Q_SLOTS:
         QCOMPARE(popover->outlet("widthValue")->text(), "");
     }
 
-    void theSettingsMenuFollowsTheSetting()
+    // Zero readings without an interface, as asked; a joined link whose radio gives no noise
+    // figure shows none.
+    void theNoiseValue_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("noise");
+        QTest::newRow("measured") << LINKPACE_SOURCE_DIR "/scenes/demo-home.json"
+                                  << "-92 dBm";
+        QTest::newRow("no figure") << LINKPACE_FIXTURES "/scenes/no-noise.json"
+                                   << "";
+        QTest::newRow("no interface") << LINKPACE_FIXTURES "/scenes/no-interface.json"
+                                      << "0 dBm";
+    }
+
+    void theNoiseValue()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, noise);
+        World world(scene);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_COMPARE(world.sampler.latest().number, 1u);
+        delegate.popover()->refreshStatus();
+        QCOMPARE(delegate.popover()->outlet("noiseValue")->text(), noise);
+    }
+
+    // The popover asks for the client configuration once per opening, and not while the
+    // engine's answer is under a minute old, whoever asked for it.
+    void thePopoverAsksTheConfigurationOncePerOpening()
+    {
+        World world;
+        LocalHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int answered = 0;
+        server.setHandler([&answered](const LocalHttpServer::Request &request) {
+            if (request.target != "/speedtest-config.php")
+                return LocalHttpServer::answer("", 404);
+            return LocalHttpServer::answer(
+                QStringLiteral("<settings><client ip=\"203.0.113.%1\" lat=\"1\" lon=\"1\" "
+                               "isp=\"Example ISP\"/></settings>")
+                    .arg(++answered)
+                    .toUtf8());
+        });
+        const auto configRequests = [&server] { return server.requests().size(); };
+        world.defaults.set("Endpoints/speedtestConfigUrl",
+                           server.baseUrl() + "/speedtest-config.php");
+        qint64 clockMs = 0;
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(world.dir.path());
+        environment.settings = &world.defaults;
+        environment.clock = [&clockMs] { return clockMs; };
+        world.engine = std::make_unique<SpeedTestByOokla>(environment);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        WifiStatusViewController *popover = delegate.popover();
+
+        // The main window asked a moment ago: the popover shows that answer.
+        world.engine->fetchClientConfig();
+        QTRY_VERIFY(world.engine->freshClientLocation());
+        popover->show();
+        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayText("203.0.113.1"));
+        QCOMPARE(popover->outlet("ispValue")->text(), displayText("Example ISP"));
+        popover->hide();
+
+        // 59 s on it is still fresh; at a minute the next opening asks, once.
+        clockMs += SpeedTestByOokla::kClientInfoFreshMs - 1000;
+        popover->show();
+        QCoreApplication::processEvents(); // the opening's second half
+        popover->hide();
+        clockMs += 1000;
+        popover->show();
+        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayText("203.0.113.2"));
+        QCOMPARE(configRequests(), 2);
+        popover->hide();
+    }
+
+    // The check mark tells what is on disk: the autostart entry, whatever the setting says.
+    void theSettingsMenuFollowsTheEntry()
     {
         World world;
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();
         for (bool on : {false, true}) {
-            world.defaults.set("AutoLogin", on);
+            LoginItem entry = world.loginItem();
+            AutoLogin::set(on, world.defaults, entry);
             std::unique_ptr<QMenu> menu(delegate.popover()->statusSettingMenu());
             QStringList texts;
             for (QAction *action : menu->actions())
@@ -373,6 +477,35 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> menu(delegate.popover()->statusSettingMenu());
         menu->findChild<QAction *>("autoLoginItem")->trigger(); // was on: now off
         QCOMPARE(world.defaults.boolForKey("AutoLogin"), false);
+        QVERIFY(!world.loginItem().isEnabled());
+    }
+
+    // A configuration folder that cannot be written (here: a file stands in its place). The
+    // console says so once, the user id's loss is told, and no check mark claims an autostart
+    // entry that was not written; "AutoLogin" keeps the wish.
+    void anUnwritableSettingsFolder()
+    {
+        World world;
+        QFile blocker(world.dir.filePath("config"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        world.defaults.set("AutoLogin", true);
+        ConsoleCapture console;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(!delegate.userId().isEmpty());
+        QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
+        QCOMPARE(console.linesStartingWith("The user id could not be saved").size(), 1);
+        QVERIFY(console.lines().contains("SMLoginItemSetEnabled failed"));
+
+        delegate.applicationDidBecomeActive();
+        QVERIFY(!delegate.addloginMenu()->isChecked());
+        std::unique_ptr<QMenu> menu(delegate.popover()->statusSettingMenu());
+        QVERIFY(!menu->findChild<QAction *>("autoLoginItem")->isChecked());
+        delegate.addloginMenu()->trigger(); // the user asks again: still nothing on disk
+        QVERIFY(!delegate.addloginMenu()->isChecked());
+        QCOMPARE(world.defaults.boolForKey("AutoLogin"), true);
+        QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
     }
 
     void theNotificationAnswerSwitchesLaunchAtLoginOn()

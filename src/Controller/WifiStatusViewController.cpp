@@ -116,7 +116,12 @@ void WifiStatusViewController::refreshStatus()
     setText("macaddressValue", sample.hardwareAddress.value_or(QString()));
     setText("BSSIDValue", current.bssid.value_or(QString()));
     setText("RSSIValue", QStringLiteral("%1 dBm").arg(current.rssiValue.value_or(0)));
-    setText("noiseValue", QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
+    // Without an interface every reading is 0; a joined link whose radio gives no noise figure
+    // shows none rather than a floor that looks measured.
+    const bool noNoise = sample.link && !current.noiseMeasurement;
+    setText("noiseValue",
+            noNoise ? QString()
+                    : QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
     setText("TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps"));
     setText("channelValue", QString::number(channel ? channel->channelNumber : 0));
     setText("bandValue",
@@ -166,7 +171,8 @@ QMenu *WifiStatusViewController::statusSettingMenu()
     QAction *login = menu->addAction(text("AutoLogin"));
     login->setObjectName(QStringLiteral("autoLoginItem"));
     login->setCheckable(true);
-    login->setChecked(m_services.defaults->boolForKey(QStringLiteral("AutoLogin")));
+    // What the next login does, not the wish: the entry may not have been written.
+    login->setChecked(m_services.loginItem.isEnabled());
     connect(login, &QAction::triggered, this, &WifiStatusViewController::autoLogin);
     menu->addSeparator();
     QAction *quit = menu->addAction(text("Quit"), this, &WifiStatusViewController::quitRequested);
@@ -212,7 +218,6 @@ void WifiStatusViewController::viewWillAppear()
                 self->setText("publicIPValue", *address);
         });
     });
-    m_services.speedTest->fetchClientConfig();
     // The popover's tick is the link sampler's, so it shows what the tray item shows.
     if (!m_updateTimer)
         m_updateTimer = connect(m_services.sampler, &LinkSampler::sampled, this,
@@ -222,10 +227,15 @@ void WifiStatusViewController::viewWillAppear()
 void WifiStatusViewController::viewDidAppear()
 {
     localizeCaptions();
-    m_services.speedTest->fetchClientConfig();
     // Connected once, on the first appearance; delivered on this thread.
     connect(m_services.speedTest, &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
             &WifiStatusViewController::speedTestDidReceiveClientInfo, Qt::UniqueConnection);
+    // One request per opening, after the connection so that no answer passes unseen, and none
+    // while the engine's answer is fresh (the main window's preparation asks for it too).
+    if (const auto client = m_services.speedTest->freshClientLocation())
+        speedTestDidReceiveClientInfo(client->client_ip, client->isp);
+    else
+        m_services.speedTest->fetchClientConfig();
     activateWindow();
     raise();
 }
