@@ -37,7 +37,6 @@ public:
     ~StatusNotifierItem() override;
 
     QString serviceName() const { return m_serviceName; }
-    bool isExported() const { return m_exported; }
     // A watcher is on the bus and has not refused the item: a panel shows it, or will once the
     // registration is answered.
     bool hasWatcher() const { return m_hasWatcher; }
