@@ -214,6 +214,9 @@ void AppDelegate::togglePopover()
     }
     if (!m_statusItem)
         return;
+    // Measured with its captions and values in, so that it opens at its final size.
+    m_popover->localizeCaptions();
+    m_popover->refreshStatus();
     m_popover->adjustSize();
     m_popover->move(m_statusItem->popoverAnchor(m_popover->size()));
     m_popover->show();
@@ -245,7 +248,7 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
         if (m_statusItem) {
             m_statusItem->setView(built, length);
         } else {
-            m_statusItem = std::make_unique<StatusItem>(built, length);
+            m_statusItem = std::make_unique<StatusItem>(built, length, m_services.bus);
             connect(m_statusItem.get(), &StatusItem::activated, this,
                     &AppDelegate::togglePopover);
         }
@@ -263,10 +266,13 @@ void AppDelegate::updateStatusItem()
     if (!m_statusItem->isVisible())
         return;
     const LinkSample &sample = m_services.shared.sampler->latest();
+    m_statusItem->setSample(sample);
     const QString ssid = sample.ssid().value_or(QString());
     const auto rates = trafficRates(sample);
-    if (!rates)
+    if (!rates) {
+        m_statusItem->redraw(); // the signal still moves
         return;
+    }
     QPointer<StatusItem> item(m_statusItem.get());
     m_statusItemButton->update(ssid, rates->sent, rates->received, [item] {
         if (item)

@@ -22,9 +22,11 @@
 
 #include <QAbstractButton>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,18 @@ struct World
                 bus.connect("app"),
                 &reporter,
                 nullptr};
+    }
+};
+
+// Counts a widget's resizes from the moment it is shown.
+struct ResizesWhileShown : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && static_cast<QWidget *>(watched)->isVisible())
+            ++count;
+        return false;
     }
 };
 
@@ -194,6 +208,12 @@ private Q_SLOTS:
         QTRY_COMPARE(view->downloadLabel()->text(), "2 KB/s");
         QCOMPARE(view->uploadLabel()->text(), "1.5 MB/s");
         QCOMPARE(delegate.statusItem()->length(), length);
+        QStringList label; // the panel's text, as the settings choose
+        if (name)
+            label << displayText("Lindgren-Home");
+        if (rates)
+            label << "↑ 1.5 MB/s ↓ 2 KB/s";
+        QCOMPARE(delegate.statusItem()->label(), label.join(' '));
 
         // Both off: the item hides at the next tick and setup makes no new one.
         world.defaults.set("DisplayStatusBar", false);
@@ -335,6 +355,48 @@ private Q_SLOTS:
         QVERIFY(!delegate.mainWindow()->isVisible());
         delegate.reopen();
         QVERIFY(delegate.mainWindow()->isVisible());
+    }
+
+    void aClickOpensThePopoverWhollyOnItsScreen_data()
+    {
+        QTest::addColumn<QPoint>("click"); // relative to the screen's corners; null: unknown
+        QTest::newRow("panel at the top right") << QPoint(-2, 3);
+        QTest::newRow("panel at the bottom left") << QPoint(2, -2);
+        QTest::newRow("a host that does not say where") << QPoint();
+    }
+
+    // The panel's host calls Activate at the click; the popover opens there at its final size.
+    void aClickOpensThePopoverWhollyOnItsScreen()
+    {
+        QFETCH(QPoint, click);
+        World world;
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate.statusItem());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint at = click.isNull()
+            ? click
+            : QPoint(click.x() < 0 ? area.right() + click.x() : area.left() + click.x(),
+                     click.y() < 0 ? area.bottom() + click.y() : area.top() + click.y());
+        QDBusMessage activate = QDBusMessage::createMethodCall(
+            delegate.statusItem()->notifierItem().serviceName(), "/StatusNotifierItem",
+            "org.kde.StatusNotifierItem", "Activate");
+        activate << at.x() << at.y();
+        WifiStatusViewController *popover = delegate.popover();
+        ResizesWhileShown resizes;
+        popover->installEventFilter(&resizes);
+        world.bus.connect("host").asyncCall(activate);
+        QTRY_VERIFY(popover->isVisible());
+        const QRect opened = popover->geometry();
+        QVERIFY(area.contains(opened));
+        if (!at.isNull())
+            QVERIFY(std::abs(opened.center().x() - at.x()) <= opened.width() / 2 + 1
+                    || opened.left() == area.left() || opened.right() == area.right());
+        // Its captions and values come in as it appears: they were measured before.
+        QTRY_COMPARE(popover->outlet("securityLabel")->text(), "Security");
+        QCOMPARE(popover->geometry(), opened);
+        QCOMPARE(resizes.count, 0);
     }
 
     void closingTheMainWindow_data()

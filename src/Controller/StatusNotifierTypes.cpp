@@ -1,0 +1,75 @@
+#include "StatusNotifierTypes.h"
+
+#include <QDBusMetaType>
+#include <QtEndian>
+
+namespace Linkpace {
+
+StatusNotifierPixmap StatusNotifierPixmap::fromImage(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    StatusNotifierPixmap pixmap {argb.width(), argb.height(), QByteArray()};
+    pixmap.bytes.resize(qsizetype(argb.width()) * argb.height() * 4);
+    auto *out = reinterpret_cast<quint32 *>(pixmap.bytes.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            *out++ = qToBigEndian(row[x]);
+    }
+    return pixmap;
+}
+
+QImage StatusNotifierPixmap::toImage() const
+{
+    if (width <= 0 || height <= 0 || bytes.size() != qsizetype(width) * height * 4)
+        return {};
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto *in = reinterpret_cast<const quint32 *>(bytes.constData());
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qFromBigEndian(*in++);
+    }
+    return image;
+}
+
+void registerStatusNotifierTypes()
+{
+    qDBusRegisterMetaType<StatusNotifierPixmap>();
+    qDBusRegisterMetaType<QList<StatusNotifierPixmap>>();
+    qDBusRegisterMetaType<StatusNotifierToolTip>();
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierPixmap &pixmap)
+{
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierPixmap &pixmap)
+{
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const StatusNotifierToolTip &toolTip)
+{
+    argument.beginStructure();
+    argument << toolTip.iconName << toolTip.icon << toolTip.title << toolTip.body;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, StatusNotifierToolTip &toolTip)
+{
+    argument.beginStructure();
+    argument >> toolTip.iconName >> toolTip.icon >> toolTip.title >> toolTip.body;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace Linkpace

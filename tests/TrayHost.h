@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Controller/StatusNotifierTypes.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QProcess>
+#include <QVariant>
+
+// What a panel does with the tray items on a test's bus: the watcher is the tray-watch tool, run
+// as another process would be; the host reads an item's properties and counts its signals. Reads
+// wait in the event loop, so an item of the test's own process answers them.
+class TrayHost final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TrayHost(QDBusConnection bus, QString busAddress);
+    ~TrayHost() override;
+
+    // Starts a StatusNotifierWatcher (tray-watch) and waits until it owns its name.
+    bool startWatcher();
+    // Ends it as a crashing panel would.
+    void killWatcher();
+    // The watcher's items; empty when it did not answer.
+    QStringList registeredItems();
+
+    // Property `name` of the item under `service`; invalid when it did not answer.
+    QVariant property(const QString &service, const QString &name);
+    // Follows the item's New… signals.
+    bool follow(const QString &service);
+
+Q_SIGNALS:
+    void newIcon();
+    void newToolTip();
+    void newStatus(const QString &status);
+    void newLabel(const QString &label, const QString &guide);
+
+private:
+    QVariant get(const QString &service, const QString &path, const QString &interface,
+                 const QString &name);
+
+    QDBusConnection m_bus;
+    QString m_busAddress;
+    QProcess m_watcher;
+};

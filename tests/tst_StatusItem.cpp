@@ -1,0 +1,305 @@
+#include "Controller/StatusItem.h"
+#include "Controller/StatusItemIcon.h"
+#include "Controller/SystemStatusItemView.h"
+#include "Extension/OutsideText.h"
+#include "PrivateBus.h"
+#include "TrayHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace Linkpace;
+
+namespace {
+
+// The view as the delegate leaves it after a tick.
+std::unique_ptr<SystemStatusItemView> view(const QString &name, bool showName, bool showRates,
+                                           const QString &upload = "1.5 MB/s",
+                                           const QString &download = "2 KB/s")
+{
+    std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
+    view->ssidLabel()->setText(displayText(name));
+    view->uploadLabel()->setText(upload);
+    view->downloadLabel()->setText(download);
+    view->ssidLabel()->setHidden(!showName);
+    view->detailsStack()->setHidden(!showRates);
+    return view;
+}
+
+LinkSample sample(std::optional<int> rssi, double sent = 1.5 * 1024 * 1024, double received = 2048)
+{
+    LinkSample sample;
+    sample.traffic = LinkSample::Traffic {received, sent, 1000};
+    if (rssi) {
+        sample.link = WifiLink {};
+        sample.link->ssid = QStringLiteral("Lindgren-Home");
+        sample.link->rssiValue = rssi;
+    }
+    return sample;
+}
+
+QString plainText(const QString &markup)
+{
+    QTextDocument document;
+    document.setHtml(markup);
+    return document.toPlainText();
+}
+
+int width(const QString &text)
+{
+    return QFontMetrics(QGuiApplication::font()).horizontalAdvance(text);
+}
+
+} // namespace
+
+class tst_StatusItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A panel that starts, crashes and starts again: the item is told to every new watcher and
+    // goes to the XEmbed tray while there is none.
+    void aWatcherGetsTheItemEveryTimeItComes()
+    {
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        item.setVisible(true);
+        const QString service = item.notifierItem().serviceName();
+        const QStringList registered {service + "/StatusNotifierItem"};
+        QVERIFY(service.startsWith(QStringLiteral("org.kde.StatusNotifierItem-%1-")
+                                       .arg(QCoreApplication::applicationPid())));
+
+        // No watcher yet: the same icon and tooltip in the XEmbed tray.
+        QVERIFY(item.trayIcon());
+        QCOMPARE(plainText(item.trayIcon()->toolTip()), plainText(item.toolTip()));
+        QVERIFY(!item.trayIcon()->icon().isNull());
+        QVERIFY(item.trayIcon()->isVisible());
+
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(host.startWatcher());
+            QTRY_COMPARE(host.registeredItems(), registered);
+            QCOMPARE(item.trayIcon(), nullptr); // one item, not two
+            host.killWatcher(); // the panel crashes
+            QTRY_VERIFY(item.trayIcon());
+            QCOMPARE(plainText(item.trayIcon()->toolTip()), plainText(item.toolTip()));
+        }
+
+        QVERIFY(host.startWatcher());
+        QTRY_COMPARE(host.registeredItems(), registered);
+        QCOMPARE(host.property(service, "Id").toString(), "org.linkpace.Linkpace");
+        QCOMPARE(host.property(service, "Category").toString(), "Hardware");
+        QCOMPARE(host.property(service, "Title").toString(), "Linkpace");
+        QCOMPARE(host.property(service, "Status").toString(), "Active");
+        QCOMPARE(host.property(service, "ItemIsMenu").toBool(), false);
+        QCOMPARE(host.property(service, "IconName").toString(), ""); // the pixmaps count
+    }
+
+    void labelGuideAndToolTip_data()
+    {
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<bool>("showName");
+        QTest::addColumn<bool>("showRates");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("toolTip");
+        const QString home = displayText("Lindgren-Home");
+        const QString rates = "↑ 1.5 MB/s ↓ 2 KB/s";
+        const QStringList rateLines {"↑ 1.5 MB/s", "↓ 2 KB/s"};
+        QTest::newRow("name") << "Lindgren-Home" << true << false << home << QStringList {home};
+        QTest::newRow("rates") << "Lindgren-Home" << false << true << rates << rateLines;
+        QTest::newRow("both") << "Lindgren-Home" << true << true << home + ' ' + rates
+                              << QStringList {home} + rateLines;
+        for (const auto &[row, ssid] : std::initializer_list<std::pair<const char *, QString>> {
+                 {"markup", "<b>Home</b> & <i>co</i><br/>"},
+                 {"control characters", "Home\nNet\t\x1b[31m"},
+                 {"right-to-left override", QString::fromUtf8("\u202eemoH\u202c x")},
+                 {"32 bytes", QString::fromUtf8("ÄÖÜäöüßÄÖÜäöüßÄÖ")}}) {
+            const QString shown = displayText(ssid);
+            QTest::newRow(row) << ssid << true << true << shown + ' ' + rates
+                               << QStringList {shown} + rateLines;
+        }
+    }
+
+    // What a host reads: the label in the view's order, a guide at least as wide as any label
+    // of that kind, and a tooltip whose markup shows exactly the texts, one a line.
+    void labelGuideAndToolTip()
+    {
+        QFETCH(QString, ssid);
+        QFETCH(bool, showName);
+        QFETCH(bool, showRates);
+        QFETCH(QString, label);
+        QFETCH(QStringList, toolTip);
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view(ssid, showName, showRates);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        const QString service = item.notifierItem().serviceName();
+
+        QCOMPARE(host.property(service, "XAyatanaLabel").toString(), label);
+        for (QChar c : label)
+            QVERIFY(c >= u' ' && c != QChar(0x202e)); // nothing that breaks or turns the panel
+        const QString guide = host.property(service, "XAyatanaLabelGuide").toString();
+        QVERIFY(guide.startsWith(showName ? displayText(ssid) : "↑ "));
+        for (const QString &rate : {"1,023 bytes/s", "1,023.99 GB/s", "NA"}) {
+            shown->uploadLabel()->setText(rate);
+            shown->downloadLabel()->setText(rate);
+            item.redraw();
+            QVERIFY2(width(guide) >= width(item.label()), qPrintable(item.label()));
+            QCOMPARE(item.labelGuide(), guide); // the width stays
+        }
+        shown->uploadLabel()->setText("1.5 MB/s");
+        shown->downloadLabel()->setText("2 KB/s");
+        item.redraw();
+
+        const auto tip = qdbus_cast<StatusNotifierToolTip>(
+            host.property(service, "ToolTip").value<QDBusArgument>());
+        QCOMPARE(tip.title, "Linkpace");
+        QCOMPARE(plainText(tip.body).split('\n'), toolTip);
+        QCOMPARE(item.toolTip(), tip.body);
+        // No watcher here: the XEmbed tray's tooltip, read as markup whatever the name.
+        QVERIFY(item.trayIcon());
+        QVERIFY(Qt::mightBeRichText(item.trayIcon()->toolTip()));
+        QCOMPARE(plainText(item.trayIcon()->toolTip()).split('\n'), toolTip);
+    }
+
+    // A host redraws what it is told changed: a tick that changes nothing says nothing, and new
+    // icon pixels go out only when the picture is another.
+    void everySignalOnlyWhenItsPropertyChanged()
+    {
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        item.setVisible(true);
+        item.setSample(sample(-48));
+        item.redraw();
+        const QString service = item.notifierItem().serviceName();
+        QVERIFY(host.follow(service));
+        QSignalSpy icons(&host, &TrayHost::newIcon);
+        QSignalSpy toolTips(&host, &TrayHost::newToolTip);
+        QSignalSpy labels(&host, &TrayHost::newLabel);
+        QSignalSpy statuses(&host, &TrayHost::newStatus);
+        // A read answered after the signals before it: what was sent has arrived.
+        const auto counts = [&] {
+            host.property(service, "Status");
+            return QList<qsizetype> {icons.size(), toolTips.size(), labels.size(), statuses.size()};
+        };
+        QCOMPARE(counts(), (QList<qsizetype> {0, 0, 0, 0}));
+
+        item.setSample(sample(-48)); // the same again
+        item.redraw();
+        QCOMPARE(counts(), (QList<qsizetype> {0, 0, 0, 0}));
+
+        shown->uploadLabel()->setText("1.6 MB/s"); // still "1.5M" in the icon
+        item.setSample(sample(-48, 1.54 * 1024 * 1024));
+        item.redraw();
+        QCOMPARE(counts(), (QList<qsizetype> {0, 1, 1, 0}));
+        QCOMPARE(labels.last().at(0).toString(),
+                 displayText("Lindgren-Home") + " ↑ 1.6 MB/s ↓ 2 KB/s");
+
+        item.setSample(sample(-80)); // fewer bars, and the upload back to "1.5M"
+        item.redraw();
+        QCOMPARE(counts(), (QList<qsizetype> {1, 1, 1, 0}));
+
+        item.setVisible(false);
+        item.setVisible(false);
+        QCOMPARE(counts(), (QList<qsizetype> {1, 1, 1, 1}));
+        QCOMPARE(statuses.last().at(0).toString(), "Passive");
+        QCOMPARE(host.property(service, "Status").toString(), "Passive");
+    }
+
+    // ARGB32 in network byte order, in every size a host may want.
+    void theIconOnTheBus()
+    {
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        item.setSample(sample(-60));
+        item.redraw();
+        const auto pixmaps = qdbus_cast<QList<StatusNotifierPixmap>>(
+            host.property(item.notifierItem().serviceName(), "IconPixmap").value<QDBusArgument>());
+        QList<int> sizes;
+        for (const StatusNotifierPixmap &pixmap : pixmaps)
+            sizes << pixmap.width;
+        QCOMPARE(sizes, (QList<int> {16, 22, 24, 32, 48, 64}));
+        const StatusNotifierPixmap &slot = pixmaps.at(1);
+        QCOMPARE(slot.height, 22);
+        const QImage drawn =
+            StatusItemIcon::of(sample(-60), true).draw(22).convertToFormat(QImage::Format_ARGB32);
+        QByteArray expected;
+        for (int y = 0; y < 22; ++y) {
+            for (int x = 0; x < 22; ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                expected += char(qAlpha(pixel));
+                expected += char(qRed(pixel));
+                expected += char(qGreen(pixel));
+                expected += char(qBlue(pixel));
+            }
+        }
+        QCOMPARE(slot.bytes, expected);
+        // Sharper pictures for a screen of twice the density.
+        QCOMPARE(StatusItem::iconSizes(2.0), (QList<int> {16, 22, 24, 32, 44, 48, 64, 96, 128}));
+    }
+
+    void shortRates_data()
+    {
+        QTest::addColumn<double>("bytesPerSecond");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << 0.0 << "0B";
+        QTest::newRow("bytes") << 512.0 << "512B";
+        QTest::newRow("just under a thousand") << 999.4 << "999B";
+        QTest::newRow("a thousand is almost a K") << 1000.0 << "1.0K";
+        QTest::newRow("fraction") << 1536.0 << "1.5K";
+        QTest::newRow("ten") << 10.0 * 1024 << "10K";
+        QTest::newRow("hundreds") << 340.0 * 1024 << "340K";
+        QTest::newRow("mega") << 1.2 * 1024 * 1024 << "1.2M";
+        QTest::newRow("almost a G") << 1023.0 * 1024 * 1024 << "1.0G";
+    }
+
+    void shortRates()
+    {
+        QFETCH(double, bytesPerSecond);
+        QFETCH(QString, text);
+        QCOMPARE(shortRate(bytesPerSecond), text);
+        QVERIFY(text.size() <= 4);
+    }
+
+    // The bars follow the signal, none lit while not joined. The 22-pixel pictures are written
+    // beside the test for a reader to look at.
+    void theIconShowsTheSignal()
+    {
+        QDir().mkpath("tst_StatusItem-icons");
+        int previous = -1;
+        for (std::optional<int> rssi :
+             {std::optional<int>(), std::optional(-90), std::optional(-70), std::optional(-62),
+              std::optional(-40)}) {
+            const StatusItemIcon icon = StatusItemIcon::of(sample(rssi), false);
+            const QImage picture = icon.draw(22);
+            int lit = 0;
+            for (int y = 0; y < 22; ++y)
+                for (int x = 0; x < 22; ++x)
+                    lit += qGreen(picture.pixel(x, y)) > 150 && qRed(picture.pixel(x, y)) < 150;
+            QVERIFY2(lit > previous, qPrintable(QString::number(rssi.value_or(0))));
+            previous = lit;
+            picture.save(QStringLiteral("tst_StatusItem-icons/signal%1.png").arg(rssi.value_or(0)));
+            QCOMPARE(lit == 0, !rssi.has_value());
+        }
+        for (double rate : {0.0, 512.0, 1.2 * 1024 * 1024, 340.0 * 1024, 88.0 * 1024 * 1024}) {
+            const StatusItemIcon icon = StatusItemIcon::of(sample(-55, rate, rate * 7), true);
+            QVERIFY(icon != StatusItemIcon::of(sample(-55, rate, rate * 7), false));
+            icon.draw(22).save(
+                QStringLiteral("tst_StatusItem-icons/rates%1.png").arg(qint64(rate)));
+        }
+    }
+};
+
+QTEST_MAIN(tst_StatusItem)
+#include "tst_StatusItem.moc"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs Linkpace on the demo scene with the name and the rates on, under a private X server with a
+# window manager and an XEmbed tray (trayer) and a private session bus, and leaves in OUT:
+#   tray-watch.txt  what a StatusNotifierItem panel sees (tray-watch as the bus's watcher)
+#   icons/          that item's icon in every size
+#   popover.png     the screen after a click on the item at the top right (Activate over D-Bus)
+#   xembed.png      the screen with no watcher on the bus: the item in trayer's XEmbed tray
+# Usage: tools/tray-watch/demo.sh [build folder] [OUT]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+out=$(mkdir -p "${2:-$build/tray-demo}" && cd "${2:-$build/tray-demo}" && pwd)
+home=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$home"' EXIT
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+trayer --edge top --align right --widthtype request --height 24 --tint 0x303030 \
+    --transparent true --alpha 0 >/dev/null 2>&1 &
+
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+export LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json QT_QPA_PLATFORM=xcb
+mkdir -p "$home/config/Linkpace"
+# Both texts on; no outside address is asked.
+cat >"$home/config/Linkpace/Linkpace.ini" <<'INI'
+[General]
+DisplayStatusBar=true
+DisplayLinkpaceStatusBar=true
+[Endpoints]
+speedtestConfigUrl=
+speedtestServersUrl=
+speedtestServersStaticUrl=
+publicAddressUrl=
+INI
+
+# shellcheck disable=SC2016 # expanded by the inner shell
+dbus-run-session -- bash -c '
+    build=$1 out=$2
+    "$build/tools/tray-watch/tray-watch" --count 7 --icons "$out/icons" >"$out/tray-watch.txt" &
+    sleep 0.5
+    "$build/src/linkpace" >/dev/null 2>&1 &
+    linkpace=$!
+    sleep 5
+    item=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.ListNames | grep -o "org.kde.StatusNotifierItem-[0-9-]*" | head -n1)
+    # Panels wait for the answer; so does this call.
+    dbus-send --session --print-reply=literal --dest="$item" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
+        int32:1275 int32:12
+    sleep 1
+    import -window root "$out/popover.png"
+    wait %1 # tray-watch ends: the item moves to the XEmbed tray
+    sleep 2
+    import -window root "$out/xembed.png"
+    kill $linkpace
+' demo "$build" "$out"
+cat "$out/tray-watch.txt"
