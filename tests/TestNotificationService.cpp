@@ -52,6 +52,14 @@ QList<TestNotificationService::Shown> TestNotificationService::shown() const
     return shown;
 }
 
+QList<uint> TestNotificationService::closed() const
+{
+    QList<uint> closed;
+    QMetaObject::invokeMethod(
+        m_peer, [&] { closed = m_peer->closed; }, Qt::BlockingQueuedConnection);
+    return closed;
+}
+
 void TestNotificationService::click(uint id, const QString &action)
 {
     QMetaObject::invokeMethod(

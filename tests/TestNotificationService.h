@@ -25,6 +25,8 @@ public:
 
     bool isRegistered() const;
     QList<Shown> shown() const;
+    // The ids the caller took back (CloseNotification), in the order they came.
+    QList<uint> closed() const;
     // The user clicks `action` of notification `id`.
     void click(uint id, const QString &action);
 
@@ -43,13 +45,18 @@ public:
     Peer(QDBusConnection bus, QStringList capabilities);
     bool registered = false;
     QList<Shown> shown;
+    QList<uint> closed;
 
 public Q_SLOTS:
     Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
     Q_SCRIPTABLE uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
                              const QString &summary, const QString &body,
                              const QStringList &actions, const QVariantMap &hints, int timeout);
-    Q_SCRIPTABLE void CloseNotification(uint id) { Q_EMIT NotificationClosed(id, 3); }
+    Q_SCRIPTABLE void CloseNotification(uint id)
+    {
+        closed.append(id);
+        Q_EMIT NotificationClosed(id, 3);
+    }
 
 Q_SIGNALS:
     Q_SCRIPTABLE void ActionInvoked(uint id, const QString &actionKey);

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Linkpace;
 
 namespace {
@@ -14,6 +16,18 @@ const DesktopNotifications::Notification kOffer {"AddAutoLogin",
                                                  "Launch at login?",
                                                  "Start <b>Linkpace</b> & keep rates in view",
                                                  {{"default", "Yes"}}};
+
+const DesktopNotifications::Notification kWarning {"PHISHING_WIFI",
+                                                   "Suspicious network",
+                                                   "Seen before at 3c:37:86:10:20:31",
+                                                   {{"TRUST_ACTION", "Trust"}}};
+
+// In no particular order: several are taken back at once.
+QList<uint> sorted(QList<uint> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 } // namespace
 
@@ -78,6 +92,35 @@ private Q_SLOTS:
         service.click(42, "default"); // never ours
         QVERIFY(notifications.isAuthorized()); // a round trip: every signal before it has arrived
         QCOMPARE(answers.size(), 1);
+    }
+
+    void closeTakesBackOnlyThatNotification()
+    {
+        PrivateBus bus;
+        TestNotificationService service(bus.connect("service"), {"actions"});
+        DesktopNotifications notifications(bus.connect("app"));
+        QSignalSpy answers(&notifications, &DesktopNotifications::actionInvoked);
+        QVERIFY(notifications.send(kWarning)); // id 1
+        QVERIFY(notifications.send(kOffer)); // id 2
+        QVERIFY(notifications.send(kWarning)); // id 3
+
+        notifications.close(kWarning.identifier);
+        // The next notification reaches the service after the close: no waiting needed.
+        QVERIFY(notifications.send(kWarning)); // id 4
+        QCOMPARE(sorted(service.closed()), (QList<uint> {1, 3}));
+
+        // An answer to a notification taken back comes too late to count; the service's signals
+        // arrive in order, so one that came later shows the earlier one was dropped.
+        service.click(1, "TRUST_ACTION");
+        service.click(2, "default");
+        QTRY_COMPARE(answers.size(), 1);
+        QCOMPARE(answers.first(), (QVariantList {"AddAutoLogin", "default"}));
+
+        notifications.close("nothing of that name");
+        notifications.close(kWarning.identifier);
+        notifications.close(kWarning.identifier); // each is taken back once
+        QVERIFY(notifications.isAuthorized()); // a round trip
+        QCOMPARE(sorted(service.closed()), (QList<uint> {1, 3, 4}));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Extension/LPUUID.h"
 #include "Extension/Limit.h"
 #include "Extension/NsRange.h"
+#include "Extension/Saturating.h"
 #include "Extension/VersionNumber.h"
 #include "Platform/UserDefaults.h"
 
@@ -41,6 +42,21 @@ private Q_SLOTS:
         QCOMPARE(limit(-1, 0, 3), 0);
         QCOMPARE(limit(2, 0, 3), 2);
         QCOMPARE(limit(0.5, 0.0, 1.0), 0.5);
+    }
+
+    void countersSaturate()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 min = std::numeric_limits<qint64>::min();
+        QCOMPARE(saturatingAdd(41, 1), 42);
+        QCOMPARE(saturatingAdd(max, 1), max);
+        QCOMPARE(saturatingAdd(min, -1), min);
+        QCOMPARE(saturatingAdd(max, min), -1);
+        QCOMPARE(saturatingMultiply(2, 21), 42);
+        QCOMPARE(saturatingMultiply(2, max / 2 + 1), max);
+        QCOMPARE(saturatingMultiply(2, min), min);
+        QCOMPARE(saturatingMultiply(-2, min), max);
+        QCOMPARE(saturatingMultiply(-2, max), min);
     }
 
     void ranges_data()

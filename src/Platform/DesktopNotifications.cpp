@@ -69,6 +69,21 @@ bool DesktopNotifications::send(const Notification &notification)
     return true;
 }
 
+void DesktopNotifications::close(const QString &identifier)
+{
+    for (auto shown = m_shown.begin(); shown != m_shown.end();) {
+        if (*shown != identifier) {
+            ++shown;
+            continue;
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                           QStringLiteral("CloseNotification"));
+        call << shown.key();
+        m_bus.send(call);
+        shown = m_shown.erase(shown);
+    }
+}
+
 void DesktopNotifications::onActionInvoked(uint id, const QString &action)
 {
     // Answers to notifications this process did not send are none of its business.

@@ -36,6 +36,9 @@ public:
     bool isAuthorized();
     // False when the service did not take it.
     bool send(const Notification &notification);
+    // Takes back every notification of ours with this identifier that is still shown. The
+    // service is not waited for; a later send() reaches it after the close.
+    void close(const QString &identifier);
 
 Q_SIGNALS:
     void actionInvoked(const QString &identifier, const QString &action);

@@ -1,6 +1,9 @@
 #include "LayoutLoader.h"
 
+#include "CircleButton.h"
+#include "CircleView.h"
 #include "Localizable.h"
+#include "SpinningProgressIndicator.h"
 
 #include <QFile>
 #include <QUiLoader>
@@ -31,6 +34,20 @@ private:
 };
 
 } // namespace
+
+namespace {
+template<typename Widget> QWidget *make(QWidget *parent)
+{
+    return new Widget(parent);
+}
+} // namespace
+
+LayoutLoader::LayoutLoader()
+{
+    registerClass(QStringLiteral("SpinningProgressIndicator"), make<SpinningProgressIndicator>);
+    registerClass(QStringLiteral("CircleView"), make<CircleView>);
+    registerClass(QStringLiteral("CircleButton"), make<CircleButton>);
+}
 
 void LayoutLoader::registerClass(const QString &className, Factory factory)
 {

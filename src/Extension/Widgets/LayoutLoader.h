@@ -11,11 +11,14 @@ namespace Linkpace {
 
 // Builds widgets from the layouts (Qt Designer .ui files) that the program carries under
 // ":/layouts/<name>.ui", with every caption of the layout applied (see Localizable). Widgets keep
-// their layout names as object names, so code finds its outlets with findChild().
+// their layout names as object names, so code finds its outlets with findChild(). Every loader
+// knows the shared drawing widgets (SpinningProgressIndicator, CircleView, CircleButton).
 class LayoutLoader
 {
 public:
     using Factory = std::function<QWidget *(QWidget *parent)>;
+
+    LayoutLoader();
 
     // Widgets of one of our own classes named in a layout are made by `factory`.
     void registerClass(const QString &className, Factory factory);

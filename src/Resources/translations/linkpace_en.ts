@@ -127,5 +127,17 @@
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message id="Rating.Title">
+        <source>Do you like Linkpace?</source>
+        <translation>Do you like Linkpace?</translation>
+    </message>
+    <message id="Rating.Like">
+        <source>Yes, rate it</source>
+        <translation>Yes, rate it</translation>
+    </message>
+    <message id="Preference.Feedback">
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
 </context>
 </TS>

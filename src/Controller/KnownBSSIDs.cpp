@@ -1,0 +1,41 @@
+#include "KnownBSSIDs.h"
+
+#include "Platform/UserDefaults.h"
+
+namespace Linkpace {
+
+namespace {
+constexpr qsizetype kShortestBSSID = 5;
+}
+
+KnownBSSIDs::KnownBSSIDs(UserDefaults &defaults) : m_defaults(defaults) { }
+
+QString KnownBSSIDs::key(const QByteArray &ssid)
+{
+    return UserDefaults::outsideTextKey(QStringLiteral("KnownBSSIDs"), ssid);
+}
+
+std::optional<QString> KnownBSSIDs::list(const QByteArray &ssid) const
+{
+    return m_defaults.stringForKey(key(ssid));
+}
+
+KnownBSSIDs::Check KnownBSSIDs::checkKnownBSSID(const QByteArray &ssid, const QString &bssid) const
+{
+    if (ssid.isEmpty() || bssid.isEmpty())
+        return Unknown;
+    const QString known = list(ssid).value_or(QString());
+    if (known.isEmpty())
+        return Unknown;
+    return known.contains(bssid) ? Known : NewAccessPoint;
+}
+
+void KnownBSSIDs::trustBSSID(const QByteArray &ssid, const QString &bssid)
+{
+    const QString known = list(ssid).value_or(QString());
+    if ((!known.isEmpty() && known.contains(bssid)) || bssid.size() < kShortestBSSID)
+        return;
+    m_defaults.set(key(ssid), known.isEmpty() ? bssid : known + u';' + bssid);
+}
+
+} // namespace Linkpace
