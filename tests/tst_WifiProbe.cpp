@@ -66,8 +66,11 @@ private Q_SLOTS:
                 {QStringLiteral("--watch"), QStringLiteral("10")})
                 .trimmed()
                 .split('\n');
-        const QJsonObject first = QJsonDocument::fromJson(lines.first()).object();
-        QCOMPARE(first.value(u"ssid").toString(), QStringLiteral("Lindgren-Home"));
+        // A roam, a leave and a join. Each line names the network joined when it is printed, a
+        // moment after its event, so only the last one's is sure: nothing changes after the join.
+        QCOMPARE(lines.size(), 3);
+        const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+        QCOMPARE(last.value(u"ssid").toString(), QStringLiteral("Café Sonnenschein Gast"));
         for (const QByteArray &line : lines) {
             const QJsonObject event = QJsonDocument::fromJson(line).object();
             QCOMPARE(event.value(u"event").toString(), QStringLiteral("ssidDidChange"));
