@@ -1,5 +1,7 @@
 #include "Platform/AppIdentity.h"
+#include "Platform/AutoLogin.h"
 #include "Platform/LoginItem.h"
+#include "Platform/UserDefaults.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
@@ -111,8 +113,17 @@ private Q_SLOTS:
         QFile blocker(dir.filePath("autostart"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!LoginItem("/usr/bin/linkpace", dir.filePath("autostart")).setEnabled(true));
+        LoginItem blocked("/usr/bin/linkpace", dir.filePath("autostart"));
+        QVERIFY(!blocked.setEnabled(true));
         QVERIFY(!LoginItem("/opt/a\nb", dir.filePath("other")).setEnabled(true));
+
+        // The choice is kept all the same, and its caller learns that the entry is not there.
+        UserDefaults defaults(dir.filePath("Linkpace.ini"));
+        QVERIFY(!AutoLogin::set(true, defaults, blocked));
+        QVERIFY(defaults.boolForKey("AutoLogin"));
+        LoginItem writable("/usr/bin/linkpace", dir.filePath("writable"));
+        QVERIFY(AutoLogin::set(true, defaults, writable));
+        QVERIFY(AutoLogin::set(false, defaults, writable));
     }
 
     void killLauncherReachesARunningHelper()

@@ -10,20 +10,21 @@ namespace {
 const QString kSetting = QStringLiteral("AutoLogin");
 } // namespace
 
-void apply(UserDefaults &defaults, LoginItem &item)
+bool apply(UserDefaults &defaults, LoginItem &item)
 {
     const bool enabled = defaults.boolForKey(kSetting);
     const bool done = item.setEnabled(enabled);
     if (enabled)
         Console::print(done ? QStringLiteral("SMLoginItemSetEnabled success")
                             : QStringLiteral("SMLoginItemSetEnabled failed"));
+    return done;
 }
 
-void set(bool enabled, UserDefaults &defaults, LoginItem &item)
+bool set(bool enabled, UserDefaults &defaults, LoginItem &item)
 {
     defaults.set(kSetting, enabled);
     defaults.synchronize();
-    apply(defaults, item);
+    return apply(defaults, item);
 }
 
 } // namespace Linkpace::AutoLogin

@@ -10,10 +10,11 @@ class UserDefaults;
 namespace AutoLogin {
 
 // Stores the choice and brings the entry in line. Enabling prints "SMLoginItemSetEnabled
-// success" or "SMLoginItemSetEnabled failed"; a failed removal is not reported.
-void set(bool enabled, UserDefaults &defaults, LoginItem &item);
-// Brings the entry in line with the setting (at launch), with the same console lines.
-void apply(UserDefaults &defaults, LoginItem &item);
+// success" or "SMLoginItemSetEnabled failed"; a failed removal is not reported. True when the
+// entry is now as chosen.
+bool set(bool enabled, UserDefaults &defaults, LoginItem &item);
+// Brings the entry in line with the setting (at launch), with the same console lines and answer.
+bool apply(UserDefaults &defaults, LoginItem &item);
 
 } // namespace AutoLogin
 } // namespace Linkpace
