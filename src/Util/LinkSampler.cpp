@@ -5,6 +5,7 @@
 #include "Util/NetworkInfo.h"
 
 #include <chrono>
+#include <utility>
 
 namespace Linkpace {
 
@@ -99,11 +100,9 @@ void LinkSampler::deliver(const LinkSample &sample)
 {
     m_latest = sample;
     m_reading = false;
-    if (m_again) {
-        m_again = false;
-        sampleNow();
-    }
     Q_EMIT sampled(m_latest);
+    if (std::exchange(m_again, false))
+        sampleNow();
 }
 
 } // namespace Linkpace
