@@ -128,7 +128,8 @@ QImage StatusItemIcon::draw(int size) const
     }
     // The rates in front, the signal faintly behind them.
     const qreal inset = size * 0.1;
-    drawBars(painter, plate.adjusted(inset, inset, -inset, -inset), bars.value_or(0), 70, 20);
+    // Faint enough that the digits keep their contrast at 22 px.
+    drawBars(painter, plate.adjusted(inset, inset, -inset, -inset), bars.value_or(0), 40, 12);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(6, int(std::lround(size * 0.45))));

@@ -27,15 +27,17 @@ QString joined(const SystemStatusItemView &view, const QString &shownRates)
     return parts.join(u' ');
 }
 
-// The widest rate the formatter writes, in the font panels most likely use.
+// The widest rate the formatter writes for the speeds a link of a laptop reaches: up to
+// "1,023.9 MB/s". Faster rates read "x.xx GB/s", which is narrower below 10 GB/s; a guide sized for
+// "1,023.99 GB/s" would keep the panel's item far wider than anything it ever shows.
 QString widestRate()
 {
     const ByteCountFormatter &formatter = byteCountFormatter();
     const QFontMetrics metrics(QGuiApplication::font());
     QString widest;
     qint64 unit = 1;
-    for (int step = 0; step < 5; ++step, unit *= 1024) {
-        // Just under the next unit: the longest number of this one ("1,023.99 GB").
+    for (int step = 0; step < 3; ++step, unit *= 1024) {
+        // Just under the next unit: the longest number of this one ("1,023.9 MB").
         const QString text = formatter.string(unit * 1024 - unit / 100 - 1) + QStringLiteral("/s");
         if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
             widest = text;
