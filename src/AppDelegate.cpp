@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QUuid>
 
 namespace Linkpace {
@@ -41,7 +42,8 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
              &SpeedTestByOokla::shared()},
             QDBusConnection::sessionBus(),
             &UsageReporter::shared(),
-            &NetworkInfoDetector::shared()};
+            &NetworkInfoDetector::shared(),
+            &HistoryStore::shared()};
 }
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
@@ -203,7 +205,15 @@ void AppDelegate::geToPreferences()
 
 void AppDelegate::saveAction()
 {
-    // Every finished test is committed to the history store as it is saved: nothing is pending.
+    HistoryStore &store = persistentContainer();
+    if (!store.hasChanges() || store.save())
+        return;
+    // Shown, not waited on: the records stay pending for the next save.
+    auto *alert = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                  store.lastError(), QMessageBox::Ok, m_mainWindow.get());
+    alert->setTextFormat(Qt::PlainText);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 void AppDelegate::togglePopover()
@@ -291,7 +301,7 @@ void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 
 HistoryStore &AppDelegate::persistentContainer()
 {
-    return HistoryStore::shared();
+    return *m_services.history;
 }
 
 } // namespace Linkpace

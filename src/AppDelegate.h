@@ -43,6 +43,7 @@ public:
         QDBusConnection bus = QDBusConnection(QString());
         UsageReporter *reporter = nullptr;
         NetworkInfoDetector *detector = nullptr; // may be absent
+        HistoryStore *history = nullptr;
 
         // The running program's: the shared instances, the session bus, and `sampler`.
         static Services standard(LinkSampler *sampler);

@@ -4,6 +4,8 @@
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Extension/OutsideText.h"
+#include "History/HistoryStore.h"
+#include "History/SaveHistory.h"
 #include "LocalHttpServer.h"
 #include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -51,6 +54,7 @@ struct World
     qint64 clockMs = 0;
     LinkSampler sampler;
     std::unique_ptr<SpeedTestByOokla> engine;
+    HistoryStore history {dir.filePath("data/linkpace.sqlite")};
 
     explicit World(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
         : wifi(sceneClient(scene))
@@ -80,7 +84,8 @@ struct World
         return {{wifi.get(), &networkInfo, &sampler, &defaults, loginItem(), nullptr, engine.get()},
                 bus.connect("app"),
                 &reporter,
-                nullptr};
+                nullptr,
+                &history};
     }
 };
 
@@ -568,6 +573,36 @@ private Q_SLOTS:
         QVERIFY(!delegate.addloginMenu()->isChecked());
         QCOMPARE(world.defaults.boolForKey("AutoLogin"), true);
         QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
+    }
+
+    // Save writes what could not be written before, or says why not without waiting on the user.
+    void theSaveMenuWritesPendingRecords()
+    {
+        World world;
+        QFile blocker(world.dir.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDelegate delegate(world.services());
+        {
+            ConsoleCapture console;
+            SaveHistory::save(delegate.persistentContainer(), *world.wifi, 12, 95.37, 12.5);
+            QVERIFY(console.lines().contains("Failed saving"));
+        }
+        delegate.saveAction();
+        auto *alert = delegate.mainWindow()->findChild<QMessageBox *>();
+        QVERIFY(alert);
+        QCOMPARE(alert->textFormat(), Qt::PlainText);
+        QVERIFY(alert->text().contains(world.dir.filePath("data")));
+        alert->close();
+        QTRY_VERIFY(!delegate.mainWindow()->findChild<QMessageBox *>());
+
+        QVERIFY(blocker.remove());
+        delegate.saveAction();
+        QVERIFY(!delegate.mainWindow()->findChild<QMessageBox *>());
+        QVERIFY(!world.history.hasChanges());
+        const auto records = HistoryStore(world.history.path()).fetchAll();
+        QVERIFY(records && records->size() == 1);
+        QCOMPARE(records->first().ssid, std::optional<QString>("Lindgren-Home"));
     }
 
     void theNotificationAnswerSwitchesLaunchAtLoginOn()

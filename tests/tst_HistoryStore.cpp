@@ -33,7 +33,10 @@ private Q_SLOTS:
         {
             HistoryStore store(path);
             for (const History &each : records)
-                QVERIFY(store.save(each));
+                store.insert(each);
+            QVERIFY(store.hasChanges());
+            QVERIFY(store.save());
+            QVERIFY(!store.hasChanges());
         }
         HistoryStore reopened(path);
         QCOMPARE(reopened.fetchAll(), records);
@@ -60,13 +63,47 @@ private Q_SLOTS:
         file.close();
 
         HistoryStore store(path);
-        QVERIFY(store.save(record(20, "cafe")));
+        store.insert(record(20, "cafe"));
+        QVERIFY(store.save());
         QCOMPARE(store.fetchAll(), QList<History> {record(20, "cafe")});
         const auto aside = store.movedAsidePath();
         QVERIFY(aside);
         QFile kept(*aside);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), contents);
+    }
+
+    // Pages damaged past the schema open fine; the first read finds them and starts afresh.
+    void damageFoundByReadingIsMovedAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("linkpace.sqlite");
+        {
+            HistoryStore store(path);
+            for (int i = 0; i < 2000; ++i)
+                store.insert(record(i, "home"));
+            QVERIFY(store.save());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 8 * 4096);
+        QVERIFY(file.seek(3 * 4096));
+        file.write(QByteArray(int(file.size()) - 5 * 4096, '\xa5'));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        HistoryStore store(path);
+        QCOMPARE(store.fetchAll(), QList<History> {});
+        const auto aside = store.movedAsidePath();
+        QVERIFY(aside);
+        QFile kept(*aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        store.insert(record(20, "cafe"));
+        QVERIFY(store.save());
+        QCOMPARE(store.fetchAll(), QList<History> {record(20, "cafe")});
     }
 
     void aForeignTableIsNoStore()
@@ -86,15 +123,23 @@ private Q_SLOTS:
         QVERIFY(store.movedAsidePath());
     }
 
-    void anUnwritablePlaceFailsQuietly()
+    void anUnwritablePlaceKeepsRecordsPending()
     {
         QTemporaryDir dir;
         QFile blocker(dir.filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         HistoryStore store(dir.filePath("file/linkpace.sqlite"));
-        QVERIFY(!store.save(record(1, "x")));
+        store.insert(record(1, "x"));
+        QVERIFY(!store.save());
+        QVERIFY(!store.lastError().isEmpty());
         QCOMPARE(store.fetchAll(), std::nullopt);
+
+        // Once the place can hold a store, what was pending is written.
+        QVERIFY(blocker.remove());
+        store.insert(record(2, "y"));
+        QVERIFY(store.save());
+        QCOMPARE(store.fetchAll(), (QList<History> {record(1, "x"), record(2, "y")}));
     }
 };
 

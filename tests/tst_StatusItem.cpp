@@ -147,7 +147,7 @@ private Q_SLOTS:
             QVERIFY(c >= u' ' && c != QChar(0x202e)); // nothing that breaks or turns the panel
         const QString guide = host.property(service, "XAyatanaLabelGuide").toString();
         QVERIFY(guide.startsWith(showName ? displayText(ssid) : "↑ "));
-        for (const QString &rate : {"1,023 bytes/s", "1,023.9 MB/s", "9.99 GB/s", "NA"}) {
+        for (const char *rate : {"1,023 bytes/s", "1,023.9 MB/s", "9.99 GB/s", "NA"}) {
             shown->uploadLabel()->setText(rate);
             shown->downloadLabel()->setText(rate);
             item.redraw();

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QUuid>
 
 namespace Linkpace {
@@ -18,9 +19,16 @@ namespace {
 
 const QStringList kColumns = {"date", "download", "ping", "ssid", "upload"};
 
-QString lastError(const QSqlQuery &query)
+QString queryError(const QSqlQuery &query)
 {
     return query.lastError().text();
+}
+
+// SQLITE_CORRUPT and SQLITE_NOTADB, with or without an extended code.
+bool isDamage(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 11 || code == 26;
 }
 
 } // namespace
@@ -57,15 +65,21 @@ void HistoryStore::close()
 
 bool HistoryStore::open()
 {
-    if (m_tried)
-        return m_open;
-    m_tried = true;
+    // A place that failed is tried again at the next use: the folder may have been made writable
+    // or space freed since, and pending records wait for it.
+    if (m_open)
+        return true;
     QString error;
     if (openFile(&error))
         return m_open = true;
-
     close();
     Console::print(QStringLiteral("Unresolved error ") + error);
+    return startAfresh();
+}
+
+bool HistoryStore::startAfresh()
+{
+    close();
     // Keep the damaged file, and its journal, beside the fresh store.
     if (!QFileInfo(m_path).isFile())
         return false; // nothing there to blame: the place itself cannot hold a store
@@ -76,11 +90,21 @@ bool HistoryStore::open()
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::rename(m_path + QLatin1String(suffix), aside + QLatin1String(suffix));
     m_movedAside = aside;
+    QString error;
     if (openFile(&error))
         return m_open = true;
     close();
     Console::print(QStringLiteral("Unresolved error ") + error);
     return false;
+}
+
+bool HistoryStore::damaged(const QSqlError &error)
+{
+    if (!isDamage(error))
+        return false;
+    Console::print(QStringLiteral("Unresolved error ") + error.text());
+    startAfresh();
+    return true;
 }
 
 bool HistoryStore::openFile(QString *error)
@@ -96,17 +120,21 @@ bool HistoryStore::openFile(QString *error)
         return false;
     }
     QSqlQuery query(database);
-    // SQLite opens any file without complaint; it is read only when asked.
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
-        || query.value(0).toString() != u"ok") {
-        *error = query.lastError().isValid() ? lastError(query)
-                                             : QStringLiteral("the history store is damaged");
-        return false;
+    // SQLite opens any file without complaint and reads it only when asked: reading the schema
+    // finds a file that is no database. Damage further in is found by the reads and writes
+    // (damaged()), which cost nothing extra, unlike checking every page at each start.
+    // The write-ahead log commits without waiting for the disk; a crash still leaves a sound
+    // store, at worst without the last record.
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        if (!query.exec(QLatin1String(pragma))) {
+            *error = queryError(query);
+            return false;
+        }
     }
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS History ("
                                    "id INTEGER PRIMARY KEY, date INTEGER, download REAL NOT NULL, "
                                    "ping INTEGER NOT NULL, ssid TEXT, upload REAL NOT NULL)"))) {
-        *error = lastError(query);
+        *error = queryError(query);
         return false;
     }
     // A table of that name from something else is no store of ours.
@@ -120,19 +148,58 @@ bool HistoryStore::openFile(QString *error)
     return true;
 }
 
-bool HistoryStore::save(const History &record)
+void HistoryStore::insert(const History &record)
 {
-    if (!open())
+    m_pending.append(record);
+}
+
+bool HistoryStore::save()
+{
+    if (m_pending.isEmpty())
+        return true;
+    QSqlError error;
+    if (write(&error))
+        return true;
+    return damaged(error) && write(&error);
+}
+
+bool HistoryStore::write(QSqlError *error)
+{
+    if (!open()) {
+        m_lastError = QStringLiteral("The history store cannot be opened: ") + m_path;
         return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection));
+    }
+    QSqlDatabase database = QSqlDatabase::database(m_connection);
+    if (!database.transaction()) {
+        *error = database.lastError();
+        m_lastError = database.lastError().text();
+        return false;
+    }
+    QSqlQuery query(database);
     query.prepare(QStringLiteral("INSERT INTO History (date, download, ping, ssid, upload) "
                                  "VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(record.date ? QVariant(record.date->toMSecsSinceEpoch()) : QVariant());
-    query.addBindValue(record.download);
-    query.addBindValue(record.ping);
-    query.addBindValue(record.ssid ? QVariant(*record.ssid) : QVariant());
-    query.addBindValue(record.upload);
-    return query.exec();
+    for (const History &record : std::as_const(m_pending)) {
+        query.addBindValue(record.date ? QVariant(record.date->toMSecsSinceEpoch()) : QVariant());
+        query.addBindValue(record.download);
+        query.addBindValue(record.ping);
+        query.addBindValue(record.ssid ? QVariant(*record.ssid) : QVariant());
+        query.addBindValue(record.upload);
+        if (!query.exec()) {
+            *error = query.lastError();
+            m_lastError = queryError(query);
+            database.rollback();
+            return false;
+        }
+    }
+    if (!database.commit()) {
+        *error = database.lastError();
+        m_lastError = database.lastError().text();
+        database.rollback();
+        return false;
+    }
+    m_pending.clear();
+    m_lastError.clear();
+    return true;
 }
 
 std::optional<QList<History>> HistoryStore::fetchAll()
@@ -140,22 +207,31 @@ std::optional<QList<History>> HistoryStore::fetchAll()
     if (!open())
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    if (!query.exec(
-            QStringLiteral("SELECT date, download, ping, ssid, upload FROM History ORDER BY id")))
-        return std::nullopt;
+    // Read once from first to last: a forward-only cursor keeps no copy of the rows behind it.
+    query.setForwardOnly(true);
     QList<History> records;
-    while (query.next()) {
-        History record;
-        if (!query.isNull(0))
-            record.date = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong());
-        record.download = query.value(1).toDouble();
-        record.ping = query.value(2).toInt();
-        if (!query.isNull(3))
-            record.ssid = query.value(3).toString();
-        record.upload = query.value(4).toDouble();
-        records.append(record);
+    // Most records name one of a few networks: they share its text.
+    QSet<QString> names;
+    if (query.exec(
+            QStringLiteral("SELECT date, download, ping, ssid, upload FROM History ORDER BY id"))) {
+        while (query.next()) {
+            History record;
+            if (!query.isNull(0))
+                record.date = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+            record.download = query.value(1).toDouble();
+            record.ping = query.value(2).toInt();
+            if (!query.isNull(3))
+                record.ssid = *names.insert(query.value(3).toString());
+            record.upload = query.value(4).toDouble();
+            records.append(record);
+        }
     }
-    return records;
+    // The end of the rows and a read that failed midway look alike but for the error.
+    if (!query.lastError().isValid())
+        return records;
+    if (damaged(query.lastError()) && m_open)
+        return QList<History>();
+    return std::nullopt;
 }
 
 } // namespace Linkpace

@@ -7,11 +7,14 @@
 
 #include <optional>
 
+class QSqlError;
+
 namespace Linkpace {
 
 // The speed-test history: an SQLite file with the table "History", opened on first use. A file
 // that is not a sound store of ours is moved aside (kept, never deleted) and a fresh store is
-// started in its place, so one damaged file cannot stop every later start. Main thread only.
+// started in its place, so one damaged file cannot stop every later start. Records are inserted,
+// then saved together; what could not be written stays pending. Main thread only.
 class HistoryStore
 {
 public:
@@ -29,21 +32,33 @@ public:
     // Where a damaged store was moved, when it was.
     std::optional<QString> movedAsidePath() const { return m_movedAside; }
 
-    // False when the record could not be written.
-    bool save(const History &record);
-    // Every record, oldest first; absent when the store cannot be read.
+    // Adds a record to what the next save() writes.
+    void insert(const History &record);
+    bool hasChanges() const { return !m_pending.isEmpty(); }
+    // Writes every record inserted since the last successful save, in one transaction. On
+    // failure they all stay pending for the next save and lastError() says why.
+    bool save();
+    QString lastError() const { return m_lastError; }
+    // Every saved record, oldest first, dates in UTC; absent when the store cannot be read.
     std::optional<QList<History>> fetchAll();
 
 private:
     bool open();
     bool openFile(QString *error);
+    // Moves the file aside and opens a fresh store in its place.
+    bool startAfresh();
+    // When the error shows the file damaged: says so and starts afresh.
+    bool damaged(const QSqlError &error);
+    // One attempt at writing the pending records.
+    bool write(QSqlError *error);
     void close();
 
     QString m_path;
     QString m_connection;
-    bool m_tried = false;
     bool m_open = false;
     std::optional<QString> m_movedAside;
+    QList<History> m_pending;
+    QString m_lastError;
 };
 
 } // namespace Linkpace
