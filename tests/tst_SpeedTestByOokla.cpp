@@ -17,12 +17,35 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sched.h>
 
 using namespace Linkpace;
 
 namespace {
+
+// An echo client on a system that grants no ICMP socket, as an unprivileged sandbox.
+class RefusedIcmpClient final : public IcmpEchoClient
+{
+public:
+    explicit RefusedIcmpClient(const QString &host) : m_host(host) { }
+    QString hostName() const override { return m_host; }
+    void setDelegate(IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
+    void start() override
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (m_delegate)
+                m_delegate->icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
+        });
+    }
+    void sendPing() override { }
+    void stop() override { }
+
+private:
+    QString m_host;
+    IcmpEchoClientDelegate *m_delegate = nullptr;
+};
 
 // Records the engine's signals as they are emitted (connected directly), each with its
 // arguments and the thread it came on: "main", or the name of the engine's thread. Locked, since
@@ -608,6 +631,45 @@ private Q_SLOTS:
             QVERIFY(m_engine->pingResults().size() >= 2);
         }
         QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
+    }
+
+    // Where no ICMP socket may be opened, the chosen server's latency file timed over HTTP stands in
+    // for the echoes: the lowest of three requests.
+    void httpLatencyWithoutIcmp()
+    {
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        int requests = 0;
+        images->setHandler([&requests](const LocalHttpServer::Request &request) {
+            if (request.target != "/speedtest/latency.txt")
+                return LocalHttpServer::answer("", 404);
+            ++requests;
+            return LocalHttpServer::answer("test=test");
+        });
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(m_home->path());
+        environment.settings = m_settings.get();
+        environment.makeIcmpClient = [](const QString &host) {
+            return std::make_unique<RefusedIcmpClient>(host);
+        };
+        environment.clock = [this] { return m_clockMs; };
+        SpeedTestByOokla engine(environment);
+        engine.prepare();
+        QTRY_VERIFY(!engine.bestSpeedTestServers().isEmpty());
+        QSignalSpy finished(&engine, &SpeedTestByOokla::speedTestDidFinishPing);
+        QSignalSpy failed(&engine, &SpeedTestByOokla::speedTestDidFailPing);
+
+        ConsoleCapture console;
+        engine.startPingPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 5000);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(requests, 3);
+        const QList<int> latencies = engine.pingResults();
+        QCOMPARE(latencies.size(), 3);
+        QCOMPARE(finished.first().first().toInt(),
+                 *std::min_element(latencies.begin(), latencies.end()));
+        QCOMPARE(console.linesStartingWith("HTTP latency: ").size(), 3);
     }
 
     // A whole test as the main window runs it, each phase started by the result of the one

@@ -52,6 +52,8 @@ void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &
 void SimplePinger::icmpEchoClientDidFail(IcmpEchoClient *, const QString &)
 {
     stop();
+    if (m_delegate)
+        m_delegate->didFailToStart(this);
 }
 
 void SimplePinger::sendPingIfIdle()

@@ -22,6 +22,8 @@ class SimplePingerDelegate
 public:
     virtual ~SimplePingerDelegate() = default;
     virtual void didReportLatency(SimplePinger *pinger, int latencyMs) = 0;
+    // The pinger cannot run: its host did not resolve or no ICMP socket may be opened.
+    virtual void didFailToStart(SimplePinger *) { }
 };
 
 // Times ICMP echo round trips to one host: one echo every half second, never more than one

@@ -32,6 +32,9 @@ constexpr int kTransferTimeoutMs = 60000;
 constexpr int kDownloadRoundsPerServer = 10;
 constexpr int kUploadsPerServer = 14;
 constexpr int kChosenWithoutPosition = 3;
+// The stand-in for ICMP: the lowest of this many requests for the server's latency file.
+constexpr int kHttpLatencyRequests = 3;
+constexpr qint64 kMaxLatencyBytes = 1024;
 
 const QString kWentWrong = QStringLiteral("Ooops! Something went wrong: ");
 
@@ -486,6 +489,7 @@ void SpeedTestByOokla::startPingPhase()
     }
     m_speedTestPhase = Phase::Ping;
     m_pingResults.clear();
+    ++m_pingRound;
     m_speedTestSession.cancelAll();
     startPingers();
     Q_EMIT speedTestDidStartPing();
@@ -509,10 +513,57 @@ void SpeedTestByOokla::startPingers()
     for (const QString &site : pingSiteList())
         m_pingers.push_back(
             std::make_unique<SimplePinger>(hostOf(site), m_environment.makeIcmpClient));
+    m_pingersFailed = 0;
     for (const auto &pinger : m_pingers) {
         pinger->setDelegate(this);
         pinger->start();
     }
+}
+
+void SpeedTestByOokla::didFailToStart(SimplePinger *)
+{
+    if (++m_pingersFailed == m_pingers.size())
+        startHttpLatency();
+}
+
+void SpeedTestByOokla::startHttpLatency()
+{
+    const QList<ServerInfo> servers = bestSpeedTestServers();
+    if (servers.isEmpty())
+        return;
+    const QUrl url(QStringLiteral("http://%1/speedtest/latency.txt").arg(servers.first().hostname));
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    Console::print(QStringLiteral("No pinger could start: timing HTTP requests to ") + url.host()
+                   + QStringLiteral(" instead"));
+    requestHttpLatency(url, m_pingRound, kHttpLatencyRequests);
+}
+
+void SpeedTestByOokla::requestHttpLatency(const QUrl &url, int round, int requestsLeft)
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_speedTestSession.fetch(
+        url, kMaxLatencyBytes,
+        [this, url, round, requestsLeft, timer](const NetworkSession::Reply &reply) {
+            const int latencyMs = int(timer.elapsed());
+            QMetaObject::invokeMethod(
+                this,
+                [this, url, round, requestsLeft, latencyMs, ok = !reply.error] {
+                    if (round != m_pingRound)
+                        return; // the phase it was asked for has ended
+                    if (ok) {
+                        Console::print(QStringLiteral("HTTP latency: ") + url.host()
+                                       + QStringLiteral(" , latency : ")
+                                       + QString::number(latencyMs) + QStringLiteral(" ms"));
+                        m_pingResults.append(latencyMs);
+                    }
+                    if (requestsLeft > 1)
+                        requestHttpLatency(url, round, requestsLeft - 1);
+                },
+                Qt::QueuedConnection);
+        },
+        kPingPhaseMs, kPingPhaseMs);
 }
 
 void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
@@ -525,6 +576,7 @@ void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
 
 void SpeedTestByOokla::finishPingPhase()
 {
+    ++m_pingRound;
     for (const auto &pinger : m_pingers)
         pinger->stop();
     m_pingers.clear();

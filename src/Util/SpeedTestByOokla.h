@@ -101,6 +101,7 @@ public:
     ServerInfo regionDefaults() const;
 
     void didReportLatency(SimplePinger *pinger, int latencyMs) override;
+    void didFailToStart(SimplePinger *pinger) override;
 
 Q_SIGNALS:
     // On the list session's thread: a fresh server-list reply was handled (once per reply) and
@@ -112,7 +113,8 @@ Q_SIGNALS:
     void speedTestDidLoadCachedClientInfo(const QString &address);
     // On the main thread.
     void speedTestDidStartPing();
-    // On the main thread: the shortest round trip of the phase.
+    // On the main thread: the shortest round trip of the phase (HTTP requests to the first chosen
+    // server when no pinger could start).
     void speedTestDidFinishPing(int latencyMs);
     // On the main thread: no servers chosen, or no round trip in the phase.
     void speedTestDidFailPing();
@@ -140,6 +142,9 @@ private:
     using Parser = bool (SpeedTestByOokla::*)(const QByteArray &bytes, bool cached);
 
     void startPingers();
+    // Where ICMP cannot be used at all, the server's latency file timed over HTTP stands in.
+    void startHttpLatency();
+    void requestHttpLatency(const QUrl &url, int round, int requestsLeft);
     void finishPingPhase();
     void finishDownloadPhase();
     void finishUploadPhase();
@@ -200,7 +205,9 @@ private:
 
     // Main thread only.
     std::vector<std::unique_ptr<SimplePinger>> m_pingers;
+    std::size_t m_pingersFailed = 0;
     QList<int> m_pingResults;
+    int m_pingRound = 0; // tells a late HTTP latency from the current phase's
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
     // Never held while a signal is emitted.
