@@ -1,15 +1,17 @@
 // Runs one speed test headless (prepare, ping, download, upload) and prints one JSON object:
-// ping_ms, download_Bps, upload_Bps, bytes_down, bytes_up, cpu_s, peak_rss_kb.
+// ping_ms, download_Bps, upload_Bps, drain_ms, bytes_down, bytes_up, cpu_s, peak_rss_kb.
 //
 //   speedtest-run [--set Endpoints/<key>=<value>]... [--prepare-timeout <seconds>]
 //                 [--upload-pause <ms>]
 //
-// The upload phase follows the download's result at once, as in the main window; with a pause,
-// it starts that much later, on a link the cancelled download has left.
+// The upload phase follows the download's result once the download's tail has left the link, as
+// in the main window (drain_ms tells how long that took); with a pause, it starts that much later
+// instead.
 // The Endpoints settings are the user's, with the overrides on top; neither the settings nor the
 // cache folders of the user are written (the run keeps both in a temporary folder).
 
 #include "Platform/UserDefaults.h"
+#include "Util/LinkDrain.h"
 #include "Util/SpeedTestByOokla.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,7 @@ public:
     std::optional<int> pingMs;
     double downloadBps = 0;
     double uploadBps = 0;
+    qint64 drainMs = 0;
     qint64 peakUploadRssKb = -1;
 
 private:
@@ -95,10 +98,15 @@ private:
     {
         downloadBps = bytesPerSecond;
         resetPeakRss();
-        if (m_uploadPauseMs > 0)
+        if (m_uploadPauseMs > 0) {
             QTimer::singleShot(m_uploadPauseMs, this, [this] { m_engine.startUploadPhase(); });
-        else
+            return;
+        }
+        m_drainTime.start();
+        m_drain.wait(bytesPerSecond, [this] {
+            drainMs = m_drainTime.elapsed();
             m_engine.startUploadPhase();
+        });
     }
     void finishUpload(double bytesPerSecond)
     {
@@ -109,6 +117,8 @@ private:
 
     SpeedTestByOokla &m_engine;
     const int m_uploadPauseMs;
+    LinkDrain m_drain {std::make_unique<RtnetlinkCounters>()};
+    QElapsedTimer m_drainTime;
 };
 
 } // namespace
@@ -185,6 +195,7 @@ int main(int argc, char *argv[])
                   driver.pingMs ? QJsonValue(*driver.pingMs) : QJsonValue(QJsonValue::Null));
     result.insert(QStringLiteral("download_Bps"), driver.downloadBps);
     result.insert(QStringLiteral("upload_Bps"), driver.uploadBps);
+    result.insert(QStringLiteral("drain_ms"), driver.drainMs);
     result.insert(QStringLiteral("bytes_down"), engine.totalDownloadedData());
     result.insert(QStringLiteral("bytes_up"), engine.totalUploadedData());
     result.insert(QStringLiteral("cpu_s"), cpuSeconds());
