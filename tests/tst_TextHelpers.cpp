@@ -2,6 +2,7 @@
 #include "Extension/OutsideText.h"
 #include "Extension/WifiTexts.h"
 #include "Extension/SignalQuality.h"
+#include "Extension/SpeedText.h"
 
 #include <QTest>
 
@@ -170,6 +171,36 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(byteCountFormatter().string(3 * 1024 * 1024 / 2), "1,5 MB");
         QCOMPARE(&byteCountFormatter(), &byteCountFormatter());
+    }
+
+    // Decimal megabits; the stored value is the text's number, in any locale.
+    void speeds_data()
+    {
+        QTest::addColumn<double>("bytesPerSecond");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << 0.0 << "0.00";
+        QTest::newRow("a binary megabyte a second") << 1048576.0 << "8.39";
+        QTest::newRow("100 Mbit/s") << 12500000.0 << "100.00";
+        QTest::newRow("just below half a hundredth") << 624.0 << "0.00";
+        QTest::newRow("half a hundredth rounds up") << 625.0 << "0.01";
+        QTest::newRow("959.375 rounds to 959.38") << 119921875.0 << "959.38";
+        QTest::newRow("10 Gbit/s") << 1.25e9 << "10000.00";
+        QTest::newRow("negative") << -5.0 << "0.00";
+        QTest::newRow("not a number") << qQNaN() << "0.00";
+        QTest::newRow("infinite") << qInf() << "0.00";
+    }
+
+    void speeds()
+    {
+        QFETCH(double, bytesPerSecond);
+        QFETCH(QString, text);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString shown = mbpsText(bytesPerSecond);
+        const double stored = mbpsValue(bytesPerSecond);
+        QLocale::setDefault(previous);
+        QCOMPARE(shown, text);
+        QCOMPARE(stored, text.toDouble());
     }
 };
 
