@@ -1,3 +1,4 @@
+#include "Platform/CoalescedValue.h"
 #include "Platform/Dispatch.h"
 
 #include <QMutex>
@@ -69,6 +70,44 @@ private Q_SLOTS:
         Dispatch::mainAfter(20, &alive, [&] { aliveRan = true; });
         QTRY_VERIFY(aliveRan);
         QCOMPARE(runs, 0);
+    }
+
+    // A flood from another thread reaches the main thread as a few calls, ending on the last value.
+    void aFloodOfReportsIsCoalesced()
+    {
+        QList<double> delivered;
+        CoalescedValue value([&](double figure) { delivered.append(figure); });
+        const auto report = value.reporter();
+        std::unique_ptr<QThread> reporter(QThread::create([report] {
+            for (int i = 1; i <= 100000; ++i)
+                report(i);
+        }));
+        reporter->start();
+        QTRY_VERIFY(reporter->isFinished() && !delivered.isEmpty() && delivered.last() == 100000);
+        QVERIFY2(delivered.size() < 1000, qPrintable(QString::number(delivered.size())));
+        QVERIFY(std::is_sorted(delivered.begin(), delivered.end()));
+    }
+
+    // The owner goes while a thread still reports: nothing is delivered to it, nothing breaks.
+    void reportsAfterTheOwnerAreDropped()
+    {
+        int delivered = 0;
+        std::atomic<bool> stop {false};
+        auto value = std::make_unique<CoalescedValue>([&](double) { ++delivered; });
+        std::unique_ptr<QThread> reporter(QThread::create([report = value->reporter(), &stop] {
+            while (!stop.load())
+                report(1);
+        }));
+        reporter->start();
+        QTRY_VERIFY(delivered > 0);
+        value.reset();
+        const int before = delivered;
+        QCoreApplication::processEvents();
+        QCOMPARE(delivered, before);
+        stop.store(true);
+        QVERIFY(reporter->wait(5000));
+        QCoreApplication::processEvents();
+        QCOMPARE(delivered, before);
     }
 };
 
