@@ -6,12 +6,12 @@
 #include "Platform/UserDefaults.h"
 #include "Promotion/ADDataManager.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QImage>
 #include <QTest>
 
 #include <cmath>
@@ -84,8 +84,8 @@ struct World
     {
         if (base)
             defaults.set(kBaseKey, *base);
-        manager = std::make_unique<ADDataManager>(defaults, Endpoints(defaults), languages,
-                                                  kDeadlineMs);
+        manager =
+            std::make_unique<ADDataManager>(defaults, Endpoints(defaults), languages, kDeadlineMs);
         manager->setDelegate(&delegate);
     }
 };
@@ -133,13 +133,14 @@ private Q_SLOTS:
                               << QString();
         QTest::newRow("only a list") << two << QString();
         QTest::newRow("empty list") << listOf({}) << QString();
-        QTest::newRow("nulls are absent")
-            << listOf({"1"}, {{"version", QJsonValue()}, {"interval", QJsonValue()},
-                              {"banner_ad_on_off", QJsonValue()},
-                              {"wifi_banner_ad_on_off", QJsonValue()}})
-            << QString();
-        QTest::newRow("interval written 30.0") << QByteArray(R"({"interval":30.0,"list":[]})")
-                                               << QString();
+        QTest::newRow("nulls are absent") << listOf({"1"},
+                                                    {{"version", QJsonValue()},
+                                                     {"interval", QJsonValue()},
+                                                     {"banner_ad_on_off", QJsonValue()},
+                                                     {"wifi_banner_ad_on_off", QJsonValue()}})
+                                          << QString();
+        QTest::newRow("interval written 30.0")
+            << QByteArray(R"({"interval":30.0,"list":[]})") << QString();
         QTest::newRow("no list") << QByteArray(R"({"interval":30})") << kMissing;
         QTest::newRow("null list") << QByteArray(R"({"list":null})") << kMissing;
         QTest::newRow("list of texts") << QByteArray(R"({"list":["a"]})") << kWrongFormat;
@@ -158,8 +159,8 @@ private Q_SLOTS:
             << document({{"list", QJsonArray {numberTitle}}}) << kWrongFormat;
         QTest::newRow("interval 1.5") << listOf({"1"}, {{"interval", 1.5}}) << kWrongFormat;
         QTest::newRow("interval as text") << listOf({"1"}, {{"interval", "30"}}) << kWrongFormat;
-        QTest::newRow("interval beyond 64 bits") << QByteArray(R"({"interval":1e300,"list":[]})")
-                                                 << kWrongFormat;
+        QTest::newRow("interval beyond 64 bits")
+            << QByteArray(R"({"interval":1e300,"list":[]})") << kWrongFormat;
         QTest::newRow("switch as text")
             << listOf({"1"}, {{"wifi_banner_ad_on_off", "false"}}) << kWrongFormat;
         QTest::newRow("version a number") << listOf({"1"}, {{"version", 3}}) << kWrongFormat;
@@ -189,8 +190,8 @@ private Q_SLOTS:
         QCOMPARE(data->banner_ad_on_off, std::nullopt);
         QCOMPARE(data->version, std::nullopt);
         QCOMPARE(idsOf(data->list), QStringList({"1", "2"}));
-        QCOMPARE(data->list[1], AdContent({"2", "Title 2", "Subtitle 2", "icon2",
-                                            "https://127.0.0.1/2"}));
+        QCOMPARE(data->list[1],
+                 AdContent({"2", "Title 2", "Subtitle 2", "icon2", "https://127.0.0.1/2"}));
     }
 
     void turnsTakeTheNextEntry_data()
@@ -283,7 +284,8 @@ private Q_SLOTS:
 
         m_answer = LocalHttpServer::answer(listOf({"A"}));
         World world(base(), languages);
-        QCOMPARE(world.manager->adListURL("https://x/wifi"), "https://x/wifi/admac-" + code + ".json");
+        QCOMPARE(world.manager->adListURL("https://x/wifi"),
+                 "https://x/wifi/admac-" + code + ".json");
         world.manager->requestAds();
         QTRY_COMPARE(m_server->requests().size(), 1);
         QCOMPARE(m_server->requests().first().target, "/wifi/admac-" + code.toLatin1() + ".json");
@@ -294,11 +296,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("code");
-        QTest::newRow("zh_CN") << "zh_CN" << "zh-CN";
-        QTest::newRow("zh_CN.UTF-8") << "zh_CN.UTF-8" << "zh-CN";
-        QTest::newRow("zh_TW") << "zh_TW" << "zh-TW";
-        QTest::newRow("C") << "C" << "en";
-        QTest::newRow("de_DE") << "de_DE.UTF-8" << "en";
+        QTest::newRow("zh_CN") << "zh_CN"
+                               << "zh-CN";
+        QTest::newRow("zh_CN.UTF-8") << "zh_CN.UTF-8"
+                                     << "zh-CN";
+        QTest::newRow("zh_TW") << "zh_TW"
+                               << "zh-TW";
+        QTest::newRow("C") << "C"
+                           << "en";
+        QTest::newRow("de_DE") << "de_DE.UTF-8"
+                               << "en";
     }
 
     void systemLanguage()
@@ -380,8 +387,8 @@ private Q_SLOTS:
         QTRY_VERIFY(manager.ads());
         manager.timerCallback();
         manager.timerCallback();
-        QCOMPARE(shown.mid(2), QStringList({manager.builtInAds()[1].id,
-                                              manager.builtInAds()[2].id}));
+        QCOMPARE(shown.mid(2),
+                 QStringList({manager.builtInAds()[1].id, manager.builtInAds()[2].id}));
     }
 
     void replyDrivesTheTimer_data()
@@ -391,8 +398,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("periodMs"); // 0: no timer afterwards
         QTest::newRow("interval") << listOf({"A"}, {{"interval", 45}}) << 45.0 << 45000;
         QTest::newRow("no interval") << listOf({"A"}) << 0.0 << 20000;
-        QTest::newRow("negative interval")
-            << listOf({"A"}, {{"interval", -7}}) << -7.0 << 20000;
+        QTest::newRow("negative interval") << listOf({"A"}, {{"interval", -7}}) << -7.0 << 20000;
         QTest::newRow("switched off")
             << listOf({"A"}, {{"interval", 45}, {"wifi_banner_ad_on_off", false}}) << 45.0 << 0;
     }
@@ -446,11 +452,8 @@ private Q_SLOTS:
     // Entries from the server are kept exactly as they came; the views show them safely.
     void hostileEntriesAreKeptLiterally()
     {
-        const AdContent hostile {"<b>1</b>",
-                                 "<img src=x>\u202Eevil\u0007\u001b[31m",
-                                 QString(10000, u'x'),
-                                 "../../etc/passwd",
-                                 "file:///etc/passwd"};
+        const AdContent hostile {"<b>1</b>", "<img src=x>\u202Eevil\u0007\u001b[31m",
+                                 QString(10000, u'x'), "../../etc/passwd", "file:///etc/passwd"};
         m_answer = LocalHttpServer::answer(
             document({{"list", QJsonArray {hostile.toJson(), entry("2")}}}));
         World world(base());
@@ -483,46 +486,60 @@ private Q_SLOTS:
         trickle.kind = Answer::Kind::Trickle;
         trickle.trickleIntervalMs = 50; // well within the idle limit, never done in time
         Answer toHttp = answer("", 302);
-        toHttp.headers.append(std::pair<QByteArray, QByteArray>("Location", "http://127.0.0.1:1/wifi/admac-en.json"));
+        toHttp.headers.append(
+            std::pair<QByteArray, QByteArray>("Location", "http://127.0.0.1:1/wifi/admac-en.json"));
         Answer toFile = answer("", 302);
         toFile.headers.append(std::pair<QByteArray, QByteArray>("Location", "file:///etc/passwd"));
 
-        QTest::newRow("no address") << "trusted" << "" << answer(good) << failed << 0;
-        QTest::newRow("plain http") << "plain" << "%1/wifi" << answer(good) << failed << 0;
-        QTest::newRow("file") << "trusted" << "file:///tmp/wifi" << answer(good) << failed << 0;
-        QTest::newRow("not a URL") << "trusted" << "https://" << answer(good) << failed << 0;
-        QTest::newRow("refused") << "closed" << "%1/wifi" << Answer() << failed << 0;
-        QTest::newRow("untrusted certificate") << "untrusted" << "%1/wifi" << answer(good)
-                                               << failed << 0;
-        QTest::newRow("certificate of another name")
-            << "wrong-name" << "%1/wifi" << answer(good) << failed << 0;
-        QTest::newRow("stall") << "trusted" << "%1/wifi" << stall << failed << 1;
-        QTest::newRow("trickle") << "trusted" << "%1/wifi" << trickle << failed << 1;
-        QTest::newRow("reset") << "trusted" << "%1/wifi" << reset << failed << -1;
-        QTest::newRow("404 with a list") << "trusted" << "%1/wifi" << answer(good, 404) << failed
-                                         << 1;
-        QTest::newRow("500 with a list") << "trusted" << "%1/wifi" << answer(good, 500) << failed
-                                         << 1;
-        QTest::newRow("oversize") << "trusted" << "%1/wifi"
+        QTest::newRow("no address") << "trusted"
+                                    << "" << answer(good) << failed << 0;
+        QTest::newRow("plain http") << "plain"
+                                    << "%1/wifi" << answer(good) << failed << 0;
+        QTest::newRow("file") << "trusted"
+                              << "file:///tmp/wifi" << answer(good) << failed << 0;
+        QTest::newRow("not a URL") << "trusted"
+                                   << "https://" << answer(good) << failed << 0;
+        QTest::newRow("refused") << "closed"
+                                 << "%1/wifi" << Answer() << failed << 0;
+        QTest::newRow("untrusted certificate") << "untrusted"
+                                               << "%1/wifi" << answer(good) << failed << 0;
+        QTest::newRow("certificate of another name") << "wrong-name"
+                                                     << "%1/wifi" << answer(good) << failed << 0;
+        QTest::newRow("stall") << "trusted"
+                               << "%1/wifi" << stall << failed << 1;
+        QTest::newRow("trickle") << "trusted"
+                                 << "%1/wifi" << trickle << failed << 1;
+        QTest::newRow("reset") << "trusted"
+                               << "%1/wifi" << reset << failed << -1;
+        QTest::newRow("404 with a list") << "trusted"
+                                         << "%1/wifi" << answer(good, 404) << failed << 1;
+        QTest::newRow("500 with a list") << "trusted"
+                                         << "%1/wifi" << answer(good, 500) << failed << 1;
+        QTest::newRow("oversize") << "trusted"
+                                  << "%1/wifi"
                                   << answer(listOf({"A"}, {{"pad", QString(300 * 1024, u'x')}}))
                                   << failed << 1;
-        QTest::newRow("redirect to http") << "trusted" << "%1/wifi" << toHttp << failed << 1;
-        QTest::newRow("redirect to file") << "trusted" << "%1/wifi" << toFile << failed << 1;
-        QTest::newRow("not JSON") << "trusted" << "%1/wifi" << answer("<html>hi</html>") << failed
-                                  << 1;
-        QTest::newRow("empty") << "trusted" << "%1/wifi" << answer("") << failed << 1;
+        QTest::newRow("redirect to http") << "trusted"
+                                          << "%1/wifi" << toHttp << failed << 1;
+        QTest::newRow("redirect to file") << "trusted"
+                                          << "%1/wifi" << toFile << failed << 1;
+        QTest::newRow("not JSON") << "trusted"
+                                  << "%1/wifi" << answer("<html>hi</html>") << failed << 1;
+        QTest::newRow("empty") << "trusted"
+                               << "%1/wifi" << answer("") << failed << 1;
         const QStringList undecodable {kResponse, "The data couldn’t be read"};
-        QTest::newRow("no list") << "trusted" << "%1/wifi" << answer(R"({"interval":30})")
-                                 << undecodable << 1;
+        QTest::newRow("no list") << "trusted"
+                                 << "%1/wifi" << answer(R"({"interval":30})") << undecodable << 1;
         QTest::newRow("number for a text")
-            << "trusted" << "%1/wifi"
+            << "trusted"
+            << "%1/wifi"
             << answer(R"({"list":[{"id":1,"title":"t","subtitle":"s","icon":"i","url":"u"}]})")
             << undecodable << 1;
-        QTest::newRow("interval 1.5") << "trusted" << "%1/wifi"
-                                      << answer(listOf({"A"}, {{"interval", 1.5}})) << undecodable
-                                      << 1;
-        QTest::newRow("a bare number") << "trusted" << "%1/wifi" << answer("5") << undecodable
-                                       << 1;
+        QTest::newRow("interval 1.5")
+            << "trusted"
+            << "%1/wifi" << answer(listOf({"A"}, {{"interval", 1.5}})) << undecodable << 1;
+        QTest::newRow("a bare number") << "trusted"
+                                       << "%1/wifi" << answer("5") << undecodable << 1;
     }
 
     void badReplies()
@@ -537,8 +554,7 @@ private Q_SLOTS:
         LocalHttpServer *server = m_server.get();
         if (peer == "untrusted" || peer == "wrong-name" || peer == "plain") {
             other = std::make_unique<LocalHttpServer>(
-                nullptr,
-                peer == "plain" ? std::nullopt : std::optional(TlsFixtures::server(peer)));
+                nullptr, peer == "plain" ? std::nullopt : std::optional(TlsFixtures::server(peer)));
             QVERIFY(other->listen(QHostAddress::LocalHost));
             server = other.get();
         }

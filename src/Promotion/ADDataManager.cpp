@@ -177,8 +177,7 @@ void ADDataManager::loadNextAD(AdCompletion completion)
     }
     if (completion) {
         const QList<AdContent> builtIn = builtInAds();
-        completion(builtIn.isEmpty() ? std::nullopt : std::optional(builtIn.first()),
-                   std::nullopt);
+        completion(builtIn.isEmpty() ? std::nullopt : std::optional(builtIn.first()), std::nullopt);
     }
     requestAds([this](const std::optional<QList<AdContent>> &ads, const std::optional<QString> &) {
         storeAds(ads);
@@ -246,9 +245,8 @@ void ADDataManager::requestAds(AdsCompletion completion)
     m_serverManager.fetch(
         url, kMaxListBytes,
         [this, completion = std::move(completion)](const NetworkSession::Reply &reply) {
-            Dispatch::mainAsync(this, [this, reply, completion] {
-                handleAdsResponse(reply, completion);
-            });
+            Dispatch::mainAsync(
+                this, [this, reply, completion] { handleAdsResponse(reply, completion); });
         },
         m_requestDeadlineMs, m_requestDeadlineMs);
 }

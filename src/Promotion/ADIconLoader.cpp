@@ -53,7 +53,7 @@ std::optional<QImage> ADIconLoader::decode(const QByteArray &bytes)
 
 void ADIconLoader::load(const QUrl &url, QObject *receiver, Completion done)
 {
-    const QString key = url.toString(QUrl::FullyEncoded);
+    const QString key = keyOf(url);
     if (const QImage *icon = m_icons.object(key)) {
         done(*icon);
         return;
@@ -68,11 +68,15 @@ void ADIconLoader::load(const QUrl &url, QObject *receiver, Completion done)
         url, kMaxIconBytes,
         [this, key](const NetworkSession::Reply &reply) {
             // Decoded here, off the main thread.
-            const std::optional<QImage> icon =
-                reply.error ? std::nullopt : decode(reply.data);
+            const std::optional<QImage> icon = reply.error ? std::nullopt : decode(reply.data);
             Dispatch::mainAsync(this, [this, key, icon] { finish(key, icon); });
         },
         m_deadlineMs, m_deadlineMs);
+}
+
+bool ADIconLoader::hasFailed(const QUrl &url) const
+{
+    return m_failed.contains(keyOf(url));
 }
 
 void ADIconLoader::finish(const QString &key, const std::optional<QImage> &icon)

@@ -39,6 +39,9 @@ public:
     // nothing on failure, nor once `receiver` is gone.
     void load(const QUrl &url, QObject *receiver, Completion done);
 
+    // Whether the address failed this run (it is not asked for again).
+    bool hasFailed(const QUrl &url) const;
+
     // An icon from its bytes; absent when they are no PNG or JPEG within the limits.
     static std::optional<QImage> decode(const QByteArray &bytes);
 
@@ -48,6 +51,7 @@ private:
         QPointer<QObject> receiver;
         Completion done;
     };
+    static QString keyOf(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
     void finish(const QString &key, const std::optional<QImage> &icon);
 
     const int m_deadlineMs;

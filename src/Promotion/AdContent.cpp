@@ -22,8 +22,8 @@ std::optional<AdContent> AdContent::fromJson(const QJsonObject &object, QString 
 {
     AdContent content;
     const std::pair<const char16_t *, QString *> fields[] = {
-        {u"id", &content.id},       {u"title", &content.title}, {u"subtitle", &content.subtitle},
-        {u"icon", &content.icon},   {u"url", &content.url},
+        {u"id", &content.id},     {u"title", &content.title}, {u"subtitle", &content.subtitle},
+        {u"icon", &content.icon}, {u"url", &content.url},
     };
     for (const auto &[key, field] : fields) {
         const QJsonValue value = object.value(QStringView(key));

@@ -12,8 +12,7 @@ namespace {
 // Reads an optional key: absent and null leave `field` absent; a value that `read` does not take
 // fails.
 template<typename T, typename Read>
-bool readOptional(const QJsonObject &object, const QString &key, std::optional<T> &field,
-                  Read read)
+bool readOptional(const QJsonObject &object, const QString &key, std::optional<T> &field, Read read)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
