@@ -2,6 +2,9 @@
 
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -123,6 +126,7 @@ bool LocalHttpServer::respond(QTcpSocket *socket, Connection &connection)
         socket->abort();
         return false;
     case Response::Kind::Answer:
+    case Response::Kind::Trickle:
         break;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n"
@@ -130,6 +134,20 @@ bool LocalHttpServer::respond(QTcpSocket *socket, Connection &connection)
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n");
+    if (response.kind == Response::Kind::Trickle) {
+        // The connection serves nothing else meanwhile; the timer goes with the socket.
+        connection.stalled = true;
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = response.body] {
+            if (*sent < body.size())
+                socket->write(body.mid((*sent)++, 1));
+            else
+                timer->stop();
+        });
+        timer->start(response.trickleIntervalMs);
+        return false;
+    }
     socket->write(response.body);
     // As any HTTP/1.1 server: the answer and the close may reach the client together.
     if (connection.request.headers.value("connection").toLower() == "close") {

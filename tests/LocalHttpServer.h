@@ -18,7 +18,8 @@ class QTcpSocket;
 
 // A small HTTP/1.1 server for tests, on the test's thread: keep-alive unless the request asks
 // for the close, Content-Length bodies, answers made by a handler per request, over TLS when
-// given a configuration. It can also stall (never answer) or reset.
+// given a configuration. It can also stall (never answer), reset, or trickle (send the head at
+// once, then the body one byte at a time).
 class LocalHttpServer final : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,9 @@ public:
 
     struct Response
     {
-        enum class Kind { Answer, Stall, Reset };
+        enum class Kind { Answer, Stall, Reset, Trickle };
         Kind kind = Kind::Answer;
+        int trickleIntervalMs = 100; // between two bytes of a trickled body
         int status = 200;
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;

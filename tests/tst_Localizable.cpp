@@ -19,6 +19,14 @@ class PinnedView : public QWidget, public CustomXibView<PinnedView>
     Q_OBJECT
 public:
     using QWidget::QWidget;
+
+    // What the view's outlet showed each time it woke.
+    QStringList wokeWith;
+    void awakeFromNib()
+    {
+        const auto *title = findChild<QLabel *>("titleLabel");
+        wokeWith.append(title ? title->text() : QStringLiteral("no outlet"));
+    }
 };
 
 class WrongRootView : public QWidget, public CustomXibView<WrongRootView>
@@ -102,6 +110,9 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->objectName(), "PinnedView");
         QCOMPARE(view->findChild<QLabel *>("titleLabel")->text(), "Excellent");
+        // Woken once, with its outlets in place and their captions applied.
+        QCOMPARE(view->wokeWith, QStringList {"Excellent"});
+        QVERIFY(PinnedView().wokeWith.isEmpty()); // made in code: no layout, no waking
 
         QCOMPARE(WrongRootView::loadFromNib(), nullptr); // root of another class
         QCOMPARE(MissingView::loadFromNib(), nullptr);

@@ -4,14 +4,17 @@
 
 namespace Linkpace {
 
+bool isWebPageUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 bool openWebPage(const std::optional<QUrl> &url)
 {
-    if (!url || !url->isValid())
-        return false;
-    const QString scheme = url->scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return false;
-    return QDesktopServices::openUrl(*url);
+    return url && isWebPageUrl(*url) && QDesktopServices::openUrl(*url);
 }
 
 } // namespace Linkpace

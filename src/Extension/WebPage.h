@@ -6,9 +6,13 @@
 
 namespace Linkpace {
 
-// Opens a web page in the user's browser. Only http and https: an address from the settings must
-// not start a program through another scheme's handler. Nothing opens for an absent address.
-// Answers whether the page was handed on.
+// Whether an address is a web page that may be opened: a valid http or https address with a
+// host. Other schemes could start a program through their handler (file:, javascript:, a custom
+// scheme), so addresses from outside must pass this first.
+bool isWebPageUrl(const QUrl &url);
+
+// Opens a web page in the user's browser, only when isWebPageUrl holds. Nothing opens for an
+// absent address. Answers whether the page was handed on.
 bool openWebPage(const std::optional<QUrl> &url);
 
 } // namespace Linkpace

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace Linkpace {
 
 // Fills `parent` with `view`, edge to edge, through a margin-less layout (made when the parent has
@@ -11,16 +13,24 @@ namespace Linkpace {
 void pinViewTo(QWidget *view, QWidget *parent);
 
 // A new `View` from the layout named after its class ("ADBannerView" for Linkpace::ADBannerView);
-// nullptr when the layout does not load or its root is of another class.
-template<typename View> View *loadViewOfClass(QWidget *parent = nullptr)
+// nullptr when the layout does not load or its root is of another class. The root is made by
+// `make` when given (a view that takes more than its parent), else by View(parent). A view with a
+// public awakeFromNib() has it called once the whole layout stands, its outlets included.
+template<typename View>
+View *loadViewOfClass(QWidget *parent = nullptr, std::function<View *(QWidget *)> make = {})
 {
     QString name = QString::fromLatin1(View::staticMetaObject.className());
     name = name.mid(name.lastIndexOf(u':') + 1); // without the namespace
     LayoutLoader loader;
-    loader.registerClass(name, [](QWidget *owner) { return new View(owner); });
+    loader.registerClass(name, [&make](QWidget *owner) -> QWidget * {
+        return make ? make(owner) : new View(owner);
+    });
     QWidget *root = loader.load(name, parent);
-    if (auto *view = qobject_cast<View *>(root))
+    if (auto *view = qobject_cast<View *>(root)) {
+        if constexpr (requires { view->awakeFromNib(); })
+            view->awakeFromNib();
         return view;
+    }
     delete root;
     return nullptr;
 }

@@ -139,5 +139,13 @@
         <source>Feedback</source>
         <translation>Feedback</translation>
     </message>
+    <message id="Banner.Get">
+        <source>Get</source>
+        <translation>Get</translation>
+    </message>
+    <message id="ScanQRCode">
+        <source>Scan the code with your phone's camera to get Linkpace for iPhone.</source>
+        <translation>Scan the code with your phone's camera to get Linkpace for iPhone.</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ADBannerViewContentDelegate.h"
+#include "AdContent.h"
+
+#include "Extension/Widgets/CustomXibView.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Linkpace {
+
+class ADIconLoader;
+
+// One card of the banner: an application's icon, name and tagline, and a rounded Get button.
+// Assigning an entry fills the card on the next turn of the event loop; an icon from the network
+// is asked for only once the card is on screen. Ad texts are shown as plain text.
+class ADBannerContentView final : public QWidget, public CustomXibView<ADBannerContentView>
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    static inline const QColor kDefaultButtonColor = QColor(0, 121, 252);
+    static inline const QColor kDefaultButtonTextColor = QColor(Qt::white);
+    static constexpr int kButtonCornerRadius = 14;
+
+    // Called once the layout stands.
+    void awakeFromNib();
+
+    QLabel *imgViewIcon() const;
+    QLabel *lblTitle() const;
+    QLabel *lblSubTitle() const;
+    QPushButton *btnGet() const;
+
+    // Held weakly; T is a QObject and an ADBannerViewContentDelegate.
+    template<class T> void setDelegate(T *delegate)
+    {
+        m_delegateObject = delegate;
+        m_delegate = delegate;
+    }
+    ADBannerViewContentDelegate *delegate() const
+    {
+        return m_delegateObject ? m_delegate : nullptr;
+    }
+
+    // Each assignment repaints the Get button on the next turn of the event loop.
+    QColor buttonColor() const { return m_buttonColor; }
+    void setButtonColor(const QColor &color);
+    QColor buttonTextColor() const { return m_buttonTextColor; }
+    void setButtonTextColor(const QColor &color);
+
+    const std::optional<AdContent> &data() const { return m_data; }
+    // An entry refreshes the card (updateContent, queued); none changes nothing.
+    void setData(const std::optional<AdContent> &data);
+    // Where network icons come from; the shared loader unless set.
+    void setIconLoader(ADIconLoader *loader) { m_iconLoader = loader; }
+
+    void updateContent();
+    // The Get button: the entry to the delegate.
+    void clickGet();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void repaintButton();
+    void requestIcon();
+    void showIcon(const QImage &icon);
+
+    QPointer<QObject> m_delegateObject;
+    ADBannerViewContentDelegate *m_delegate = nullptr;
+    QColor m_buttonColor = kDefaultButtonColor;
+    QColor m_buttonTextColor = kDefaultButtonTextColor;
+    std::optional<AdContent> m_data;
+    ADIconLoader *m_iconLoader = nullptr;
+    std::optional<QUrl> m_iconUrl; // a network icon not asked for yet
+};
+
+} // namespace Linkpace

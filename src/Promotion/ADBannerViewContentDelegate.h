@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Linkpace {
+
+struct AdContent;
+
+// Hears a banner card's Get button.
+class ADBannerViewContentDelegate
+{
+public:
+    virtual ~ADBannerViewContentDelegate() = default;
+
+    virtual void didClickGet(const AdContent &ad) = 0;
+};
+
+} // namespace Linkpace
