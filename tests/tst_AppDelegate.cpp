@@ -379,6 +379,9 @@ private Q_SLOTS:
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();
         QTRY_VERIFY(delegate.statusItem());
+        // No new sample while it opens: a longer rate, on a loaded machine a second later, would
+        // rightly widen it.
+        world.sampler.stop();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint at = click.isNull()
             ? click
