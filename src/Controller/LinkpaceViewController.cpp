@@ -396,8 +396,12 @@ void LinkpaceViewController::showElidedExplorerTitle()
     const QRect contents = explorer->style()->subElementRect(QStyle::SE_PushButtonContents,
                                                              &option, explorer);
     const int margin = 2 * explorer->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, explorer);
-    const QString shown = explorer->fontMetrics().elidedText(m_explorerTitle, Qt::ElideRight,
-                                                             std::max(0, contents.width() - margin));
+    const int width = std::max(0, contents.width() - margin);
+    // Laying out thousands of names to cut all but a few takes long: only a head that surely
+    // overfills the button is measured.
+    const int fits = width / std::max(1, explorer->fontMetrics().averageCharWidth()) * 8 + 16;
+    const QString shown =
+        explorer->fontMetrics().elidedText(m_explorerTitle.left(fits), Qt::ElideRight, width);
     explorer->setText(literalButtonTitle(shown));
 }
 
