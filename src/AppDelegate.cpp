@@ -19,7 +19,6 @@
 #include "Util/NetworkInfoDetector.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
@@ -43,7 +42,8 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
             QDBusConnection::sessionBus(),
             &UsageReporter::shared(),
             &NetworkInfoDetector::shared(),
-            &HistoryStore::shared()};
+            &HistoryStore::shared(),
+            {}};
 }
 
 AppDelegate::AppDelegate(Services services, QObject *parent)
@@ -57,13 +57,6 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    // Closing the main window only hides it while the tray item shows something; otherwise
-    // nothing of the program would be left to reach, so it quits.
-    if (watched == m_mainWindow.get() && event->type() == QEvent::Close) {
-        const UserDefaults &defaults = *m_services.shared.defaults;
-        if (!defaults.boolForKey(kDisplayName) && !defaults.boolForKey(kDisplayRates))
-            QCoreApplication::quit();
-    }
     // The popover grows as its values arrive (the public address comes late): it stays under the
     // tray item and on the screen.
     if (watched == m_popover.get() && event->type() == QEvent::Resize && m_statusItem)
@@ -74,10 +67,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 void AppDelegate::buildMainWindow()
 {
     m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->installEventFilter(this);
     m_mainWindow->setObjectName(QStringLiteral("LinkpaceWindow"));
-    m_mainWindow->setWindowTitle(Localizable::text(QStringLiteral("Main.Title")));
-    m_mainWindow->resize(720, 480);
     QMenu *menu = m_mainWindow->menuBar()->addMenu(QStringLiteral("Linkpace"));
     m_addloginMenu = menu->addAction(Localizable::text(QStringLiteral("AutoLogin")));
     m_addloginMenu->setObjectName(QStringLiteral("addloginMenu"));
@@ -89,6 +79,19 @@ void AppDelegate::buildMainWindow()
     menu->addSeparator();
     menu->addAction(Localizable::text(QStringLiteral("Quit")), QKeySequence::Quit, qApp,
                     &QCoreApplication::quit);
+
+    LinkpaceViewController::Services window {
+        m_services.shared,
+        m_services.reporter,
+        [this](const std::optional<QString> &name) { setupStatusItem(name); },
+        [this] { return m_statusItem && m_statusItem->hasHost(); },
+        m_services.mainWindowFactories,
+    };
+    m_mainViewController =
+        LinkpaceViewController::fromStoryboard(std::move(window), m_mainWindow.get());
+    m_mainWindow->setCentralWidget(m_mainViewController);
+    connect(this, &AppDelegate::wifiDetailsRefreshRequested, m_mainViewController,
+            &LinkpaceViewController::refreshWifiDetails);
 }
 
 void AppDelegate::applicationDidFinishLaunching()

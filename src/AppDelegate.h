@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/LinkpaceViewController.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Platform/LoginItem.h"
 #include "Util/SpeedTestByOokla.h"
@@ -44,6 +45,8 @@ public:
         UsageReporter *reporter = nullptr;
         NetworkInfoDetector *detector = nullptr; // may be absent
         HistoryStore *history = nullptr;
+        // The windows and views the main window opens; none yet.
+        LinkpaceViewController::Factories mainWindowFactories;
 
         // The running program's: the shared instances, the session bus, and `sampler`.
         static Services standard(LinkSampler *sampler);
@@ -74,6 +77,7 @@ public:
     HistoryStore &persistentContainer();
     QString userId() const { return m_userId; }
     QMainWindow *mainWindow() const { return m_mainWindow.get(); }
+    LinkpaceViewController *mainViewController() const { return m_mainViewController; }
     QAction *addloginMenu() const { return m_addloginMenu; }
     StatusItem *statusItem() const { return m_statusItem.get(); }
     SystemStatusItemView *statusItemButton() const { return m_statusItemButton.get(); }
@@ -97,6 +101,7 @@ private:
     Services m_services;
     QString m_userId;
     std::unique_ptr<QMainWindow> m_mainWindow;
+    LinkpaceViewController *m_mainViewController = nullptr; // owned by m_mainWindow
     QPointer<QAction> m_addloginMenu;
     // The joined network changed, or the program started: the next sample's name lays the tray
     // item out.

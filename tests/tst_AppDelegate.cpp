@@ -85,7 +85,8 @@ struct World
                 bus.connect("app"),
                 &reporter,
                 nullptr,
-                &history};
+                &history,
+                {}};
     }
 };
 
@@ -405,33 +406,6 @@ private Q_SLOTS:
         QTRY_COMPARE(popover->outlet("securityLabel")->text(), "Security");
         QCOMPARE(popover->geometry(), opened);
         QCOMPARE(resizes.count, 0);
-    }
-
-    void closingTheMainWindow_data()
-    {
-        QTest::addColumn<bool>("rates");
-        QTest::addColumn<bool>("quits");
-        QTest::newRow("nothing in the tray: quit") << false << true;
-        QTest::newRow("rates in the tray: hide") << true << false;
-    }
-
-    void closingTheMainWindow()
-    {
-        QFETCH(bool, rates);
-        QFETCH(bool, quits);
-        World world;
-        world.defaults.set("DisplayLinkpaceStatusBar", rates);
-        AppDelegate delegate(world.services());
-        delegate.openSpeedTest();
-        // Quitting ends the application's event loop with 0; the test's own way out gives 1.
-        QTimer::singleShot(0, &delegate, [&] {
-            delegate.mainWindow()->close();
-            // Queued behind anything the close queued, quitting included.
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        });
-        QCOMPARE(QCoreApplication::exec() == 0, quits);
-        QVERIFY(!delegate.mainWindow()->isVisible());
     }
 
     void thePopoverWithoutAnInterface()

@@ -96,6 +96,11 @@ void StatusItem::redraw()
         m_tray->setToolTip(trayToolTip);
 }
 
+bool StatusItem::hasHost() const
+{
+    return m_notifier.hasWatcher() || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void StatusItem::followHost()
 {
     if (m_notifier.hasWatcher()) {

@@ -48,6 +48,8 @@ public:
     QString labelGuide() const { return m_notifier.labelGuide(); }
     QString toolTip() const { return m_notifier.toolTip().body; }
     const StatusNotifierItem &notifierItem() const { return m_notifier; }
+    // Whether a panel takes the item: a StatusNotifierWatcher, or else an XEmbed tray.
+    bool hasHost() const;
     // The XEmbed tray icon, while no StatusNotifierWatcher takes the item.
     QSystemTrayIcon *trayIcon() const { return m_tray.get(); }
 

@@ -1,11 +1,12 @@
 #include "WifiStatusViewController.h"
 
+#include "LinkAddresses.h"
+#include "LinkDetailTexts.h"
 #include "TrafficRates.h"
 
 #include "Extension/Widgets/LayoutLoader.h"
 #include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
-#include "Extension/WifiTexts.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
@@ -38,15 +39,6 @@ constexpr std::pair<const char *, const char *> kCaptions[] = {
 QString text(const char *key)
 {
     return Localizable::text(QString::fromLatin1(key));
-}
-
-// A rate with at least one fraction digit, otherwise as short as it reads back exactly (144.0).
-QString rateText(double rate)
-{
-    QString number = QString::number(rate, 'g', QLocale::FloatingPointShortest);
-    if (!number.contains(u'.') && !number.contains(u'e'))
-        number += QStringLiteral(".0");
-    return number;
 }
 
 } // namespace
@@ -104,47 +96,11 @@ void WifiStatusViewController::localizeCaptions()
 
 void WifiStatusViewController::refreshStatus()
 {
-    const LinkSample &sample = m_services.sampler->latest();
-    const WifiLink current = sample.link.value_or(WifiLink {});
-    const auto channel = current.wlanChannel;
-    // Outside texts (names, addresses reported by the radio) are shown as plain, isolated text.
-    setText("securityValue",
-            current.security ? shortSecurityName(qint64(*current.security)) : QString());
-    setText("PHYValue",
-            phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link));
-    setText("countryValue", displayText(current.countryCode.value_or(QString())));
-    setText("macaddressValue", sample.hardwareAddress.value_or(QString()));
-    setText("BSSIDValue", current.bssid.value_or(QString()));
-    setText("RSSIValue", QStringLiteral("%1 dBm").arg(current.rssiValue.value_or(0)));
-    // Without an interface every reading is 0; a joined link whose radio gives no noise figure
-    // shows none rather than a floor that looks measured.
-    const bool noNoise = sample.link && !current.noiseMeasurement;
-    setText("noiseValue",
-            noNoise ? QString()
-                    : QStringLiteral("%1 dBm").arg(current.noiseMeasurement.value_or(0)));
-    setText("TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps"));
-    setText("channelValue", QString::number(channel ? channel->channelNumber : 0));
-    setText("bandValue",
-            channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString());
-    setText("widthValue",
-            channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
-                    : QString());
+    for (const auto &[outletName, value] : linkDetailTexts(m_services.sampler->latest()))
+        setText(outletName, value);
     setText("DNSValue", NetworkInfo::getDNSAddressesStr());
 
-    QPointer<WifiStatusViewController> self(this);
-    m_services.networkInfo->getLocalIPAddress([self](const std::optional<QVariantMap> &addresses) {
-        if (!addresses || !addresses->contains(NetworkInfo::kLocalIP)
-            || !addresses->contains(NetworkInfo::kRouterIP))
-            return;
-        const QString local = addresses->value(NetworkInfo::kLocalIP).toString();
-        const QString router = addresses->value(NetworkInfo::kRouterIP).toString();
-        Dispatch::mainAsync([self, local, router] {
-            if (!self)
-                return;
-            self->setText("localIPValue", local);
-            self->setText("gatewayIPValue", router);
-        });
-    });
+    showLocalAddresses(*m_services.networkInfo, this);
 }
 
 void WifiStatusViewController::updateTraffic()
@@ -209,15 +165,7 @@ void WifiStatusViewController::viewWillAppear()
                 &WifiStatusViewController::onNotificationAnswer);
     }
     refreshStatus();
-    QPointer<WifiStatusViewController> self(this);
-    m_services.networkInfo->getPublicIPAddress([self](const std::optional<QString> &address) {
-        if (!address || address->isEmpty())
-            return;
-        Dispatch::mainAsync([self, address] {
-            if (self)
-                self->setText("publicIPValue", *address);
-        });
-    });
+    showPublicAddress(*m_services.networkInfo, this);
     // The popover's tick is the link sampler's, so it shows what the tray item shows.
     if (!m_updateTimer)
         m_updateTimer = connect(m_services.sampler, &LinkSampler::sampled, this,

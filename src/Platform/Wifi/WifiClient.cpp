@@ -55,6 +55,11 @@ std::shared_ptr<WifiInterface> WifiClient::interface() const
     return std::make_shared<WifiInterface>(m_backend, *name);
 }
 
+std::shared_ptr<WifiInterface> WifiClient::interfaceNamed(const QString &name) const
+{
+    return std::make_shared<WifiInterface>(m_backend, name);
+}
+
 bool WifiClient::startMonitoringEventWithType(CWEventType type, QString *error)
 {
     if (type != CWEventType::SSIDDidChange) {

@@ -34,6 +34,9 @@ public:
 
     // The default Wi-Fi interface, asked of the system on each call; null when there is none.
     std::shared_ptr<WifiInterface> interface() const;
+    // The interface of a name known from an earlier reading, made without asking the system; it
+    // keeps the radio layer alive while it is held, also past this client.
+    std::shared_ptr<WifiInterface> interfaceNamed(const QString &name) const;
 
     // SSID changes can be watched; stopping any kind of event always succeeds. False with a
     // description of the reason in `error` when the watch cannot start.

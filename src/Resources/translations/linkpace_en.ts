@@ -147,5 +147,109 @@
         <source>Scan the code with your phone's camera to get Linkpace for iPhone.</source>
         <translation>Scan the code with your phone's camera to get Linkpace for iPhone.</translation>
     </message>
+    <message id="Main.WifiDetails">
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message id="Main.SpeedTest">
+        <source>Speed test</source>
+        <translation>Speed test</translation>
+    </message>
+    <message id="Main.Options">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="Local_IP">
+        <source>Local IP</source>
+        <translation>Local IP</translation>
+    </message>
+    <message id="Gateway_IP">
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message id="Public_IP">
+        <source>Public IP</source>
+        <translation>Public IP</translation>
+    </message>
+    <message id="Mac">
+        <source>MAC address</source>
+        <translation>MAC address</translation>
+    </message>
+    <message id="BSSID">
+        <source>BSSID</source>
+        <translation>BSSID</translation>
+    </message>
+    <message id="Ping">
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message id="Download">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="Upload">
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message id="Start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="History">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="Refresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="DisplayStatusBar">
+        <source>Show the network name in the panel</source>
+        <translation>Show the network name in the panel</translation>
+    </message>
+    <message id="DisplaySpeedInStatusBar">
+        <source>Show the live receive and send rates in the panel</source>
+        <translation>Show the live receive and send rates in the panel</translation>
+    </message>
+    <message id="CheckPhishingWifi">
+        <source>Warn when a known network turns up with a new access point</source>
+        <translation>Warn when a known network turns up with a new access point</translation>
+    </message>
+    <message id="referiOS">
+        <source>Linkpace on your phone</source>
+        <translation>Linkpace on your phone</translation>
+    </message>
+    <message id="ExploreWifi">
+        <source>Explore Wi-Fi:</source>
+        <translation>Explore Wi-Fi:</translation>
+    </message>
+    <message id="TrustAction">
+        <source>Trust it</source>
+        <translation>Trust it</translation>
+    </message>
+    <message id="SuspiciousAction">
+        <source>Suspicious</source>
+        <translation>Suspicious</translation>
+    </message>
+    <message id="PhishingWifiTitle">
+        <source>New access point for </source>
+        <translation>New access point for </translation>
+    </message>
+    <message id="PhishingWifiMsg1">
+        <source>Access points seen before: </source>
+        <translation>Access points seen before: </translation>
+    </message>
+    <message id="PhishingWifiMsg2">
+        <source>Joined now: </source>
+        <translation>Joined now: </translation>
+    </message>
+    <message id="AddLoginTitle">
+        <source>Start Linkpace when you log in?</source>
+        <translation>Start Linkpace when you log in?</translation>
+    </message>
+    <message id="AddLoginMSG">
+        <source>Linkpace then starts with your session, so its panel item is always there.</source>
+        <translation>Linkpace then starts with your session, so its panel item is always there.</translation>
+    </message>
 </context>
 </TS>

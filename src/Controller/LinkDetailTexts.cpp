@@ -1,0 +1,54 @@
+#include "LinkDetailTexts.h"
+
+#include "Extension/OutsideText.h"
+#include "Extension/WifiTexts.h"
+#include "Util/LinkSample.h"
+
+#include <QLocale>
+
+namespace Linkpace {
+
+namespace {
+
+// A rate with at least one fraction digit, otherwise as short as it reads back exactly (144.0).
+QString rateText(double rate)
+{
+    QString number = QString::number(rate, 'g', QLocale::FloatingPointShortest);
+    if (!number.contains(u'.') && !number.contains(u'e'))
+        number += QStringLiteral(".0");
+    return number;
+}
+
+QString dBmText(int value)
+{
+    return QString::number(value) + QStringLiteral(" dBm");
+}
+
+} // namespace
+
+QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample)
+{
+    const WifiLink current = sample.link.value_or(WifiLink {});
+    const auto channel = current.wlanChannel;
+    const bool noNoise = sample.link && !current.noiseMeasurement;
+    return {
+        {"securityValue",
+         current.security ? shortSecurityName(qint64(*current.security)) : QString()},
+        {"PHYValue",
+         phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link)},
+        {"countryValue", displayText(current.countryCode.value_or(QString()))},
+        {"macaddressValue", sample.hardwareAddress.value_or(QString())},
+        {"BSSIDValue", current.bssid.value_or(QString())},
+        {"RSSIValue", dBmText(current.rssiValue.value_or(0))},
+        {"noiseValue", noNoise ? QString() : dBmText(current.noiseMeasurement.value_or(0))},
+        {"TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps")},
+        {"channelValue", QString::number(channel ? channel->channelNumber : 0)},
+        {"bandValue",
+         channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString()},
+        {"widthValue",
+         channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
+                 : QString()},
+    };
+}
+
+} // namespace Linkpace

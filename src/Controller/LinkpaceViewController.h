@@ -1,0 +1,163 @@
+#pragma once
+
+#include "Controller/KnownBSSIDs.h"
+#include "Controller/RatingPrompt.h"
+#include "Controller/RatingViewController.h"
+#include "Controller/WifiStatusViewController.h"
+#include "Platform/DesktopNotifications.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+
+namespace Linkpace {
+
+class UsageReporter;
+struct LinkSample;
+
+// The main window's content: the joined link's details and the addresses behind it, the options
+// that choose the tray item's texts and switch the suspicious-network warning, the doors to the
+// scanner window and the phone-app panel, the rating prompt, and what closing the window means:
+// the window itself never closes; the application hides or quits, and every other close first
+// offers launch at login while that is off. Main thread only.
+class LinkpaceViewController final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Windows and views that other parts of the program make; a null factory makes nothing.
+    struct Factories
+    {
+        // The scanner window. It posts "WifiInspectorClosed" once per confirmed close and refuses
+        // close() while its user cancels; this controller owns it until that notice.
+        std::function<QWidget *()> inspectorWindow;
+        // The banner: made with the controller, owned by it, never put into a window.
+        std::function<QWidget *()> adBanner;
+        // The phone-app panel, laid over the content on its button.
+        std::function<QWidget *()> referiOSView;
+    };
+
+    // What the window reads and writes; the application's own in the running program.
+    struct Services
+    {
+        WifiStatusViewController::Services shared;
+        UsageReporter *reporter = nullptr;
+        // Lays the tray item out anew for the name (absent: "NA").
+        std::function<void(const std::optional<QString> &)> setupStatusItem;
+        // Whether a panel shows the tray item; without one, closing quits.
+        std::function<bool()> trayHostExists;
+        Factories factories;
+    };
+
+    // The controller from its layout, with the view-did-load steps done; the process stops with
+    // a console line when the layout does not load or lacks an outlet.
+    static LinkpaceViewController *fromStoryboard(Services services, QWidget *parent = nullptr);
+    // The outlets `view` lacks.
+    static QStringList missingOutlets(const QWidget *view);
+
+    LinkpaceViewController(Services services, QWidget *parent);
+    ~LinkpaceViewController() override;
+
+    QLabel *label(const char *outletName) const;
+    QAbstractButton *button(const char *outletName) const;
+    // The explorer button's whole title; the button shows it elided to its width.
+    QString explorerTitle() const { return m_explorerTitle; }
+    RatingViewController *ratingVC() const { return m_ratingVC; }
+    QWidget *referiOSVC() const { return m_referiOSVC; }
+    QWidget *adBanner() const { return m_adBanner; }
+    QWidget *inspectorWindowController() const { return m_inspectorWindowController; }
+
+    void refreshWifiInfo();
+    void setupViews();
+    void checkPhishingWifiStatus();
+    void toggleDisplayRealTimeSpeed();
+    void displayWifiStatusBarorNot();
+    void refreshWifiDetails();
+    void showWiFiInspectorWindow();
+    void windowShouldClose();
+    // Opens the launch-at-login sheet on the window; `completion` gets whether the autostart
+    // entry was written after OK, false on Cancel.
+    void showAddLoginSheet(std::function<void(bool)> completion);
+    void checkRating();
+    void showRatingView();
+    void handleRatingResponse(RatingResponse response);
+    void showReferiOSView();
+
+    // Asks for the explorer button's title: a scan on the thread pool, one at a time; requests
+    // while one runs fold into one more scan after it.
+    void updateExplorerButtonTitle();
+    void postSuspiciousNetworkWarning(const QByteArray &ssidData, const QString &ssid,
+                                      const QString &knownList, const QString &bssid);
+    void hideOrQuit();
+
+public Q_SLOTS:
+    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName);
+
+Q_SIGNALS:
+    // An explorer title is shown (or the scan found no interface); for waiting in tests and
+    // benchmarks.
+    void explorerButtonTitleUpdated();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Warning
+    {
+        QString identifier;
+        QByteArray ssidData;
+        QString bssid;
+        DesktopNotifications::Notification notification;
+    };
+
+    void viewDidLoad();
+    void viewDidAppear();
+    void setupWifiAndSpeedTest();
+    void setupAdBanner();
+    void requestNotificationPermission();
+    void registerNotificationCategories();
+    void handleWifiInspectorClosed();
+    void onNotificationAnswer(const QString &identifier, const QString &action);
+    void deliverWarning();
+    void showTitleOf(const LinkSample &sample);
+    void fillDetails(const LinkSample &sample);
+    void checkKnownAccessPoint(const LinkSample &sample);
+    void scanForExplorerTitle();
+    void setExplorerTitle(const QString &title);
+    void showElidedExplorerTitle();
+    // Lays an overlay (rating prompt, phone-app panel) over the middle of the content.
+    void showOverlay(QWidget *overlay);
+    void centreOverlay(QWidget *overlay);
+    void setText(const char *outletName, const QString &text);
+
+    Services m_services;
+    KnownBSSIDs m_knownBSSIDs;
+    RatingPrompt m_ratingPrompt;
+    QPointer<QWidget> m_adBanner;
+    QPointer<QWidget> m_inspectorWindowController;
+    QPointer<RatingViewController> m_ratingVC;
+    QPointer<QWidget> m_referiOSVC;
+    QPointer<QWidget> m_loginSheet;
+    bool m_closeRulesApply = false;
+    bool m_quitting = false;
+    // A refresh asked for before the sampler's first reading runs when that reading arrives.
+    QMetaObject::Connection m_refreshOnFirstSample;
+    bool m_scanRunning = false;
+    bool m_scanAgain = false;
+    QString m_explorerTitle;
+    // The warning waits for its trigger; the one shown last is taken back by the next.
+    std::optional<Warning> m_pendingWarning;
+    std::optional<Warning> m_shownWarning;
+    QTimer m_warningTrigger;
+};
+
+} // namespace Linkpace

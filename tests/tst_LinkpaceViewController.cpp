@@ -1,0 +1,724 @@
+#include "ConsoleCapture.h"
+#include "Controller/LinkpaceViewController.h"
+#include "Controller/RatingViewController.h"
+#include "Extension/OutsideText.h"
+#include "Extension/Widgets/ConfirmAlert.h"
+#include "Platform/AutoLogin.h"
+#include "Platform/DesktopNotifications.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiBackend.h"
+#include "Platform/Wifi/WifiClient.h"
+#include "PrivateBus.h"
+#include "Resources/Resources.h"
+#include "SceneClient.h"
+#include "ScriptedCounters.h"
+#include "TestNotificationService.h"
+#include "Util/LinkSampler.h"
+#include "Util/NetworkInfo.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <limits>
+
+using namespace Linkpace;
+
+namespace {
+
+WifiLink homeLink(const QByteArray &ssid, const QString &bssid)
+{
+    WifiLink link;
+    link.ssidData = ssid;
+    link.ssid = QString::fromUtf8(ssid);
+    link.bssid = bssid;
+    link.rssiValue = -48;
+    link.noiseMeasurement = -92;
+    link.transmitRate = 866.7;
+    return link;
+}
+
+// A radio the test sets: the joined link, the networks a scan finds, scans that fail or wait
+// until the test lets them go.
+class TestRadio final : public WifiBackend
+{
+public:
+    std::optional<QString> defaultInterfaceName() override { return QStringLiteral("wlan0"); }
+    std::optional<QString> hardwareAddress(const QString &) override
+    {
+        return QStringLiteral("02:00:00:00:00:01");
+    }
+    bool powerOn(const QString &) override { return true; }
+    std::optional<WifiLink> link(const QString &) override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_link;
+    }
+    std::optional<QList<WifiNetwork>> scan(const QString &, QString *error) override
+    {
+        QMutexLocker locker(&m_mutex);
+        ++m_scans;
+        m_scanThreads.append(QThread::currentThread());
+        while (m_held)
+            m_released.wait(&m_mutex);
+        if (!m_scanError.isEmpty()) {
+            *error = m_scanError;
+            return std::nullopt;
+        }
+        return m_networks;
+    }
+    std::optional<QList<WifiNetwork>> cachedScanResults(const QString &) override
+    {
+        return std::nullopt;
+    }
+    bool watchLink(QThread *, std::function<void(const QString &)>, QString *) override
+    {
+        return true;
+    }
+    void stopWatchingLink() override { }
+
+    void setLink(const std::optional<WifiLink> &link)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_link = link;
+    }
+    void setNetworks(const QList<QByteArray> &names, const QString &error = {})
+    {
+        QMutexLocker locker(&m_mutex);
+        m_networks.clear();
+        for (const QByteArray &name : names) {
+            WifiNetwork network;
+            network.ssidData = name;
+            network.ssid = QString::fromUtf8(name);
+            m_networks.append(network);
+        }
+        m_scanError = error;
+    }
+    void hold(bool held)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_held = held;
+        m_released.wakeAll();
+    }
+    int scans() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_scans;
+    }
+    QList<QThread *> scanThreads() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_scanThreads;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QWaitCondition m_released;
+    std::optional<WifiLink> m_link;
+    QList<WifiNetwork> m_networks;
+    QString m_scanError;
+    bool m_held = false;
+    int m_scans = 0;
+    QList<QThread *> m_scanThreads;
+};
+
+// A scanner window as the scanner's own will be: it asks before closing (here the test answers)
+// and posts "WifiInspectorClosed" once per confirmed close.
+class TestInspector final : public QWidget
+{
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuse) {
+            event->ignore();
+            return;
+        }
+        NotificationCenter::defaultCenter().post(QStringLiteral("WifiInspectorClosed"));
+        event->accept();
+    }
+};
+
+// A fresh world for one main window: settings, autostart folder and usage file in a temporary
+// folder, a private session bus, a radio and the link sampler over it.
+struct World
+{
+    QTemporaryDir dir;
+    PrivateBus bus;
+    UserDefaults defaults {dir.filePath("config/Linkpace.ini")};
+    UsageReporter reporter {dir.filePath("data/usage.jsonl")};
+    std::shared_ptr<TestRadio> radio;
+    std::unique_ptr<WifiClient> wifi;
+    ScriptedCounters *counters = new ScriptedCounters;
+    NetworkInfo networkInfo;
+    LinkSampler sampler;
+    DesktopNotifications notifications {bus.connect("app")};
+    bool trayHost = true;
+    QList<std::optional<QString>> statusItemSetups;
+    LinkpaceViewController::Factories factories;
+
+    // Over a scene file, or else over the test's radio.
+    explicit World(const QString &scene = {})
+        : radio(scene.isEmpty() ? std::make_shared<TestRadio>() : nullptr)
+        , wifi(scene.isEmpty() ? std::make_unique<WifiClient>(radio) : sceneClient(scene))
+        , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
+        , sampler(networkInfo, wifi.get())
+    {
+        counters->answers = {TrafficTotals {1000, 500}};
+        reporter.start("test-secret", {UsageReporter::Service::Analytics});
+        defaults.set("Endpoints/publicAddressUrl", "");
+    }
+
+    ~World() { QThreadPool::globalInstance()->waitForDone(); }
+
+    LoginItem loginItem() const
+    {
+        return LoginItem("/opt/Linkpace/linkpace", dir.filePath("config/autostart"));
+    }
+
+    // The main window with its content, shown once the first sample is in.
+    std::unique_ptr<QMainWindow> window(bool show = true)
+    {
+        auto window = std::make_unique<QMainWindow>();
+        LinkpaceViewController::Services services {
+            {wifi.get(), &networkInfo, &sampler, &defaults, loginItem(), &notifications, nullptr},
+            &reporter,
+            [this](const std::optional<QString> &name) { statusItemSetups.append(name); },
+            [this] { return trayHost; },
+            factories,
+        };
+        window->setCentralWidget(LinkpaceViewController::fromStoryboard(services, window.get()));
+        sampler.start();
+        if (show) {
+            QSignalSpy sampled(&sampler, &LinkSampler::sampled);
+            sampled.wait();
+            window->show();
+        }
+        return window;
+    }
+
+    QStringList usageEvents() const
+    {
+        QFile file(reporter.path());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList events;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (!event.isEmpty())
+                events << event.value("event").toString();
+        }
+        return events;
+    }
+
+    QString knownList(const QByteArray &ssid) const
+    {
+        return defaults.stringForKey(KnownBSSIDs::key(ssid)).value_or(QString());
+    }
+};
+
+LinkpaceViewController *controllerOf(const std::unique_ptr<QMainWindow> &window)
+{
+    return qobject_cast<LinkpaceViewController *>(window->centralWidget());
+}
+
+QString text(LinkpaceViewController *controller, const char *outlet)
+{
+    return controller->label(outlet)->text();
+}
+
+const QString kExplore = QStringLiteral("    Explore Wi-Fi:");
+
+} // namespace
+
+class tst_LinkpaceViewController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Resources::installTranslations(*qApp); }
+
+    void everyOutletIsThere()
+    {
+        World world;
+        auto window = world.window(false);
+        LinkpaceViewController *controller = controllerOf(window);
+        QCOMPARE(LinkpaceViewController::missingOutlets(controller), QStringList());
+        delete controller->findChild<QWidget *>("uploadChart");
+        QCOMPARE(LinkpaceViewController::missingOutlets(controller), QStringList {"uploadChart"});
+        QVERIFY(controller->findChild<QWidget *>("adContainer")->isHidden());
+    }
+
+    void details_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("values"); // outlet=text
+        QTest::addColumn<QString>("explorer");
+        QTest::newRow("joined") << LINKPACE_SOURCE_DIR "/scenes/demo-home.json"
+                                << displayText("Lindgren-Home")
+                                << QStringList {"securityValue=WPA2/WPA3 Personal",
+                                                "PHYValue=802.11ac",
+                                                "BSSIDValue=3c:37:86:10:20:31",
+                                                "macaddressValue=02:6c:70:00:00:01",
+                                                "RSSIValue=-48 dBm",
+                                                "noiseValue=-92 dBm",
+                                                "TXRateValue=866.7 Mbps",
+                                                "channelValue=36",
+                                                "bandValue=5 GHz",
+                                                "widthValue=80 MHz",
+                                                "securityLabel=Security",
+                                                "localIPLabel=Local IP"}
+                                << kExplore + " " + displayText("Lindgren-Home") + ", ";
+        QTest::newRow("not joined")
+            << LINKPACE_FIXTURES "/scenes/not-joined.json" << ""
+            << QStringList {"securityValue=",   "PHYValue=",        "BSSIDValue=",
+                            "RSSIValue=0 dBm",  "noiseValue=0 dBm", "TXRateValue=0.0 Mbps",
+                            "channelValue=0",   "bandValue=",       "widthValue="}
+            << kExplore + " ";
+        QTest::newRow("no interface")
+            << LINKPACE_FIXTURES "/scenes/no-interface.json" << ""
+            << QStringList {"macaddressValue=", "RSSIValue=0 dBm", "channelValue=0"}
+            << QString(); // the title stays as it was
+    }
+
+    void details()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, title);
+        QFETCH(QStringList, values);
+        QFETCH(QString, explorer);
+        World world(scene);
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
+        QTRY_COMPARE(text(controller, "channelValue"), values.contains("channelValue=36") ? "36" : "0");
+        QCOMPARE(window->windowTitle(), title);
+        for (const QString &value : values)
+            QCOMPARE(text(controller, value.section('=', 0, 0).toLatin1()), value.section('=', 1));
+        QVERIFY(scanned.wait());
+        QVERIFY(controller->explorerTitle().startsWith(explorer));
+        if (scene.endsWith("demo-home.json"))
+            QCOMPARE(controller->explorerTitle().count(", "), 13);
+        else
+            QCOMPARE(controller->explorerTitle(), explorer);
+    }
+
+    // Names from the air: shown as they are, never as markup, a mnemonic or a placeholder.
+    void hostileNames()
+    {
+        World world;
+        const QByteArray ssid = "<b>R&D [*] %1\x01\xe2\x80\xae\xff";
+        world.radio->setLink(homeLink(ssid, "3c:37:86:10:20:31"));
+        world.radio->setNetworks({"A&B", ssid});
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
+        QVERIFY(scanned.wait());
+        const QString shown = displayText(QString::fromUtf8(ssid));
+        QVERIFY(!shown.contains(QChar(0x202e)) && shown.contains("\\u{1}"));
+        QCOMPARE(window->windowTitle(), QString(shown).replace("[*]", "[*][*]"));
+        QVERIFY(window->windowTitle().contains("[*][*]"));
+        QCOMPARE(controller->explorerTitle(),
+                 kExplore + " " + displayText("A&B") + ", " + shown + ", ");
+        QVERIFY(controller->button("wifiExplorerButton")->text().contains("A&&B"));
+        QVERIFY(controller->button("wifiExplorerButton")->toolTip().contains("&lt;b&gt;"));
+    }
+
+    // Thousands of names: the button shows what fits, the tooltip all; the window keeps its size.
+    void aLongExplorerTitleIsElided()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
+        QVERIFY(scanned.wait());
+        QTRY_VERIFY(window->width() >= window->minimumSizeHint().width());
+        const QSize size = window->size();
+        const QSize least = window->minimumSizeHint();
+        QList<QByteArray> names;
+        for (int i = 0; i < 2000; ++i)
+            names << "Network-" + QByteArray::number(i);
+        world.radio->setNetworks(names);
+        controller->updateExplorerButtonTitle();
+        QTRY_VERIFY(controller->explorerTitle().endsWith(displayText("Network-1999") + ", "));
+        QAbstractButton *explorer = controller->button("wifiExplorerButton");
+        // Elision keeps the names' direction isolates, which take no room.
+        QVERIFY(QString(explorer->text()).remove(QChar(0x2068)).remove(QChar(0x2069)).endsWith(
+            QChar(0x2026)));
+        QVERIFY(explorer->fontMetrics().horizontalAdvance(explorer->text()) <= explorer->width());
+        QVERIFY(explorer->toolTip().contains("Network-1999"));
+        QCOMPARE(window->minimumSizeHint(), least);
+        QCOMPARE(window->size(), size);
+    }
+
+    void aFailedScanListsNoNetwork()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        world.radio->setNetworks({"A"}, "Device or resource busy");
+        ConsoleCapture console;
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
+        QVERIFY(scanned.wait());
+        QCOMPARE(controller->explorerTitle(), kExplore + " ");
+        QVERIFY(console.lines().contains(
+            "Ooops!  Something went wrong with wifi scan: Device or resource busy"));
+    }
+
+    // The scan runs off the main thread; requests while it runs fold into one more scan.
+    void theScanRunsOffTheMainThread()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        world.radio->setNetworks({"A", "B"});
+        world.radio->hold(true);
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
+        QTRY_COMPARE(world.radio->scans(), 1);
+        // The main thread goes on meanwhile: the details come in, more requests arrive.
+        QTRY_COMPARE(text(controller, "BSSIDValue"), "3c:37:86:10:20:31");
+        controller->updateExplorerButtonTitle();
+        controller->refreshWifiDetails();
+        QCOMPARE(scanned.size(), 0);
+        world.radio->hold(false);
+        QTRY_COMPARE(scanned.size(), 2);
+        QCOMPARE(world.radio->scans(), 2);
+        QCOMPARE(controller->explorerTitle(), kExplore + " " + displayText("A") + ", "
+                     + displayText("B") + ", ");
+        for (QThread *thread : world.radio->scanThreads())
+            QVERIFY(thread != QThread::currentThread());
+    }
+
+    void aRoamToANewAccessPointWarns_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("known"); // after the answer
+        QTest::newRow("trust: the access point warned about")
+            << "TRUST_ACTION" << "3c:37:86:10:20:31;3c:37:86:10:20:41";
+        QTest::newRow("suspicious: nothing") << "SUSPICIOUS_ACTION" << "3c:37:86:10:20:31";
+    }
+
+    // The first sighting of a name is recorded silently; another access point of it warns, the
+    // next warning takes the earlier one back, and an answer goes to the access point warned
+    // about, not the one joined by then.
+    void aRoamToANewAccessPointWarns()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, known);
+        World world;
+        TestNotificationService service(world.bus.connect("notifications"), {"actions", "body"});
+        const QByteArray ssid = "Home <i>&";
+        world.radio->setLink(homeLink(ssid, "3c:37:86:10:20:31"));
+        world.defaults.set("checkPhishingWifi", true);
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_COMPARE(world.knownList(ssid), "3c:37:86:10:20:31");
+        QCOMPARE(world.defaults.stringForKey(QString::fromUtf8(ssid)), std::nullopt);
+
+        world.radio->setLink(homeLink(ssid, "3c:37:86:10:20:41"));
+        world.sampler.sampleNow();
+        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        QTRY_COMPARE_WITH_TIMEOUT(service.shown().size(), 1, 5000);
+        const auto warning = service.shown().constFirst();
+        QCOMPARE(warning.summary, "New access point for " + displayText(QString::fromUtf8(ssid)));
+        QCOMPARE(warning.body,
+                 "Access points seen before: 3c:37:86:10:20:31\nJoined now: 3c:37:86:10:20:41");
+        QCOMPARE(warning.actions,
+                 (QStringList {"TRUST_ACTION", "Trust it", "SUSPICIOUS_ACTION", "Suspicious"}));
+        QCOMPARE(world.knownList(ssid), "3c:37:86:10:20:31"); // a warning records nothing
+
+        // Refreshed again: the earlier warning goes, one new one comes.
+        controller->refreshWifiDetails();
+        QTRY_COMPARE(service.closed(), QList<uint> {1});
+        QTRY_COMPARE_WITH_TIMEOUT(service.shown().size(), 2, 5000);
+
+        // The link moves on before the answer.
+        world.radio->setLink(homeLink(ssid, "3c:37:86:10:20:99"));
+        world.sampler.sampleNow();
+        QSignalSpy answers(&world.notifications, &DesktopNotifications::actionInvoked);
+        service.click(2, answer);
+        QVERIFY(answers.wait());
+        QCOMPARE(world.knownList(ssid), known);
+    }
+
+    void aWarningWithoutANotificationService()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
+        world.defaults.set(KnownBSSIDs::key("Home"), "3c:37:86:10:20:31");
+        world.defaults.set("checkPhishingWifi", true);
+        ConsoleCapture console;
+        auto window = world.window();
+        QTRY_VERIFY(console.lines().contains("\"No permissioin for notification\""));
+        QCOMPARE(world.knownList("Home"), "3c:37:86:10:20:31");
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<QVariant>("counter"); // before the close
+        QTest::addColumn<bool>("autoLogin");
+        QTest::addColumn<bool>("trayText");
+        QTest::addColumn<bool>("trayHost");
+        QTest::addColumn<int>("answer"); // ConfirmAlert response; NoButton: no sheet expected
+        QTest::addColumn<bool>("entry"); // the autostart entry exists after
+        QTest::addColumn<bool>("quits");
+        constexpr int none = ConfirmAlert::NoButton, ok = ConfirmAlert::SecondButton,
+                      cancel = ConfirmAlert::FirstButton;
+        QTest::newRow("first close, OK, nothing in the tray: quit")
+            << QVariant() << false << false << true << ok << true << true;
+        QTest::newRow("first close, Cancel, text in the tray: hide")
+            << QVariant(0) << false << true << true << cancel << false << false;
+        QTest::newRow("second close: no sheet, hide") << QVariant(1) << false << true << true
+                                                      << none << false << false;
+        QTest::newRow("third close offers again") << QVariant(2) << false << true << true << ok
+                                                  << true << false;
+        QTest::newRow("launch at login on: no sheet") << QVariant(0) << true << false << true
+                                                      << none << true << true;
+        QTest::newRow("text in the tray but no tray: quit")
+            << QVariant(1) << false << true << false << none << false << true;
+        QTest::newRow("not a number counts from 0")
+            << QVariant("many") << false << true << true << cancel << false << false;
+        QTest::newRow("the largest counter stays")
+            << QVariant(std::numeric_limits<qint64>::max()) << false << true << true << cancel
+            << false << false;
+    }
+
+    void closing()
+    {
+        QFETCH(QVariant, counter);
+        QFETCH(bool, autoLogin);
+        QFETCH(bool, trayText);
+        QFETCH(bool, trayHost);
+        QFETCH(int, answer);
+        QFETCH(bool, entry);
+        QFETCH(bool, quits);
+        World world;
+        if (counter.isValid())
+            world.defaults.set("appStartCounter", counter);
+        if (autoLogin) {
+            LoginItem item = world.loginItem();
+            AutoLogin::set(true, world.defaults, item);
+        }
+        world.defaults.set("DisplayLinkpaceStatusBar", trayText);
+        world.trayHost = trayHost;
+        auto window = world.window();
+        QPointer<ConfirmAlert> sheet;
+        QTimer::singleShot(0, window.get(), [&] {
+            QVERIFY(!window->close()); // the window itself never closes
+            sheet = window->findChild<ConfirmAlert *>("addLoginSheet");
+            QCOMPARE(bool(sheet), answer != ConfirmAlert::NoButton);
+            if (sheet) {
+                QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+                QCOMPARE(sheet->text(), "Start Linkpace when you log in?");
+                sheet->orderedButtons().at(answer - ConfirmAlert::FirstButton)->click();
+            }
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        });
+        QCOMPARE(QCoreApplication::exec() == 0, quits);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(world.loginItem().isEnabled(), entry);
+        QCOMPARE(world.defaults.boolForKey("AutoLogin"), entry);
+        const qint64 before = counter.isValid() ? counter.toLongLong() : 0;
+        QCOMPARE(world.defaults.integerForKey("appStartCounter"),
+                 before == std::numeric_limits<qint64>::max() ? before : before + 1);
+    }
+
+    // Quit from a menu or the session closes the window: no close of the user's, no offer.
+    void quittingIsNoClose()
+    {
+        World world;
+        auto window = world.window();
+        QTimer::singleShot(0, window.get(), [] { QCoreApplication::quit(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->findChild<ConfirmAlert *>("addLoginSheet"));
+        QCOMPARE(world.defaults.integerForKey("appStartCounter"), 0);
+    }
+
+    // Quitting closes the other windows by their own rules first; one that refuses keeps the
+    // application and the main window.
+    void quittingAsksTheOtherWindows_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("closes") << false;
+        QTest::newRow("refuses") << true;
+    }
+
+    void quittingAsksTheOtherWindows()
+    {
+        QFETCH(bool, refuse);
+        World world;
+        world.defaults.set("AutoLogin", true);
+        TestInspector *inspector = new TestInspector;
+        inspector->refuse = refuse;
+        world.factories.inspectorWindow = [inspector] { return inspector; };
+        auto window = world.window();
+        controllerOf(window)->showWiFiInspectorWindow();
+        QVERIFY(inspector->isVisible());
+        QTimer::singleShot(0, window.get(), [&] {
+            window->close();
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        });
+        QCOMPARE(QCoreApplication::exec() == 0, !refuse);
+        QCOMPARE(window->isVisible(), refuse);
+        QCOMPARE(inspector->isVisible(), refuse);
+    }
+
+    void theScannerWindow()
+    {
+        World world;
+        int made = 0;
+        QPointer<TestInspector> last;
+        world.factories.inspectorWindow = [&] {
+            ++made;
+            last = new TestInspector;
+            return last.data();
+        };
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        controller->showWiFiInspectorWindow();
+        QPointer<TestInspector> first = last;
+        QVERIFY(first->isVisible());
+        controller->showWiFiInspectorWindow(); // visible: only to the front
+        first->hide(); // closed without records: the same window comes back
+        controller->showWiFiInspectorWindow();
+        QVERIFY(first->isVisible());
+        QCOMPARE(made, 1);
+        QVERIFY(first->close()); // confirmed: posts the notice, then goes
+        QTRY_VERIFY(!first);
+        controller->showWiFiInspectorWindow();
+        QCOMPARE(made, 2);
+        QCOMPARE(world.usageEvents().count("ClickOpenInspector"), 4);
+    }
+
+    void withoutAScannerWindowNothingOpens()
+    {
+        World world;
+        auto window = world.window();
+        controllerOf(window)->showWiFiInspectorWindow();
+        QCOMPARE(controllerOf(window)->inspectorWindowController(), nullptr);
+        QCOMPARE(world.usageEvents().count("ClickOpenInspector"), 1);
+    }
+
+    void theOptions()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        world.defaults.set("DisplayStatusBar", true);
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QAbstractButton *name = controller->button("displayWifiStatusBar");
+        QAbstractButton *rates = controller->button("displayLinkpaceStatusBar");
+        QAbstractButton *phishing = controller->button("checkPhishingWifiButton");
+        QVERIFY(name->isChecked() && !rates->isChecked() && !phishing->isChecked());
+        QCOMPARE(rates->text(), "Show the live receive and send rates in the panel");
+
+        name->click();
+        QCOMPARE(world.defaults.boolForKey("DisplayStatusBar"), false);
+        QCOMPARE(world.statusItemSetups, (QList<std::optional<QString>> {"Home"}));
+        phishing->click();
+        QCOMPARE(world.defaults.boolForKey("checkPhishingWifi"), true);
+
+        // Rates on with launch at login off: the sheet, and the tray item at once.
+        rates->click();
+        QCOMPARE(world.defaults.boolForKey("DisplayLinkpaceStatusBar"), true);
+        QCOMPARE(world.statusItemSetups.size(), 2);
+        auto *sheet = window->findChild<ConfirmAlert *>("addLoginSheet");
+        QVERIFY(sheet);
+        sheet->okButton()->click();
+        QVERIFY(world.loginItem().isEnabled());
+        rates->click();
+        QCOMPARE(world.defaults.boolForKey("DisplayLinkpaceStatusBar"), false);
+        QCOMPARE(world.usageEvents(),
+                 (QStringList {"ClickPhishingWifi", "toggleDisplayRealTimeSpeed",
+                               "RequestAddAutoStartByToggleDisplayRealTimeSpeed",
+                               "toggleDisplayRealTimeSpeed"}));
+        QFile usage(world.reporter.path());
+        QVERIFY(usage.open(QIODevice::ReadOnly));
+        const QByteArray lines = usage.readAll();
+        QVERIFY(lines.contains("\"statusOn\":\"on\"") && lines.contains("\"statusOn\":\"off\""));
+        QVERIFY(lines.contains("\"autoLaunch\":\"true\""));
+    }
+
+    void theRefreshButtonWaitsForItsRefresh()
+    {
+        World world;
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_COMPARE(text(controller, "BSSIDValue"), "3c:37:86:10:20:31");
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
+        QAbstractButton *refresh = controller->button("refreshButton");
+        refresh->click();
+        QVERIFY(!refresh->isEnabled());
+        QTRY_VERIFY(refresh->isEnabled());
+        QCOMPARE(text(controller, "BSSIDValue"), "3c:37:86:10:20:41");
+    }
+
+    // Overlays lie over the middle of the content: the rating prompt when it is due, the
+    // phone-app panel on its button (a click beside it puts it away).
+    void overlays()
+    {
+        World world;
+        world.defaults.set("testSpeedCounter", 2);
+        auto *phone = new QWidget;
+        phone->resize(200, 120);
+        world.factories.referiOSView = [phone] { return phone; };
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        RatingViewController *rating = controller->ratingVC();
+        QVERIFY(rating && rating->isVisible());
+        QCOMPARE(rating->geometry().center(), controller->rect().center());
+        QCOMPARE(world.defaults.integerForKey("alreadyAskedRatingCounter"), 1);
+        rating->btnClose()->click();
+
+        controller->button("referiOS")->click();
+        QVERIFY(phone->isVisible());
+        QCOMPARE(phone->parentWidget(), controller);
+        QCOMPARE(phone->geometry().center(), controller->rect().center());
+        window->resize(window->size() + QSize(100, 60));
+        QTRY_COMPARE(phone->geometry().center(), controller->rect().center());
+        QTest::mouseClick(controller, Qt::LeftButton, {}, phone->geometry().center());
+        QVERIFY(phone->isVisible());
+        QTest::mouseClick(controller, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!phone->isVisible());
+    }
+
+    void theBannerIsMadeButNeverShown()
+    {
+        World world;
+        QPointer<QWidget> banner;
+        world.factories.adBanner = [&banner] { return (banner = new QWidget).data(); };
+        {
+            auto window = world.window();
+            QVERIFY(banner);
+            QCOMPARE(controllerOf(window)->adBanner(), banner.data());
+            QVERIFY(!banner->isVisible() && !banner->parentWidget());
+        }
+        QVERIFY(!banner); // it goes with the window
+    }
+};
+
+QTEST_MAIN(tst_LinkpaceViewController)
+#include "tst_LinkpaceViewController.moc"
