@@ -55,10 +55,18 @@ bool changesOverTime(int column)
         || column == WifiListModel::signalMinColumn || column == WifiListModel::signalAvgColumn;
 }
 
+// The user's locale; the C locale has no collation rules (it orders by code point, capitals
+// first), so English rules stand in for it.
+QLocale collationLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+}
+
 } // namespace
 
 WifiListFilterModel::WifiListFilterModel(WifiListModel *model, QObject *parent)
-    : QSortFilterProxyModel(parent), m_model(model)
+    : QSortFilterProxyModel(parent), m_model(model), m_collator(collationLocale())
 {
     // Sorted and filtered when asked: a batch re-sorts once, not once per changed row.
     setDynamicSortFilter(false);

@@ -27,11 +27,35 @@ void WifiListModel::setRecords(const WifiDetailResultList &records)
         Q_EMIT dataChanged(index(0, 0), index(before - 1, ColumnCount - 1));
 }
 
+namespace {
+
+// The column of each type, in the order of WifiDetailType (bssid before annotations, unlike the
+// table).
+constexpr WifiListModel::Column kColumns[kWifiDetailTypeCount] = {
+    WifiListModel::ssidColumn,        WifiListModel::bssidColumn,
+    WifiListModel::annotationsColumn, WifiListModel::vendorColumn,
+    WifiListModel::channelColumn,     WifiListModel::channelWidthColumn,
+    WifiListModel::noiseLevelColumn,  WifiListModel::snrColumn,
+    WifiListModel::signalcolumn,      WifiListModel::signalMaxColumn,
+    WifiListModel::signalMinColumn,   WifiListModel::signalAvgColumn,
+    WifiListModel::bandColumn,        WifiListModel::modeColumn,
+    WifiListModel::maxRateColumn,     WifiListModel::securityColumn,
+    WifiListModel::countryCodeColumn,
+};
+
+} // namespace
+
+WifiListModel::Column WifiListModel::columnOf(WifiDetailType type)
+{
+    return kColumns[int(type)];
+}
+
 std::optional<WifiDetailType> WifiListModel::detailTypeOf(int column)
 {
-    if (column <= colorColumn || column >= ColumnCount)
+    const auto found = std::find(std::begin(kColumns), std::end(kColumns), column);
+    if (found == std::end(kColumns))
         return std::nullopt;
-    return WifiDetailType(column - 1);
+    return WifiDetailType(found - std::begin(kColumns));
 }
 
 bool WifiListModel::isOpen(const WifiDetail &detail)

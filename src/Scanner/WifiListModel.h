@@ -62,7 +62,7 @@ public:
     // -1 for a record not held.
     int rowOf(const WifiDetailResult *record) const { return m_rows.value(record, -1); }
 
-    static Column columnOf(WifiDetailType type) { return Column(int(type) + 1); }
+    static Column columnOf(WifiDetailType type);
     static std::optional<WifiDetailType> detailTypeOf(int column);
 
     // A network is open when its security kinds hold none or unknown; an empty list is secure.

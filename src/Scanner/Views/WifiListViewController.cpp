@@ -29,10 +29,10 @@ constexpr int kRowHeight = 24;
 // Widths that show each column's usual texts whole; a header title that is wider wins.
 constexpr int kColumnWidths[WifiListModel::ColumnCount] = {
     14, // colour
-    200, // SSID
+    300, // SSID: 32 characters and the lock
     130, // note
     132, // BSSID
-    180, // vendor
+    360, // vendor: most makers' names whole
     64, // channel
     84, // width
     56, // noise
