@@ -44,7 +44,8 @@ public:
     void setSearchDetails(const WifiDetailResultList &records);
     void setFilterDetails(const WifiDetailResultList &records);
 
-    // Filters anew from the settings above; rows stay where they are.
+    // Filters anew from the settings above; the rows kept stay in their order. Rows that come
+    // and go are told range by range, so selection and editors stay on their records.
     void refilter() { invalidateFilter(); }
     // Sorts anew by the current sort column from the model's current values.
     void resort();

@@ -102,7 +102,8 @@ public:
 
     // A column setting changed: its column is shown or hidden at once.
     void wifiDetailResultColumnsChangedWithNotification(QObject *object);
-    // Sorts, and restores the user's selection (on the first reload: the joined network's row).
+    // Sorts the rows anew and restores the user's selection (on the first reload: the joined
+    // network's row). While a note is edited the rows keep their order.
     void reloadTable();
     // Stores an open note, refilters, reloads, tells the delegate and writes the summary.
     void applyFilters();
