@@ -11,9 +11,11 @@
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/Dispatch.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiClient.h"
+#include "Scanner/Views/PreferencesWindowController.h"
 #include "Util/NetworkInfo.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfoDetector.h"
@@ -203,7 +205,12 @@ void AppDelegate::AddAutoLogin(bool checked)
 
 void AppDelegate::geToPreferences()
 {
-    // The Preferences window comes with the scanner's column settings.
+    if (!m_preferencesWindow)
+        m_preferencesWindow = std::make_unique<PreferencesWindowController>(
+            *m_services.shared.defaults, NotificationCenter::defaultCenter());
+    m_preferencesWindow->show();
+    m_preferencesWindow->raise();
+    m_preferencesWindow->activateWindow();
 }
 
 void AppDelegate::saveAction()

@@ -22,6 +22,7 @@ class HistoryStore;
 class LinkSampler;
 class NetworkInfo;
 class NetworkInfoDetector;
+class PreferencesWindowController;
 class StatusItem;
 class SystemStatusItemView;
 class UsageReporter;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<SystemStatusItemView> m_statusItemButton;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<WifiStatusViewController> m_popover;
+    std::unique_ptr<PreferencesWindowController> m_preferencesWindow; // made at its first use
 };
 
 } // namespace Linkpace

@@ -251,5 +251,177 @@
         <source>Linkpace then starts with your session, so its panel item is always there.</source>
         <translation>Linkpace then starts with your session, so its panel item is always there.</translation>
     </message>
+    <message id="List.Type.NetworkName">
+        <source>Network Name</source>
+        <translation>Network Name</translation>
+    </message>
+    <message id="List.Type.NetworkName.description">
+        <source>The network&apos;s name (SSID), with a lock when it is secured.</source>
+        <translation>The network&apos;s name (SSID), with a lock when it is secured.</translation>
+    </message>
+    <message id="List.Type.BSSID">
+        <source>BSSID</source>
+        <translation>BSSID</translation>
+    </message>
+    <message id="List.Type.BSSID.description">
+        <source>The access point&apos;s hardware address.</source>
+        <translation>The access point&apos;s hardware address.</translation>
+    </message>
+    <message id="List.Type.Annotations">
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message id="List.Type.Annotations.description">
+        <source>Your own note on the network, kept until Linkpace quits.</source>
+        <translation>Your own note on the network, kept until Linkpace quits.</translation>
+    </message>
+    <message id="List.Type.Vendor">
+        <source>Vendor</source>
+        <translation>Vendor</translation>
+    </message>
+    <message id="List.Type.Vendor.description">
+        <source>The access point&apos;s maker, found from its address.</source>
+        <translation>The access point&apos;s maker, found from its address.</translation>
+    </message>
+    <message id="List.Type.Channel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="List.Type.Channel.description">
+        <source>The channel number the network uses.</source>
+        <translation>The channel number the network uses.</translation>
+    </message>
+    <message id="List.Type.ChannelWidth">
+        <source>Channel Width</source>
+        <translation>Channel Width</translation>
+    </message>
+    <message id="List.Type.ChannelWidth.description">
+        <source>How wide the network&apos;s channel is.</source>
+        <translation>How wide the network&apos;s channel is.</translation>
+    </message>
+    <message id="List.Type.NoiseLevel">
+        <source>Noise</source>
+        <translation>Noise</translation>
+    </message>
+    <message id="List.Type.NoiseLevel.description">
+        <source>The noise level on the channel, in dBm.</source>
+        <translation>The noise level on the channel, in dBm.</translation>
+    </message>
+    <message id="List.Type.SNR">
+        <source>SNR</source>
+        <translation>SNR</translation>
+    </message>
+    <message id="List.Type.SNR.description">
+        <source>Signal-to-noise ratio in dB: the higher, the cleaner the signal.</source>
+        <translation>Signal-to-noise ratio in dB: the higher, the cleaner the signal.</translation>
+    </message>
+    <message id="List.Type.Signal">
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message id="List.Type.Signal.description">
+        <source>The signal when the network was first seen, with the strongest seen since behind it.</source>
+        <translation>The signal when the network was first seen, with the strongest seen since behind it.</translation>
+    </message>
+    <message id="List.Type.MaxSignal">
+        <source>Max Signal</source>
+        <translation>Max Signal</translation>
+    </message>
+    <message id="List.Type.MaxSignal.description">
+        <source>The strongest signal seen from the network.</source>
+        <translation>The strongest signal seen from the network.</translation>
+    </message>
+    <message id="List.Type.MinSignal">
+        <source>Min Signal</source>
+        <translation>Min Signal</translation>
+    </message>
+    <message id="List.Type.MinSignal.description">
+        <source>The weakest signal seen from the network.</source>
+        <translation>The weakest signal seen from the network.</translation>
+    </message>
+    <message id="List.Type.AvgSignal">
+        <source>Avg Signal</source>
+        <translation>Avg Signal</translation>
+    </message>
+    <message id="List.Type.AvgSignal.description">
+        <source>The mean signal over every scan that saw the network.</source>
+        <translation>The mean signal over every scan that saw the network.</translation>
+    </message>
+    <message id="List.Type.Band">
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message id="List.Type.Band.description">
+        <source>The frequency band the network uses.</source>
+        <translation>The frequency band the network uses.</translation>
+    </message>
+    <message id="List.Type.Mode">
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message id="List.Type.Mode.description">
+        <source>The 802.11 modes the network offers.</source>
+        <translation>The 802.11 modes the network offers.</translation>
+    </message>
+    <message id="List.Type.MaxRate">
+        <source>Max Rate</source>
+        <translation>Max Rate</translation>
+    </message>
+    <message id="List.Type.MaxRate.description">
+        <source>The highest data rate the network offers.</source>
+        <translation>The highest data rate the network offers.</translation>
+    </message>
+    <message id="List.Type.Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="List.Type.Security.description">
+        <source>The kinds of security the network offers.</source>
+        <translation>The kinds of security the network offers.</translation>
+    </message>
+    <message id="List.Type.CountryCode">
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message id="List.Type.CountryCode.description">
+        <source>The country the access point says it is set up for.</source>
+        <translation>The country the access point says it is set up for.</translation>
+    </message>
+    <message id="List.FilterSearch.Title">
+        <source>Name, vendor, BSSID or channel</source>
+        <translation>Name, vendor, BSSID or channel</translation>
+    </message>
+    <message id="List.Filter.All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="List.Filter.LowBand">
+        <source>2.4 GHz</source>
+        <translation>2.4 GHz</translation>
+    </message>
+    <message id="List.Filter.HighBand">
+        <source>5 GHz</source>
+        <translation>5 GHz</translation>
+    </message>
+    <message id="List.Filter.Open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="List.Filter.Secure">
+        <source>Secure</source>
+        <translation>Secure</translation>
+    </message>
+    <message id="Charts.Detail.BottomDescription">
+        <source>%1 networks found, %2 listed (%3%)</source>
+        <translation>%1 networks found, %2 listed (%3%)</translation>
+    </message>
+    <message id="Preferences.Title">
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message id="Preferences.Columns">
+        <source>Columns</source>
+        <translation>Columns</translation>
+    </message>
 </context>
 </TS>

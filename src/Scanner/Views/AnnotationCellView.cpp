@@ -1,0 +1,48 @@
+#include "AnnotationCellView.h"
+
+#include "Scanner/WifiListFilterModel.h"
+
+namespace Linkpace {
+
+QWidget *AnnotationCellView::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                          const QModelIndex &index) const
+{
+    AnnotationTextfield *field = m_makeEditor(parent);
+    field->setFrame(false);
+    m_editor = field;
+    m_record = m_rows->recordAt(index.row());
+    connect(field, &QObject::destroyed, this, [this, field] {
+        // A later editor may already have taken the place of this one.
+        if (m_editor == field || !m_editor)
+            Q_EMIT const_cast<AnnotationCellView *>(this)->editorGone();
+    });
+    return field;
+}
+
+void AnnotationCellView::setModelData(QWidget *editor, QAbstractItemModel *,
+                                      const QModelIndex &) const
+{
+    if (editor == m_editor)
+        store(m_editor->text());
+}
+
+void AnnotationCellView::storeOpenNote()
+{
+    if (m_editor)
+        store(m_editor->text());
+}
+
+void AnnotationCellView::store(const QString &note) const
+{
+    const std::shared_ptr<WifiDetailResult> record = m_record.lock();
+    if (!record)
+        return;
+    WifiListModel *model = m_rows->listModel();
+    const int row = model->rowOf(record.get());
+    if (row < 0)
+        record->setAnnotations(note);
+    else
+        model->setData(model->index(row, WifiListModel::annotationsColumn), note, Qt::EditRole);
+}
+
+} // namespace Linkpace

@@ -1,0 +1,17 @@
+#include "AnnotationTextfield.h"
+
+namespace Linkpace {
+
+AnnotationTextfield::AnnotationTextfield(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("annotationsTextfield"));
+}
+
+void AnnotationTextfield::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_delegateObject)
+        m_delegate->annotationTextfieldDidBeginEditing();
+}
+
+} // namespace Linkpace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Linkpace {
+
+// Told when a note's field takes the keyboard focus.
+class AnnotationTextfieldDelegate
+{
+public:
+    virtual ~AnnotationTextfieldDelegate() = default;
+    virtual void annotationTextfieldDidBeginEditing() = 0;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace Linkpace {
+
+// The signal of the first sighting: a gauge (its value and, fainter, the maximum seen) and the
+// RSSI as "-52 dBm".
+class RatioCellView final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int kLabelWidth = 58;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,67 @@
+#include "WifiDetailManager.h"
+
+#include "Platform/Console.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+
+namespace Linkpace {
+
+const QString WifiDetailManager::kKey = QStringLiteral("wifidetails");
+const QString WifiDetailManager::kDamagedKey = QStringLiteral("wifidetails.damaged");
+const QString WifiDetailManager::kColumnsChanged = QStringLiteral("WifiColumnsChanged");
+
+QList<WifiDetailItem> WifiDetailManager::defaultItems()
+{
+    using T = WifiDetailType;
+    QList<WifiDetailItem> items;
+    for (T type : {T::ssid, T::annotations, T::bssid, T::vendor, T::channel, T::channelWidth,
+                   T::signal, T::signalMax, T::signalMin, T::signalAvg, T::noiseLevel, T::snr,
+                   T::band, T::mode, T::maxRate, T::security, T::countryCode})
+        items.append({type, descriptionTypeOf(type), true});
+    return items;
+}
+
+QList<WifiDetailItem> WifiDetailManager::loadItems(UserDefaults &defaults)
+{
+    QList<WifiDetailItem> items = defaults.structArrayData<WifiDetailItem>(kKey);
+    if (!items.isEmpty())
+        return items;
+    // An empty stored list is no damage; anything else that reads as no items is.
+    const QVariant stored = defaults.object(kKey);
+    const auto array = defaults.arrayForKey(kKey);
+    if (stored.isValid() && !(array && array->isEmpty())) {
+        defaults.set(kDamagedKey, stored);
+        Console::print(QStringLiteral("The column settings could not be read; they are kept as "
+                                      "\"%1\" and the default columns are shown.")
+                           .arg(kDamagedKey));
+    }
+    items = defaultItems();
+    defaults.setStructArray(items, kKey);
+    return items;
+}
+
+QList<WifiDetailItem> WifiDetailManager::loadItems()
+{
+    return loadItems(UserDefaults::standard());
+}
+
+void WifiDetailManager::updateItem(const WifiDetailItem &item, UserDefaults &defaults,
+                                   NotificationCenter &center)
+{
+    QList<WifiDetailItem> items = defaults.structArrayData<WifiDetailItem>(kKey);
+    const auto stored = std::find_if(items.begin(), items.end(), [&](const WifiDetailItem &each) {
+        return each.detailType == item.detailType;
+    });
+    if (stored == items.end())
+        return;
+    *stored = item;
+    defaults.setStructArray(items, kKey);
+    center.post(kColumnsChanged, WifiDetailItemObject::of(item));
+}
+
+void WifiDetailManager::updateItem(const WifiDetailItem &item)
+{
+    updateItem(item, UserDefaults::standard(), NotificationCenter::defaultCenter());
+}
+
+} // namespace Linkpace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "WifiDetailItem.h"
+
+#include <QList>
+
+namespace Linkpace {
+
+class NotificationCenter;
+class UserDefaults;
+
+// The network table's column settings under "wifidetails": loaded (with the default list written
+// the first time) and changed one item at a time, each change stored at once and announced with
+// "WifiColumnsChanged" (object: a WifiDetailItemObject). Main thread only.
+class WifiDetailManager final
+{
+public:
+    static const QString kKey; // "wifidetails"
+    static const QString kDamagedKey; // "wifidetails.damaged"
+    static const QString kColumnsChanged; // "WifiColumnsChanged"
+
+    // The stored list as it is (order, length, repeats); the default when nothing is stored. A
+    // value that does not decode is kept under kDamagedKey, said once on the console, and
+    // replaced by the default.
+    static QList<WifiDetailItem> loadItems(UserDefaults &defaults);
+    static QList<WifiDetailItem> loadItems();
+
+    // Replaces the first stored item of the same detailType, stores the list and posts
+    // "WifiColumnsChanged" before returning; nothing when no list is stored or the type is not
+    // in it.
+    static void updateItem(const WifiDetailItem &item, UserDefaults &defaults,
+                           NotificationCenter &center);
+    static void updateItem(const WifiDetailItem &item);
+
+    // All 17 shown, the signal figures before noise and SNR.
+    static QList<WifiDetailItem> defaultItems();
+
+    WifiDetailManager() = delete;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,177 @@
+#include "ConsoleCapture.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+#include "Scanner/WifiDetailManager.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+using T = WifiDetailType;
+
+WifiDetailItem item(T type, bool selected)
+{
+    return {type, descriptionTypeOf(type), selected};
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A fresh settings file and notification centre per test.
+struct World
+{
+    QTemporaryDir dir;
+    UserDefaults defaults {dir.filePath("Linkpace.ini")};
+    NotificationCenter center;
+    QSignalSpy posted {&center, &NotificationCenter::posted};
+
+    QList<WifiDetailItem> stored() const
+    {
+        return defaults.structArrayData<WifiDetailItem>(WifiDetailManager::kKey);
+    }
+    // The items of the notifications posted so far.
+    QList<WifiDetailItem> announced() const
+    {
+        QList<WifiDetailItem> items;
+        for (const auto &post : posted) {
+            if (post[0].toString() == WifiDetailManager::kColumnsChanged)
+                items.append(
+                    qobject_cast<WifiDetailItemObject *>(post[1].value<QObject *>())->item);
+        }
+        return items;
+    }
+};
+
+} // namespace
+
+class tst_WifiDetailManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstAndSecondLoad()
+    {
+        World world;
+        const QList<WifiDetailItem> first = WifiDetailManager::loadItems(world.defaults);
+        QList<T> order;
+        for (const WifiDetailItem &each : first) {
+            QVERIFY(each.selected);
+            QCOMPARE(rawValue(each.descriptionType), rawValue(each.detailType));
+            order.append(each.detailType);
+        }
+        QCOMPARE(
+            order,
+            (QList<T> {T::ssid, T::annotations, T::bssid, T::vendor, T::channel, T::channelWidth,
+                       T::signal, T::signalMax, T::signalMin, T::signalAvg, T::noiseLevel, T::snr,
+                       T::band, T::mode, T::maxRate, T::security, T::countryCode}));
+        QCOMPARE(world.stored(), first);
+
+        // A stored list is used as it is: its length, its order, its repeats.
+        const QList<WifiDetailItem> three {item(T::mode, false), item(T::ssid, true),
+                                           item(T::mode, true)};
+        world.defaults.setStructArray(three, WifiDetailManager::kKey);
+        QCOMPARE(WifiDetailManager::loadItems(world.defaults), three);
+        QCOMPARE(world.posted.size(), 0);
+    }
+
+    void storedForm()
+    {
+        const QJsonObject object = item(T::bssid, false).toJson();
+        QCOMPARE(object,
+                 QJsonObject(
+                     {{"detailType", "bssid"}, {"descriptionType", "bssid"}, {"selected", false}}));
+        QCOMPARE(WifiDetailItem::fromJson(object), item(T::bssid, false));
+        // Each type keeps its own description, whatever the order of either enumeration.
+        QCOMPARE(descriptionTypeOf(T::annotations), WifiDetailDescriptionType::annotations);
+        QCOMPARE(localizedDescription(WifiDetailDescriptionType::bssid),
+                 "List.Type.BSSID.description");
+    }
+
+    void updateInPlaceWithOneNotification()
+    {
+        World world;
+        WifiDetailManager::loadItems(world.defaults);
+        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults, world.center);
+        const QList<WifiDetailItem> stored = world.stored();
+        QCOMPARE(stored.size(), 17);
+        QCOMPARE(stored[3], item(T::vendor, false)); // at its own position, the fourth
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            QCOMPARE(stored[i].selected, i != 3);
+        QCOMPARE(world.announced(), QList<WifiDetailItem> {item(T::vendor, false)});
+
+        WifiDetailManager::updateItem(item(T::vendor, true), world.defaults, world.center);
+        QCOMPARE(world.stored(), WifiDetailManager::defaultItems());
+        QCOMPARE(world.announced(),
+                 (QList<WifiDetailItem> {item(T::vendor, false), item(T::vendor, true)}));
+    }
+
+    void updatesThatChangeNothing_data()
+    {
+        QTest::addColumn<QList<WifiDetailItem>>("stored");
+        QTest::newRow("nothing stored") << QList<WifiDetailItem>();
+        QTest::newRow("type not in the list") << QList {item(T::ssid, true)};
+    }
+
+    void updatesThatChangeNothing()
+    {
+        QFETCH(QList<WifiDetailItem>, stored);
+        World world;
+        if (!stored.isEmpty())
+            world.defaults.setStructArray(stored, WifiDetailManager::kKey);
+        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults, world.center);
+        QCOMPARE(world.stored(), stored);
+        QCOMPARE(world.posted.size(), 0);
+    }
+
+    void aTypeStoredTwiceChangesTheFirst()
+    {
+        World world;
+        world.defaults.setStructArray(
+            QList {item(T::mode, true), item(T::vendor, true), item(T::mode, true)},
+            WifiDetailManager::kKey);
+        WifiDetailManager::updateItem(item(T::mode, false), world.defaults, world.center);
+        QCOMPARE(world.stored(),
+                 (QList {item(T::mode, false), item(T::vendor, true), item(T::mode, true)}));
+        QCOMPARE(world.announced(), QList {item(T::mode, false)});
+    }
+
+    void damagedListKept_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("not a list") << QVariant("wifidetails");
+        QTest::newRow("unknown raw text") << QVariant(QVariantList {
+            json({{"detailType", "colour"}, {"descriptionType", "colour"}, {"selected", true}})});
+        QTest::newRow("foreign JSON") << QVariant(QVariantList {json({{"columns", 3}})});
+        QTest::newRow("selected is no flag") << QVariant(QVariantList {
+            json({{"detailType", "ssid"}, {"descriptionType", "ssid"}, {"selected", "yes"}})});
+        QTest::newRow("an element that is text") << QVariant(QVariantList {QString("ssid")});
+    }
+
+    void damagedListKept()
+    {
+        QFETCH(QVariant, value);
+        World world;
+        world.defaults.set(WifiDetailManager::kKey, value);
+        ConsoleCapture console;
+        QCOMPARE(WifiDetailManager::loadItems(world.defaults), WifiDetailManager::defaultItems());
+        QCOMPARE(world.stored(), WifiDetailManager::defaultItems());
+        QCOMPARE(world.defaults.object(WifiDetailManager::kDamagedKey), value);
+        QCOMPARE(console.lines().size(), 1);
+        // An empty list is no damage.
+        World empty;
+        empty.defaults.set(WifiDetailManager::kKey, QVariantList());
+        WifiDetailManager::loadItems(empty.defaults);
+        QVERIFY(!empty.defaults.contains(WifiDetailManager::kDamagedKey));
+        QCOMPARE(console.lines().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WifiDetailManager)
+#include "tst_WifiDetailManager.moc"
