@@ -1,5 +1,7 @@
 #include "BarChartView.h"
 
+#include "RasterBands.h"
+
 #include <QPainter>
 
 namespace Linkpace {
@@ -47,11 +49,11 @@ QRectF BarChartView::barRect(const ChartEntry &entry) const
 void BarChartView::drawData(QPainter &painter) const
 {
     const BarChartDataSet &set = *m_data->dataSet;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    QList<QRect> bars;
+    bars.reserve(set.entries().size());
     for (const ChartEntry &entry : set.entries())
-        painter.fillRect(barRect(entry), set.color());
-    painter.restore();
+        bars.append(barRect(entry).toRect());
+    RasterBands::fillRects(painter, bars, set.color());
 }
 
 std::optional<ChartHighlight> BarChartView::highlightForPoint(QPointF point) const
@@ -68,7 +70,7 @@ void BarChartView::drawHighlight(QPainter &painter, const ChartHighlight &highli
     const BarChartDataSet &set = *m_data->dataSet;
     QColor color = set.highlightColor();
     color.setAlphaF(float(std::clamp(set.highlightAlpha(), 0.0, 1.0)));
-    painter.fillRect(barRect({highlight.x, highlight.y}), color);
+    RasterBands::fillRects(painter, {barRect({highlight.x, highlight.y}).toRect()}, color);
 }
 
 } // namespace Linkpace

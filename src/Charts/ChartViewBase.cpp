@@ -1,5 +1,7 @@
 #include "ChartViewBase.h"
 
+#include "RasterBands.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -134,11 +136,12 @@ void ChartViewBase::drawGrid(QPainter &painter) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (m_xAxis.isEnabled() && m_xAxis.drawGridLinesEnabled()) {
-        painter.setPen(QPen(m_xAxis.gridColor(), 1));
+        QList<QLineF> lines;
         for (double value : m_xAxis.axisValues(m_range.xMin, m_range.xMax)) {
             const double x = pixelForValues(value, 0).x();
-            painter.drawLine(QPointF(x, m_plot.top()), QPointF(x, m_plot.bottom()));
+            lines.append(QLineF(x, m_plot.top(), x, m_plot.bottom()));
         }
+        RasterBands::drawLines(painter, lines, QPen(m_xAxis.gridColor(), 1));
     }
     if (m_leftAxis.isEnabled() && m_leftAxis.drawGridLinesEnabled()) {
         painter.setPen(QPen(m_leftAxis.gridColor(), 1));

@@ -1,5 +1,7 @@
 #include "LineChartView.h"
 
+#include "RasterBands.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -139,8 +141,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
             else
                 runs.append(QRect(QPoint(left + c, y), QPoint(left + c, base - 1)));
         }
-        painter.setBrush(fill);
-        painter.drawRects(runs);
+        RasterBands::fillRects(painter, runs, fill);
     }
 
     // The line: horizontal runs at one height, a vertical stroke where a column holds several.
@@ -179,8 +180,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
         // A line of one sample (the first scan) is a short dash, not a lone pixel.
         if (last - first == 1 && strokes.size() == 1)
             strokes.front().adjust(-width, 0, width, 0);
-        painter.setBrush(set.color());
-        painter.drawRects(strokes);
+        RasterBands::fillRects(painter, strokes, set.color());
     }
     painter.restore();
 }
@@ -199,9 +199,9 @@ void LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set) c
         QPolygonF area = points;
         area.append(QPointF(points.back().x(), fillBase()));
         area.append(QPointF(points.front().x(), fillBase()));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawPolygon(area);
+        QPainterPath path;
+        path.addPolygon(area);
+        RasterBands::fillPath(painter, path, fill);
     }
     if (set.lineWidth() > 0 && points.size() > 1) {
         // Separate segments: a wide pen on one long polyline costs far more.
@@ -211,8 +211,7 @@ void LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set) c
             segments.append(QLineF(points[i - 1], points[i]));
         QPen pen = linePen(set);
         pen.setCapStyle(Qt::RoundCap); // joins the segments without gaps
-        painter.setPen(pen);
-        painter.drawLines(segments);
+        RasterBands::drawLines(painter, segments, pen);
     }
     painter.restore();
 }
@@ -245,10 +244,17 @@ void LineChartView::drawCubic(QPainter &painter, const LineChartDataSet &set) co
         area.lineTo(points.back().x(), fillBase());
         area.lineTo(points.front().x(), fillBase());
         area.closeSubpath();
-        painter.fillPath(area, fill);
+        RasterBands::fillPath(painter, area, fill);
     }
-    if (set.lineWidth() > 0)
-        painter.strokePath(curve, linePen(set));
+    if (set.lineWidth() > 0) {
+        QList<QLineF> segments;
+        for (const QPolygonF &polyline : curve.toSubpathPolygons())
+            for (qsizetype i = 1; i < polyline.size(); ++i)
+                segments.append(QLineF(polyline[i - 1], polyline[i]));
+        QPen pen = linePen(set);
+        pen.setCapStyle(Qt::RoundCap);
+        RasterBands::drawLines(painter, segments, pen);
+    }
     painter.restore();
 }
 
@@ -287,13 +293,12 @@ void LineChartView::drawHighlight(QPainter &painter, const ChartHighlight &highl
     if (!set)
         return;
     const QRectF plot = plotRect();
-    painter.setPen(QPen(set->highlightColor(), set->highlightLineWidth()));
+    QList<QLineF> lines;
     if (set->isVerticalHighlightIndicatorEnabled())
-        painter.drawLine(QPointF(highlight.pixel.x(), plot.top()),
-                         QPointF(highlight.pixel.x(), plot.bottom()));
+        lines.append(QLineF(highlight.pixel.x(), plot.top(), highlight.pixel.x(), plot.bottom()));
     if (set->isHorizontalHighlightIndicatorEnabled())
-        painter.drawLine(QPointF(plot.left(), highlight.pixel.y()),
-                         QPointF(plot.right(), highlight.pixel.y()));
+        lines.append(QLineF(plot.left(), highlight.pixel.y(), plot.right(), highlight.pixel.y()));
+    RasterBands::drawLines(painter, lines, QPen(set->highlightColor(), set->highlightLineWidth()));
 }
 
 } // namespace Linkpace

@@ -29,11 +29,11 @@ void setupChart(LineChartView *chart, int timeLabels, double gridStep)
 
 std::shared_ptr<LineChartDataSet> make(const WifiDetailResult &record, const QColor &color)
 {
-    QList<ChartEntry> entries;
-    entries.reserve(qsizetype(record.beacons().size()));
+    // Filled in place: appending one by one costs more than the rest of a redraw.
+    QList<ChartEntry> entries(qsizetype(record.beacons().size()));
+    ChartEntry *entry = entries.data();
     for (const Beacon &beacon : record.beacons())
-        entries.append(
-            {double(beacon.timestamp().toMSecsSinceEpoch()) / 1000, plottedSignal(beacon.rssi())});
+        *entry++ = {double(beacon.msecsSinceEpoch()) / 1000, plottedSignal(beacon.rssi())};
     auto line = std::make_shared<LineChartDataSet>(std::move(entries), record.wifiDetail()->ssid);
     line->setDrawVerticalHighlightIndicatorEnabled(true);
     line->setMode(LineChartDataSet::Mode::Stepped);
