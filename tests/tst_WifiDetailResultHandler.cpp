@@ -116,6 +116,23 @@ private Q_SLOTS:
         QVERIFY(twice->exist() && hidden->exist());
     }
 
+    // Tests and tools make records with the times and colours they choose.
+    void chosenClockAndColours()
+    {
+        qint64 now = 1000;
+        int made = 0;
+        WifiDetailResultHandler handler([&now] { return now; },
+                                        [&made] { return QStringLiteral("#00000%1").arg(++made); });
+        merge(handler, {detail("aa:01", -50), detail("aa:02", -60)});
+        now = 6000;
+        merge(handler, {detail("aa:01", -55)});
+        const auto first = handler.results().value("aa:01");
+        QCOMPARE(first->colorHexStr(), "#000001");
+        QCOMPARE(handler.results().value("aa:02")->colorHexStr(), "#000002");
+        QCOMPARE(first->beacons().front().timestamp().toMSecsSinceEpoch(), 1000);
+        QCOMPARE(first->beacons().back().timestamp().toMSecsSinceEpoch(), 6000);
+    }
+
     void sortKeys_data()
     {
         QTest::addColumn<QString>("keyPath");

@@ -17,6 +17,8 @@ public:
     { }
 
     QDateTime timestamp() const { return QDateTime::fromMSecsSinceEpoch(m_msecsSinceEpoch); }
+    // The same moment without a date object: making one costs a time-zone lookup.
+    qint64 msecsSinceEpoch() const { return m_msecsSinceEpoch; }
     qint64 rssi() const { return m_rssi; }
     qint64 noise() const { return m_noise; }
     qint64 snr() const { return m_snr; }

@@ -11,6 +11,11 @@ WifiDetailResultHandler &WifiDetailResultHandler::shared()
     return handler;
 }
 
+WifiDetailResultHandler::WifiDetailResultHandler(Clock clock, ColorSource colors)
+    : m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch))
+    , m_colors(colors ? std::move(colors) : ColorSource(&randomColorHexString))
+{ }
+
 void WifiDetailResultHandler::mergeScanBatch(
     const QList<std::shared_ptr<const WifiDetail>> &batch,
     const std::function<void(const WifiDetailResultList &)> &completion)
@@ -19,13 +24,12 @@ void WifiDetailResultHandler::mergeScanBatch(
     seen.reserve(batch.size());
     for (const auto &detail : batch) {
         // The clock is read for every detail; epoch milliseconds skip the time-zone work.
-        const Beacon beacon(QDateTime::currentMSecsSinceEpoch(), detail->rssi, detail->noise,
-                            detail->snr);
+        const Beacon beacon(m_clock(), detail->rssi, detail->noise, detail->snr);
         seen.insert(detail->bssid);
         auto &record = m_results[detail->bssid];
         if (!record) {
             record = std::make_shared<WifiDetailResult>(detail);
-            record->m_colorHexStr = randomColorHexString();
+            record->m_colorHexStr = m_colors();
             record->m_maxSignal = detail->rssi;
             record->m_minSignal = detail->rssi;
         } else {

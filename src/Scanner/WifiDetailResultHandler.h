@@ -15,8 +15,14 @@ using WifiDetailResultList = QList<std::shared_ptr<WifiDetailResult>>;
 class WifiDetailResultHandler
 {
 public:
+    // Milliseconds since 1970 for a new beacon; a colour text for a new record.
+    using Clock = std::function<qint64()>;
+    using ColorSource = std::function<QString()>;
+
     static WifiDetailResultHandler &shared();
-    WifiDetailResultHandler() = default;
+    // Without a clock or colour source: the system clock and randomColorHexString. Tests and
+    // tools pass their own to make records with chosen times and colours.
+    explicit WifiDetailResultHandler(Clock clock = {}, ColorSource colors = {});
 
     const QHash<QString, std::shared_ptr<WifiDetailResult>> &results() const { return m_results; }
 
@@ -26,6 +32,8 @@ public:
                         const std::function<void(const WifiDetailResultList &)> &completion);
 
 private:
+    Clock m_clock;
+    ColorSource m_colors;
     QHash<QString, std::shared_ptr<WifiDetailResult>> m_results;
 };
 

@@ -10,9 +10,13 @@
 
 namespace Linkpace {
 
-SimulatedBackend::SimulatedBackend(WifiScene scene) : m_scene(std::move(scene))
+SimulatedBackend::SimulatedBackend(WifiScene scene, Clock elapsedMs)
+    : m_scene(std::move(scene))
+    , m_elapsedMs(std::move(elapsedMs))
 {
-    m_clock.start();
+    m_started.start();
+    if (!m_elapsedMs)
+        m_elapsedMs = [this] { return m_started.elapsed(); };
     QMutexLocker lock(&m_mutex);
     m_cache = parsedNetworks();
 }
@@ -39,7 +43,7 @@ std::unique_ptr<SimulatedBackend> SimulatedBackend::fromFile(const QString &path
 
 void SimulatedBackend::advance()
 {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = m_elapsedMs();
     while (m_applied < m_scene.changes.size() && m_scene.changes[m_applied].atMs <= now) {
         const WifiScene::Change &change = m_scene.changes[m_applied++];
         const auto sameBssid = [&change](const RawBss &bss) {
@@ -189,7 +193,7 @@ void SimulatedBackend::reportLinkChanges(QObject *context)
                 ++linkChanges;
         }
         if (m_applied < m_scene.changes.size())
-            nextIn = m_scene.changes[m_applied].atMs - m_clock.elapsed();
+            nextIn = m_scene.changes[m_applied].atMs - m_elapsedMs();
         name = m_scene.interface->name;
     }
     for (int i = 0; i < linkChanges; ++i)

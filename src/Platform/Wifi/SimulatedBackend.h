@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 
 namespace Linkpace {
@@ -18,7 +19,10 @@ namespace Linkpace {
 class SimulatedBackend final : public WifiBackend
 {
 public:
-    explicit SimulatedBackend(WifiScene scene);
+    // Milliseconds since the scene began, read from any thread; tools step it themselves.
+    using Clock = std::function<qint64()>;
+
+    explicit SimulatedBackend(WifiScene scene, Clock elapsedMs = {});
 
     // Absent with the reason in `error` when the file cannot be read or is no valid scene.
     static std::unique_ptr<SimulatedBackend> fromFile(const QString &path, QString *error);
@@ -43,7 +47,8 @@ private:
 
     QMutex m_mutex;
     WifiScene m_scene;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_started;
+    Clock m_elapsedMs;
     qsizetype m_applied = 0; // changes of the scene already in effect
     QList<WifiNetwork> m_cache;
 

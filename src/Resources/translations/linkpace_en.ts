@@ -15,6 +15,86 @@
         <source>Linkpace</source>
         <translation>Linkpace</translation>
     </message>
+    <message id="Charts.Detail.Title">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="Charts.SignalStrength.Title">
+        <source>Signal Strength</source>
+        <translation>Signal Strength</translation>
+    </message>
+    <message id="Charts.Spectrum.Title">
+        <source>Spectrum</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message id="Charts.Detail.NoSelection">
+        <source>Select one network in the list to see its details.</source>
+        <translation>Select one network in the list to see its details.</translation>
+    </message>
+    <message id="Charts.NoData">
+        <source>No data yet.</source>
+        <translation>No data yet.</translation>
+    </message>
+    <message id="Charts.Detail.Channel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="Charts.Detail.BottomDescription">
+        <source>%1 networks found, %2 shown (%3%)</source>
+        <translation>%1 networks found, %2 shown (%3%)</translation>
+    </message>
+    <message id="Charts.Detail.SSID">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="Charts.Detail.BSSID">
+        <source>BSSID</source>
+        <translation>BSSID</translation>
+    </message>
+    <message id="Charts.Detail.Vendor">
+        <source>Vendor</source>
+        <translation>Vendor</translation>
+    </message>
+    <message id="Charts.Detail.Type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="Charts.Detail.Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Charts.Detail.Band">
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message id="Charts.Detail.Mode">
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message id="Charts.Detail.Rate">
+        <source>Max Rate</source>
+        <translation>Max Rate</translation>
+    </message>
+    <message id="Charts.Detail.ChannelWidth">
+        <source>Channel Width</source>
+        <translation>Channel Width</translation>
+    </message>
+    <message id="Charts.Detail.Quality">
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+    <message id="Charts.Detail.Signal">
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message id="Charts.Detail.Noise">
+        <source>Noise</source>
+        <translation>Noise</translation>
+    </message>
+    <message id="Charts.Detail.SNR">
+        <source>SNR</source>
+        <translation>SNR</translation>
+    </message>
     <message id="Charts.Detail.Quality.Excellent">
         <source>Excellent</source>
         <translation>Excellent</translation>
@@ -410,10 +490,6 @@
     <message id="List.Filter.Secure">
         <source>Secure</source>
         <translation>Secure</translation>
-    </message>
-    <message id="Charts.Detail.BottomDescription">
-        <source>%1 networks found, %2 listed (%3%)</source>
-        <translation>%1 networks found, %2 listed (%3%)</translation>
     </message>
     <message id="Preferences.Title">
         <source>Preferences</source>

@@ -1,0 +1,164 @@
+// Cost of the scanner's chart pages, offscreen on the main thread with a plot of about
+// 1000 × 300 pixels: redrawing the signal page (data and paint) for 50 networks with 720 and
+// with 7,200 beacons each, one hover move over it, both spectrum charts for 200 networks, and
+// the detail page with 2,000 shown networks.
+#include "Charts/LineChartView.h"
+#include "ScannerCharts/NetworkDetailView.h"
+#include "ScannerCharts/SignalChartView.h"
+#include "ScannerCharts/SpectrumView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+using namespace Linkpace;
+
+namespace {
+
+constexpr qint64 kStart = 1714814100000;
+
+struct Records
+{
+    Records() : handler([this] { return now; }, [] { return QStringLiteral("#3399cc"); }) { }
+    qint64 now = kStart;
+    WifiDetailResultHandler handler;
+    WifiDetailResultList all;
+};
+
+// `networks` networks seen by `scans` scans 5 s apart, their signal wandering.
+std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
+{
+    auto made = std::make_unique<Records>();
+    QList<std::shared_ptr<const WifiDetail>> batch;
+    for (int i = 0; i < networks; ++i) {
+        auto detail = std::make_shared<WifiDetail>();
+        detail->bssid = QStringLiteral("02:00:00:00:%1:%2").arg(i / 256).arg(i % 256);
+        detail->ssid = QStringLiteral("network %1").arg(i % 40);
+        detail->band = i % 2 + 1;
+        detail->channel = detail->band == 1 ? i % channels + 1 : 36 + 4 * (i % 8);
+        detail->width = i % 4;
+        detail->rssi = -40 - i % 50;
+        batch.append(detail);
+    }
+    for (int scan = 0; scan < scans; ++scan) {
+        made->now = kStart + scan * 5000;
+        for (int i = 0; i < networks; ++i) {
+            auto wandering = std::make_shared<WifiDetail>(*batch[i]);
+            wandering->rssi = -40 - (i + scan / 7) % 50;
+            batch[i] = wandering;
+        }
+        made->handler.mergeScanBatch(batch, [](const WifiDetailResultList &) {});
+    }
+    for (const auto &detail : batch)
+        made->all.append(made->handler.results().value(detail->bssid));
+    return made;
+}
+
+// The widget painted as the screen would, into an image of its size.
+void paint(QWidget &widget, QImage &image)
+{
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+std::unique_ptr<SignalChartView> signalPage()
+{
+    std::unique_ptr<SignalChartView> page(SignalChartView::create());
+    page->resize(1042, 382); // a plot of about 1000 × 300
+    page->show();
+    return page;
+}
+
+void signalPageRedraw(benchmark::State &state)
+{
+    const auto made = records(50, int(state.range(0)));
+    auto page = signalPage();
+    const WifiDetailResultList selected = made->all.mid(0, 5);
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    // The two halves apart, to see where the time goes.
+    QElapsedTimer clock;
+    double dataMs = 0;
+    double paintMs = 0;
+    for (auto _ : state) {
+        clock.start();
+        page->updateSelectedDetails(selected, made->all);
+        dataMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        paint(*page, image);
+        paintMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["data_ms"] = benchmark::Counter(dataMs, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
+    const auto *chart = page->findChild<LineChartView *>("signalChartView");
+    state.counters["plot_width"] = chart->plotRect().width();
+    state.counters["plot_height"] = chart->plotRect().height();
+}
+
+void signalPageHover(benchmark::State &state)
+{
+    const auto made = records(50, 720);
+    auto page = signalPage();
+    page->updateSelectedDetails(made->all.mid(0, 5), made->all);
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    paint(*page, image);
+    int step = 0;
+    for (auto _ : state) {
+        page->mouseMoved(QPointF(20 + (step++ * 37) % 980, 150));
+        paint(*page, image);
+    }
+}
+
+void spectrumRedraw(benchmark::State &state)
+{
+    const auto made = records(200, 1);
+    std::unique_ptr<SpectrumView> page(SpectrumView::create());
+    page->resize(1020, 660);
+    page->show();
+    page->setSelectedDetails(made->all.mid(0, 10));
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    double dataMs = 0;
+    double paintMs = 0;
+    for (auto _ : state) {
+        clock.start();
+        page->updateChart(made->all);
+        dataMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        paint(*page, image);
+        paintMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["data_ms"] = benchmark::Counter(dataMs, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
+}
+
+void detailPageRedraw(benchmark::State &state)
+{
+    const auto made = records(2000, 1, 2); // 500 of them on channel 1
+    std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+    page->resize(1020, 360);
+    page->show();
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        page->updateSelectedDetails({made->all.front()}, made->all);
+        paint(*page, image);
+    }
+}
+
+} // namespace
+
+BENCHMARK(signalPageRedraw)->Arg(720)->Arg(7200)->Unit(benchmark::kMillisecond);
+BENCHMARK(signalPageHover)->Unit(benchmark::kMillisecond);
+BENCHMARK(spectrumRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(detailPageRedraw)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "ChartDataSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Linkpace {
+
+ChartDataSet::ChartDataSet(QList<ChartEntry> entries, QString label)
+    : m_entries(std::move(entries)), m_label(std::move(label))
+{
+    m_entries.removeIf(
+        [](const ChartEntry &entry) { return !std::isfinite(entry.x) || !std::isfinite(entry.y); });
+    const auto byX = [](const ChartEntry &a, const ChartEntry &b) { return a.x < b.x; };
+    if (!std::is_sorted(m_entries.cbegin(), m_entries.cend(), byX))
+        std::stable_sort(m_entries.begin(), m_entries.end(), byX);
+    if (m_entries.isEmpty())
+        return;
+    m_xMin = m_xMax = m_entries.front().x;
+    m_yMin = m_yMax = m_entries.front().y;
+    for (const ChartEntry &entry : std::as_const(m_entries))
+        widenRanges(entry);
+}
+
+void ChartDataSet::addEntry(const ChartEntry &entry)
+{
+    if (!std::isfinite(entry.x) || !std::isfinite(entry.y))
+        return;
+    if (m_entries.isEmpty()) {
+        m_xMin = m_xMax = entry.x;
+        m_yMin = m_yMax = entry.y;
+    }
+    // After every entry of the same x, as a later sample.
+    const auto at =
+        std::upper_bound(m_entries.cbegin(), m_entries.cend(), entry.x,
+                         [](double value, const ChartEntry &each) { return value < each.x; });
+    m_entries.insert(at - m_entries.cbegin(), entry);
+    widenRanges(entry);
+}
+
+void ChartDataSet::widenRanges(const ChartEntry &entry)
+{
+    m_xMin = std::min(m_xMin, entry.x);
+    m_xMax = std::max(m_xMax, entry.x);
+    m_yMin = std::min(m_yMin, entry.y);
+    m_yMax = std::max(m_yMax, entry.y);
+}
+
+qsizetype ChartDataSet::firstIndexAtOrAfter(double x) const
+{
+    return std::lower_bound(m_entries.cbegin(), m_entries.cend(), x,
+                            [](const ChartEntry &entry, double value) { return entry.x < value; })
+        - m_entries.cbegin();
+}
+
+qsizetype ChartDataSet::entryIndexNearestX(double x) const
+{
+    if (m_entries.isEmpty())
+        return -1;
+    const qsizetype after = firstIndexAtOrAfter(x);
+    if (after == m_entries.size())
+        return after - 1;
+    if (after == 0)
+        return 0;
+    // Ties go left: the sample that was current at x.
+    return x - m_entries[after - 1].x <= m_entries[after].x - x ? after - 1 : after;
+}
+
+} // namespace Linkpace

@@ -1,0 +1,235 @@
+#include "ChartViewBase.h"
+
+#include "RasterBands.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace Linkpace {
+
+namespace {
+
+constexpr double kLabelGap = 4;
+
+// An axis end from the axis when fixed, else from the data with a tenth of the span as room.
+void resolveEnds(const ChartAxis &axis, double dataMin, double dataMax, double room, double &min,
+                 double &max)
+{
+    min = axis.axisMinimum().value_or(dataMin);
+    max = axis.axisMaximum().value_or(dataMax);
+    const double span = max - min;
+    if (!axis.axisMinimum())
+        min -= span * room;
+    if (!axis.axisMaximum())
+        max += span * room;
+    if (!std::isfinite(min) || !std::isfinite(max)) {
+        min = 0;
+        max = 1;
+    }
+    // A single sample (the first scan) spans nothing: show it in the middle.
+    if (max <= min) {
+        const double middle = min;
+        min = middle - 1;
+        max = middle + 1;
+    }
+}
+
+} // namespace
+
+ChartViewBase::ChartViewBase(QWidget *parent) : QWidget(parent)
+{
+    QFont small = font();
+    small.setPointSizeF(9);
+    setFont(small);
+}
+
+void ChartViewBase::setNoDataText(const QString &text)
+{
+    m_noDataText = text;
+    update();
+}
+
+void ChartViewBase::setNoDataTextColor(const QColor &color)
+{
+    m_noDataTextColor = color;
+    update();
+}
+
+void ChartViewBase::setMinOffset(double offset)
+{
+    m_minOffset = std::max(offset, 0.0);
+    notifyDataSetChanged();
+}
+
+void ChartViewBase::notifyDataSetChanged()
+{
+    m_layoutValid = false;
+    m_plottedValid = false;
+    update();
+}
+
+void ChartViewBase::dataReplaced()
+{
+    m_highlight.reset();
+    notifyDataSetChanged();
+}
+
+void ChartViewBase::ensureLayout() const
+{
+    if (m_layoutValid)
+        return;
+    const Range data = dataRange();
+    resolveEnds(m_xAxis, data.xMin, data.xMax, 0, m_range.xMin, m_range.xMax);
+    resolveEnds(m_leftAxis, data.yMin, data.yMax, 0.1, m_range.yMin, m_range.yMax);
+
+    double bottom = m_minOffset;
+    if (m_xAxis.isEnabled() && m_xAxis.drawLabelsEnabled())
+        bottom += fontMetrics().height() + kLabelGap;
+    m_plot = QRectF(m_minOffset, m_minOffset, std::max(width() - 2 * m_minOffset, 1.0),
+                    std::max(height() - m_minOffset - bottom, 1.0));
+    m_layoutValid = true;
+}
+
+QRectF ChartViewBase::plotRect() const
+{
+    ensureLayout();
+    return m_plot;
+}
+
+ChartViewBase::Range ChartViewBase::visibleRange() const
+{
+    ensureLayout();
+    return m_range;
+}
+
+QPointF ChartViewBase::pixelForValues(double x, double y) const
+{
+    ensureLayout();
+    return {m_plot.left() + (x - m_range.xMin) / (m_range.xMax - m_range.xMin) * m_plot.width(),
+            m_plot.bottom() - (y - m_range.yMin) / (m_range.yMax - m_range.yMin) * m_plot.height()};
+}
+
+double ChartViewBase::xValueForPixel(double x) const
+{
+    ensureLayout();
+    return m_range.xMin + (x - m_plot.left()) / m_plot.width() * (m_range.xMax - m_range.xMin);
+}
+
+const ChartDataSet *ChartViewBase::dataSetAtPoint(QPointF point) const
+{
+    const auto highlight = highlightForPoint(point);
+    return highlight ? dataSetAt(highlight->dataSetIndex) : nullptr;
+}
+
+void ChartViewBase::highlightValue(const std::optional<ChartHighlight> &highlight)
+{
+    if (highlight == m_highlight)
+        return;
+    m_highlight = highlight;
+    update();
+}
+
+void ChartViewBase::drawGrid(QPainter &painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_xAxis.isEnabled() && m_xAxis.drawGridLinesEnabled()) {
+        QList<QLineF> lines;
+        for (double value : m_xAxis.axisValues(m_range.xMin, m_range.xMax)) {
+            const double x = pixelForValues(value, 0).x();
+            lines.append(QLineF(x, m_plot.top(), x, m_plot.bottom()));
+        }
+        RasterBands::drawLines(painter, lines, QPen(m_xAxis.gridColor(), 1));
+    }
+    if (m_leftAxis.isEnabled() && m_leftAxis.drawGridLinesEnabled()) {
+        painter.setPen(QPen(m_leftAxis.gridColor(), 1));
+        for (double value : m_leftAxis.axisValues(m_range.yMin, m_range.yMax)) {
+            const double y = pixelForValues(0, value).y();
+            painter.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+        }
+    }
+    painter.restore();
+}
+
+void ChartViewBase::drawXLabels(QPainter &painter) const
+{
+    if (!m_xAxis.isEnabled() || !m_xAxis.drawLabelsEnabled())
+        return;
+    painter.setPen(m_xAxis.labelTextColor());
+    const QFontMetrics metrics = fontMetrics();
+    const double top = m_plot.bottom() + kLabelGap;
+    for (double value : m_xAxis.axisValues(m_range.xMin, m_range.xMax)) {
+        const QString text = m_xAxis.label(value);
+        if (text.isEmpty())
+            continue;
+        const double textWidth = metrics.horizontalAdvance(text);
+        // Centred under its value, but whole inside the view.
+        const double left = std::clamp(pixelForValues(value, 0).x() - textWidth / 2, 0.0,
+                                       std::max(width() - textWidth, 0.0));
+        painter.drawText(QRectF(left, top, textWidth + 1, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+}
+
+void ChartViewBase::renderPlot()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_plotted.size() != pixels)
+        m_plotted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_plotted.setDevicePixelRatio(ratio);
+    m_plotted.fill(Qt::transparent);
+
+    QPainter painter(&m_plotted);
+    drawGrid(painter);
+    painter.save();
+    painter.setClipRect(m_plot);
+    drawData(painter);
+    painter.restore();
+    drawXLabels(painter);
+    m_plottedValid = true;
+}
+
+void ChartViewBase::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!hasEntries()) {
+        if (!m_noDataText.isEmpty()) {
+            painter.setPen(m_noDataTextColor);
+            painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_noDataText);
+        }
+        return;
+    }
+    ensureLayout();
+    if (!m_plottedValid)
+        renderPlot();
+    painter.drawImage(QPointF(0, 0), m_plotted);
+    if (m_highlight) {
+        painter.setClipRect(m_plot);
+        drawHighlight(painter, *m_highlight);
+    }
+}
+
+void ChartViewBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    notifyDataSetChanged();
+}
+
+void ChartViewBase::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_highlightPerTap || event->button() != Qt::LeftButton || !hasEntries()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const auto highlight = highlightForPoint(event->position());
+    highlightValue(highlight);
+    if (highlight)
+        Q_EMIT chartValueSelected({highlight->x, highlight->y}, *highlight);
+    else
+        Q_EMIT chartValueNothingSelected();
+}
+
+} // namespace Linkpace

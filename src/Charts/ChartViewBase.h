@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ChartAxis.h"
+#include "ChartDataSet.h"
+#include "ChartHighlight.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+namespace Linkpace {
+
+// What line and bar charts share: the no-data text, the x axis and the value axis, the mapping
+// between values and pixels, a highlighted entry and a highlight per click. The plotted layer
+// (grid, data, labels) is drawn once per change of data or size and kept, so moving the
+// highlight repaints only the highlight over it.
+//
+// Settings changed after the data was set take effect with notifyDataSetChanged().
+class ChartViewBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Range
+    {
+        double xMin = 0;
+        double xMax = 0;
+        double yMin = 0;
+        double yMax = 0;
+    };
+
+    explicit ChartViewBase(QWidget *parent = nullptr);
+
+    QString noDataText() const { return m_noDataText; }
+    void setNoDataText(const QString &text);
+    void setNoDataTextColor(const QColor &color);
+
+    ChartAxis &xAxis() { return m_xAxis; }
+    // The value axis (left): its range and horizontal grid lines. A chart here has one.
+    ChartAxis &leftAxis() { return m_leftAxis; }
+
+    bool isHighlightPerTapEnabled() const { return m_highlightPerTap; }
+    void setHighlightPerTapEnabled(bool enabled) { m_highlightPerTap = enabled; }
+    // Space kept free around the plot, in pixels (10 unless set).
+    void setMinOffset(double offset);
+
+    // After a data set changed in place, or a setting after the data was set.
+    void notifyDataSetChanged();
+
+    // Where values are plotted, in the view's coordinates, and the ranges shown there.
+    QRectF plotRect() const;
+    Range visibleRange() const;
+    QPointF pixelForValues(double x, double y) const;
+    double xValueForPixel(double x) const;
+
+    // The entry nearest to a point in the view (by x, then by y across data sets); none without
+    // entries or when no data set may be highlighted.
+    virtual std::optional<ChartHighlight> highlightForPoint(QPointF point) const = 0;
+    // The data set of the entry highlightForPoint() finds.
+    const ChartDataSet *dataSetAtPoint(QPointF point) const;
+    // Draws a highlight over the plot, or removes it.
+    void highlightValue(const std::optional<ChartHighlight> &highlight);
+    const std::optional<ChartHighlight> &highlighted() const { return m_highlight; }
+
+Q_SIGNALS:
+    // A click highlighted an entry (highlight per tap).
+    void chartValueSelected(const ChartEntry &entry, const ChartHighlight &highlight);
+    void chartValueNothingSelected();
+
+protected:
+    virtual bool hasEntries() const = 0;
+    virtual const ChartDataSet *dataSetAt(qsizetype index) const = 0;
+    // The data's own range; the axes' fixed ends replace it.
+    virtual Range dataRange() const = 0;
+    virtual void drawData(QPainter &painter) const = 0;
+    virtual void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const = 0;
+    // New data: the old highlight may name an entry that is gone.
+    void dataReplaced();
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void ensureLayout() const;
+    void renderPlot();
+    void drawGrid(QPainter &painter) const;
+    void drawXLabels(QPainter &painter) const;
+
+    QString m_noDataText;
+    QColor m_noDataTextColor = Qt::darkGray;
+    ChartAxis m_xAxis;
+    ChartAxis m_leftAxis;
+    bool m_highlightPerTap = true;
+    double m_minOffset = 10;
+    std::optional<ChartHighlight> m_highlight;
+
+    mutable bool m_layoutValid = false;
+    mutable QRectF m_plot;
+    mutable Range m_range;
+    QImage m_plotted;
+    bool m_plottedValid = false;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ChartDataSet.h"
+
+#include <algorithm>
+
+namespace Linkpace {
+
+// A line through its entries, optionally with the area under it filled.
+class LineChartDataSet final : public ChartDataSet
+{
+public:
+    // Straight segments; a step at each entry (the value holds until the next entry); or a
+    // smooth cubic Bézier curve through the entries.
+    enum class Mode { Linear, Stepped, CubicBezier };
+
+    using ChartDataSet::ChartDataSet;
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    // 0 draws no line.
+    double lineWidth() const { return m_lineWidth; }
+    void setLineWidth(double width) { m_lineWidth = width; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color) { m_color = color; }
+
+    bool isDrawFilledEnabled() const { return m_drawFilled; }
+    void setDrawFilledEnabled(bool filled) { m_drawFilled = filled; }
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color) { m_fillColor = color; }
+    // Multiplies the fill colour's own alpha.
+    double fillAlpha() const { return m_fillAlpha; }
+    void setFillAlpha(double alpha) { m_fillAlpha = alpha; }
+    // The fill as painted: the fill colour at fillAlpha of its own alpha.
+    QColor effectiveFillColor() const
+    {
+        QColor color = m_fillColor;
+        color.setAlphaF(float(color.alphaF() * std::clamp(m_fillAlpha, 0.0, 1.0)));
+        return color;
+    }
+
+    bool isVerticalHighlightIndicatorEnabled() const { return m_verticalHighlight; }
+    void setDrawVerticalHighlightIndicatorEnabled(bool draw) { m_verticalHighlight = draw; }
+    bool isHorizontalHighlightIndicatorEnabled() const { return m_horizontalHighlight; }
+    void setDrawHorizontalHighlightIndicatorEnabled(bool draw) { m_horizontalHighlight = draw; }
+
+private:
+    Mode m_mode = Mode::Linear;
+    double m_lineWidth = 1;
+    QColor m_color = QColor(140, 234, 255);
+    bool m_drawFilled = false;
+    QColor m_fillColor = QColor(140, 234, 255);
+    double m_fillAlpha = 0.33;
+    bool m_verticalHighlight = true;
+    bool m_horizontalHighlight = true;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ChartViewBase.h"
+#include "LineChartData.h"
+
+namespace Linkpace {
+
+// A chart of lines. Stepped lines cost what the plot's pixel width costs, however many entries
+// they hold: entries that fall into one pixel column are merged, and their axis-parallel strokes
+// and fills are drawn as whole pixels (no antialiasing needed).
+class LineChartView : public ChartViewBase
+{
+    Q_OBJECT
+
+public:
+    using ChartViewBase::ChartViewBase;
+
+    // Replaces the data (nullptr for none) and redraws; removes the highlight.
+    void setData(std::shared_ptr<LineChartData> data);
+    const std::shared_ptr<LineChartData> &data() const { return m_data; }
+
+    std::optional<ChartHighlight> highlightForPoint(QPointF point) const override;
+
+protected:
+    bool hasEntries() const override;
+    const ChartDataSet *dataSetAt(qsizetype index) const override;
+    Range dataRange() const override;
+    void drawData(QPainter &painter) const override;
+    void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const override;
+
+private:
+    void drawStepped(QPainter &painter, const LineChartDataSet &set) const;
+    void drawLinear(QPainter &painter, const LineChartDataSet &set) const;
+    void drawCubic(QPainter &painter, const LineChartDataSet &set) const;
+    // The pixel y the fill reaches down to: the value 0, kept inside the plot.
+    double fillBase() const;
+
+    std::shared_ptr<LineChartData> m_data;
+};
+
+} // namespace Linkpace

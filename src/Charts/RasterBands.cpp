@@ -1,0 +1,94 @@
+#include "RasterBands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Linkpace::RasterBands {
+
+namespace {
+
+// Qt shares the work out from about 96 spans; a row of a plain fill is one span, a row of an
+// antialiased edge several.
+constexpr int kRows = 48;
+constexpr int kAntialiasedRows = 24;
+
+// x × a / 255 for each of the four premultiplied channels at once.
+uint byteMul(uint x, uint a)
+{
+    uint redBlue = (x & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((x >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return redBlue | alphaGreen;
+}
+
+// Source-over fills written straight into the image: thousands of small rectangles (a stepped
+// line of many samples) cost little more than their pixels. False when the painter's target or
+// state asks for QPainter's own path.
+bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &color)
+{
+    auto *image = dynamic_cast<QImage *>(painter.device());
+    const QTransform device = painter.deviceTransform();
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied
+        || device.type() > QTransform::TxScale
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QRect clip = image->rect();
+    if (painter.hasClipping())
+        clip &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    const QRgb source = qPremultiply(color.rgba());
+    const uint inverse = 255 - qAlpha(source);
+    uchar *bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QRect &rect : rects) {
+        const QRect target = device.mapRect(QRectF(rect)).toAlignedRect() & clip;
+        for (int y = target.top(); y <= target.bottom(); ++y) {
+            auto *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + target.left();
+            for (int x = 0; x < target.width(); ++x, ++pixel)
+                *pixel = inverse == 0 ? source : source + byteMul(*pixel, inverse);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void fillRects(QPainter &painter, const QList<QRect> &rects, const QColor &color)
+{
+    if (blendIntoImage(painter, rects, color))
+        return;
+    for (const QRect &rect : rects)
+        for (int top = rect.top(); top <= rect.bottom(); top += kRows)
+            painter.fillRect(
+                QRect(rect.left(), top, rect.width(), std::min(kRows, rect.bottom() + 1 - top)),
+                color);
+}
+
+void drawLines(QPainter &painter, const QList<QLineF> &lines, const QPen &pen)
+{
+    // Pieces of one line abut without caps, which would overlap (and cost arcs when round).
+    QPen piecePen = pen;
+    piecePen.setCapStyle(Qt::FlatCap);
+    // One call a piece: QPainter strokes a list of lines as one path.
+    for (const QLineF &line : lines) {
+        const int count = std::max(1, int(std::ceil(std::abs(line.dy()) / kAntialiasedRows)));
+        painter.setPen(count == 1 ? pen : piecePen);
+        for (int i = 0; i < count; ++i)
+            painter.drawLine(line.pointAt(double(i) / count), line.pointAt(double(i + 1) / count));
+    }
+}
+
+void fillPath(QPainter &painter, const QPainterPath &path, const QColor &color)
+{
+    const QRectF bounds = path.boundingRect();
+    for (double top = std::floor(bounds.top()); top < bounds.bottom(); top += kAntialiasedRows) {
+        QPainterPath band;
+        band.addRect(QRectF(bounds.left() - 1, top, bounds.width() + 2, kAntialiasedRows));
+        painter.fillPath(path.intersected(band), color);
+    }
+}
+
+} // namespace Linkpace::RasterBands

@@ -1,0 +1,49 @@
+#include "SignalLine.h"
+
+#include "ChartValues.h"
+#include "TimeNameFormatter.h"
+
+#include "Charts/LineChartView.h"
+#include "Extension/LocalizedText.h"
+
+namespace Linkpace::SignalLine {
+
+void setupChart(LineChartView *chart, int timeLabels, double gridStep)
+{
+    chart->setNoDataText(Localizable::text(QStringLiteral("Charts.NoData")));
+    chart->setNoDataTextColor(Qt::darkGray);
+    ChartAxis &x = chart->xAxis();
+    x.setLabelTextColor(Qt::white);
+    x.setDrawGridLinesEnabled(false);
+    x.setValueFormatter(std::make_shared<TimeNameFormatter>());
+    x.setLabelCount(timeLabels);
+    ChartAxis &y = chart->leftAxis();
+    y.setAxisMinimum(0);
+    y.setAxisMaximum(100);
+    y.setGranularity(gridStep);
+    y.setLabelCount(int(100 / gridStep));
+    y.setDrawLabelsEnabled(false);
+    chart->setHighlightPerTapEnabled(true);
+    chart->notifyDataSetChanged();
+}
+
+std::shared_ptr<LineChartDataSet> make(const WifiDetailResult &record, const QColor &color)
+{
+    // Filled in place: appending one by one costs more than the rest of a redraw.
+    QList<ChartEntry> entries(qsizetype(record.beacons().size()));
+    ChartEntry *entry = entries.data();
+    for (const Beacon &beacon : record.beacons())
+        *entry++ = {double(beacon.msecsSinceEpoch()) / 1000, plottedSignal(beacon.rssi())};
+    auto line = std::make_shared<LineChartDataSet>(std::move(entries), record.wifiDetail()->ssid);
+    line->setDrawVerticalHighlightIndicatorEnabled(true);
+    line->setMode(LineChartDataSet::Mode::Stepped);
+    line->setHighlightEnabled(true);
+    line->setDrawHorizontalHighlightIndicatorEnabled(false);
+    line->setHighlightLineWidth(1.5);
+    line->setDrawFilledEnabled(true);
+    line->setLineWidth(2);
+    line->setColor(color);
+    return line;
+}
+
+} // namespace Linkpace::SignalLine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Charts/AxisValueFormatter.h"
+
+namespace Linkpace {
+
+// Reads an axis value as seconds since 1970 and shows that moment's local time, "HH:mm:ss".
+class TimeNameFormatter final : public AxisValueFormatter
+{
+public:
+    QString stringForValue(double value) const override;
+};
+
+} // namespace Linkpace

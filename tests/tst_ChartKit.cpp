@@ -1,0 +1,271 @@
+#include "Charts/BarChartView.h"
+#include "Charts/LineChartView.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+std::shared_ptr<LineChartData>
+lineData(QList<ChartEntry> entries, LineChartDataSet::Mode mode = LineChartDataSet::Mode::Linear)
+{
+    auto set = std::make_shared<LineChartDataSet>(std::move(entries));
+    set->setMode(mode);
+    auto data = std::make_shared<LineChartData>();
+    data->dataSets.push_back(set);
+    return data;
+}
+
+QImage rendered(QWidget &chart)
+{
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    chart.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// How many pixels of the column are (nearly) the colour.
+int pixelsOf(const QImage &image, int x, QColor color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.red() - color.red()) < 8 && std::abs(pixel.green() - color.green()) < 8
+            && std::abs(pixel.blue() - color.blue()) < 8)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class tst_ChartKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void axisValues_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("labelCount");
+        QTest::addColumn<double>("granularity");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("channel slots")
+            << 0.0 << 5.0 << 5 << 1.0 << QList<double> {0, 1, 2, 3, 4, 5};
+        QTest::newRow("signal grid")
+            << 0.0 << 100.0 << 6 << 20.0 << QList<double> {0, 20, 40, 60, 80, 100};
+        QTest::newRow("granularity wins") << 0.0 << 3.0 << 10 << 1.0 << QList<double> {0, 1, 2, 3};
+        QTest::newRow("round step inside") << 3.0 << 47.0 << 4 << 0.0 << QList<double> {20, 40};
+        QTest::newRow("no range") << 5.0 << 5.0 << 4 << 0.0 << QList<double>();
+    }
+
+    void axisValues()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, labelCount);
+        QFETCH(double, granularity);
+        QFETCH(QList<double>, values);
+        ChartAxis axis;
+        axis.setLabelCount(labelCount);
+        axis.setGranularity(granularity);
+        QCOMPARE(axis.axisValues(min, max), values);
+    }
+
+    // Entries come sorted by x (a clock stepped back) without values that are no number, so the
+    // nearest entry is found by binary search; appended ones keep the order.
+    void dataSetKeepsEntriesInOrder()
+    {
+        LineChartDataSet set({{30, 1}, {10, 2}, {qQNaN(), 3}, {20, qInf()}, {20, 4}, {10, 5}});
+        QCOMPARE(set.entries(), (QList<ChartEntry> {{10, 2}, {10, 5}, {20, 4}, {30, 1}}));
+        QCOMPARE(set.entryIndexNearestX(24), 2);
+        QCOMPARE(set.entryIndexNearestX(25), 2); // ties go to the sample current at x
+        QCOMPARE(set.entryIndexNearestX(-100), 0);
+        QCOMPARE(set.entryIndexNearestX(100), 3);
+        set.addEntry({15, 9});
+        set.addEntry({40, -1});
+        QCOMPARE(set.entries()[2], (ChartEntry {15, 9}));
+        QCOMPARE(set.yMax(), 9.0);
+        QCOMPARE(set.yMin(), -1.0);
+        QCOMPARE(set.xMax(), 40.0);
+        QCOMPARE(LineChartDataSet(QList<ChartEntry>()).entryIndexNearestX(1), -1);
+    }
+
+    void lineHighlightIsTheNearestEntry()
+    {
+        LineChartView chart;
+        chart.resize(220, 120);
+        chart.setMinOffset(10);
+        chart.xAxis().setDrawLabelsEnabled(false);
+        chart.leftAxis().setAxisMinimum(0);
+        chart.leftAxis().setAxisMaximum(100);
+        auto data = lineData({{0, 10}, {10, 50}, {20, 90}});
+        auto low = std::make_shared<LineChartDataSet>(QList<ChartEntry> {{10, 5}});
+        data->dataSets.push_back(low);
+        auto muted = std::make_shared<LineChartDataSet>(QList<ChartEntry> {{11, 60}});
+        muted->setHighlightEnabled(false);
+        data->dataSets.push_back(muted);
+        chart.setData(data);
+
+        QCOMPARE(chart.plotRect(), QRectF(10, 10, 200, 100));
+        QCOMPARE(chart.pixelForValues(10, 50), QPointF(110, 60));
+        // Nearest by x, then by y between the two entries at x 10.
+        const auto upper = chart.highlightForPoint({112, 20});
+        QVERIFY(upper);
+        QCOMPARE(upper->x, 10.0);
+        QCOMPARE(upper->y, 50.0);
+        QCOMPARE(upper->dataSetIndex, 0);
+        QCOMPARE(upper->pixel, QPointF(110, 60));
+        const auto lower = chart.highlightForPoint({108, 110});
+        QCOMPARE(lower->dataSetIndex, 1);
+        QCOMPARE(chart.dataSetAtPoint({108, 110}), low.get());
+        QCOMPARE(chart.highlightForPoint({209, 0})->x, 20.0);
+
+        // A click highlights and tells; new data drops the highlight.
+        QSignalSpy selected(&chart, &ChartViewBase::chartValueSelected);
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(190, 20));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front().at(0).value<ChartEntry>(), (ChartEntry {20, 90}));
+        QCOMPARE(chart.highlighted()->x, 20.0);
+        chart.setData(lineData({{0, 1}}));
+        QVERIFY(!chart.highlighted());
+        chart.setData(nullptr);
+        QVERIFY(!chart.highlightForPoint({100, 50}));
+    }
+
+    void barsFitAndHighlightByX()
+    {
+        BarChartView chart;
+        chart.resize(120, 120);
+        chart.setMinOffset(10);
+        chart.xAxis().setDrawLabelsEnabled(false);
+        chart.leftAxis().setAxisMinimum(0);
+        chart.leftAxis().setAxisMaximum(100);
+        chart.setFitBars(true);
+        auto data = std::make_shared<BarChartData>();
+        data->dataSet = std::make_shared<BarChartDataSet>(QList<ChartEntry> {{0, 35}, {1, 80}});
+        data->dataSet->setColor(Qt::lightGray);
+        data->barWidth = 0.5;
+        chart.setData(data);
+        // The outer bars show whole: the range is widened by half a bar.
+        QCOMPARE(chart.visibleRange().xMin, -0.25);
+        QCOMPARE(chart.visibleRange().xMax, 1.25);
+        const auto highlight = chart.highlightForPoint({95, 100});
+        QCOMPARE(highlight->x, 1.0);
+        QCOMPARE(highlight->pixel, QPointF(10 + 1.25 / 1.5 * 100, 30));
+
+        data->dataSet->setHighlightColor(Qt::red);
+        data->dataSet->setHighlightAlpha(1.0);
+        chart.highlightValue(highlight);
+        const QImage image = rendered(chart);
+        QCOMPARE(image.pixelColor(93, 100), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(27, 100), QColor(Qt::lightGray));
+        QCOMPARE(image.pixelColor(27, 45), QColor(Qt::black)); // above the bar of 35
+    }
+
+    // A stepped line: one horizontal run per value at its height, one step where it changes,
+    // the area under it filled; a single sample still shows.
+    void steppedLineAndFill()
+    {
+        LineChartView chart;
+        chart.resize(120, 120);
+        chart.setMinOffset(10);
+        chart.xAxis().setEnabled(false);
+        chart.leftAxis().setEnabled(false);
+        chart.leftAxis().setAxisMinimum(0);
+        chart.leftAxis().setAxisMaximum(100);
+        auto data = lineData({{0, 40}, {50, 80}, {100, 80}}, LineChartDataSet::Mode::Stepped);
+        LineChartDataSet &set = *data->dataSets.front();
+        set.setColor(Qt::green);
+        set.setLineWidth(2);
+        set.setDrawFilledEnabled(true);
+        set.setFillColor(Qt::blue);
+        set.setFillAlpha(1.0);
+        chart.setData(data);
+        QImage image = rendered(chart);
+        // x 0...50 at 40 (y 70), then 80 (y 30).
+        QCOMPARE(image.pixelColor(30, 70), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(30, 69), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(30, 90), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(30, 50), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(90, 30), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(90, 50), QColor(Qt::blue));
+        QCOMPARE(pixelsOf(image, 60, Qt::green), 40 + 2); // the step, 30...70, and its stroke
+        QCOMPARE(image.pixelColor(111, 50), QColor(Qt::black)); // nothing outside the plot
+
+        chart.setData(lineData({{5, 50}}, LineChartDataSet::Mode::Stepped));
+        image = rendered(chart);
+        QVERIFY(pixelsOf(image, 60, QColor(140, 234, 255)) > 0);
+    }
+
+    // Ten times the samples in the same width draw the same picture: samples that share a pixel
+    // column are merged, so the work follows the width.
+    void manySamplesMergeIntoColumns()
+    {
+        const auto draw = [](int samples) {
+            LineChartView chart;
+            chart.resize(300, 100);
+            chart.xAxis().setEnabled(false);
+            chart.leftAxis().setEnabled(false);
+            QList<ChartEntry> entries;
+            for (int i = 0; i < samples; ++i)
+                entries.append({double(i) / samples, double((i * 7 / samples) % 3)});
+            auto data = lineData(entries, LineChartDataSet::Mode::Stepped);
+            data->dataSets.front()->setLineWidth(2);
+            chart.setData(data);
+            return rendered(chart);
+        };
+        QCOMPARE(draw(7000), draw(70000));
+    }
+
+    // What a live speed chart needs: a smooth filled area under an invisible line, hidden axes, a
+    // fixed x range, and a y maximum that follows the largest point as points are appended.
+    void filledCurveGrowsByAppends()
+    {
+        LineChartView chart;
+        chart.resize(200, 100);
+        chart.setMinOffset(0);
+        chart.xAxis().setEnabled(false);
+        chart.leftAxis().setEnabled(false);
+        chart.xAxis().setAxisMinimum(0);
+        chart.xAxis().setAxisMaximum(10);
+        chart.leftAxis().setAxisMinimum(0);
+        auto data = lineData(QList<ChartEntry>(), LineChartDataSet::Mode::CubicBezier);
+        LineChartDataSet &line = *data->dataSets.front();
+        line.setLineWidth(0);
+        line.setDrawFilledEnabled(true);
+        line.setFillColor(Qt::green);
+        line.setFillAlpha(1.0);
+        chart.setData(data);
+        for (int x = 0; x <= 10; ++x)
+            line.addEntry({double(x), x < 5 ? 20.0 : 50.0});
+        chart.notifyDataSetChanged();
+        QCOMPARE(chart.visibleRange().yMax, 55.0); // 50 and a tenth of the span
+        const QImage image = rendered(chart);
+        QCOMPARE(image.pixelColor(180, 95), QColor(Qt::green));
+        QCOMPARE(image.pixelColor(180, 5), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(40, 50), QColor(Qt::black)); // the curve stays low there
+    }
+
+    void noDataText()
+    {
+        LineChartView chart;
+        chart.resize(200, 60);
+        chart.setNoDataText(QStringLiteral("No data yet."));
+        chart.setNoDataTextColor(Qt::white);
+        QImage empty = rendered(chart);
+        chart.setData(std::make_shared<LineChartData>()); // data without sets: still nothing
+        QCOMPARE(rendered(chart), empty);
+        bool drewText = false;
+        for (int x = 0; x < empty.width() && !drewText; ++x)
+            drewText = pixelsOf(empty, x, Qt::white) > 0;
+        QVERIFY(drewText);
+    }
+};
+
+QTEST_MAIN(tst_ChartKit)
+#include "tst_ChartKit.moc"

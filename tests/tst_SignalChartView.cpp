@@ -1,0 +1,132 @@
+#include "ChartRecords.h"
+#include "ConsoleCapture.h"
+
+#include "Charts/LineChartView.h"
+#include "Resources/Resources.h"
+#include "ScannerCharts/ChartValueLabelView.h"
+#include "ScannerCharts/SignalChartView.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+} // namespace
+
+class tst_SignalChartView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Resources::installTranslations(*qApp); }
+
+    void selectionDecidesOpacityAndFill_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<bool>("withCopy");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << QList<int>() << false << "";
+        QTest::newRow("one") << QList<int> {1} << false << isolated("b");
+        QTest::newRow("two") << QList<int> {0, 2} << false << "";
+        // A record of equal contents is not the shown one: it is named, but no line is chosen.
+        QTest::newRow("an equal copy") << QList<int>() << true << isolated("a");
+    }
+
+    void selectionDecidesOpacityAndFill()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(bool, withCopy);
+        QFETCH(QString, name);
+        ChartRecords records;
+        WifiDetailResultList all;
+        for (const char *ssid : {"a", "b", "c"})
+            all.append(records.add(wifi(QString("aa:") + ssid, ssid, 1, 6), "#ff0000",
+                                   {{at(9, 0, 0), -50}}));
+        WifiDetailResultList chosen;
+        for (int index : selected)
+            chosen.append(all[index]);
+        if (withCopy)
+            chosen.append(std::make_shared<WifiDetailResult>(all[0]->wifiDetail()));
+
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        page->updateSelectedDetails(chosen, all);
+        const auto &sets = page->findChild<LineChartView *>("signalChartView")->data()->dataSets;
+        QCOMPARE(sets.size(), size_t(3));
+        for (int i = 0; i < 3; ++i) {
+            const bool on = selected.contains(i);
+            QCOMPARE(sets[size_t(i)]->color().alphaF(), on ? 1.0f : 0.2f);
+            QCOMPARE(sets[size_t(i)]->effectiveFillColor().alpha(), on ? 204 : 0);
+            QCOMPARE(sets[size_t(i)]->mode(), LineChartDataSet::Mode::Stepped);
+        }
+        QCOMPARE(page->findChild<QLabel *>("lblWifiName")->text(), name);
+        QCOMPARE(page->findChild<QLabel *>("lblBssid")->text().isEmpty(), name.isEmpty());
+    }
+
+    void stepsAndHover()
+    {
+        ChartRecords records;
+        const auto net =
+            records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
+                        {{at(9, 14, 50), -60}, {at(9, 15, 0), -61}, {at(9, 14, 55), -62}});
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        page->resize(800, 300);
+        page->show();
+        page->updateSelectedDetails({net}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        const auto &entries = chart->data()->dataSets.front()->entries();
+        QCOMPARE(entries.size(), 3);
+        const double start = at(9, 14, 50) / 1000.0;
+        QCOMPARE(entries[0], (ChartEntry {start, 40}));
+        QCOMPARE(entries[1], (ChartEntry {start + 5, 38}));
+        QCOMPARE(entries[2], (ChartEntry {start + 10, 39}));
+
+        ConsoleCapture console;
+        const QPointF sample =
+            chart->pixelForValues(start + 10, 39) + QPointF(chart->mapTo(page.get(), QPoint(0, 0)));
+        page->mouseEntered();
+        page->mouseMoved(sample + QPointF(-2, 40));
+        QCOMPARE(page->labelView()->value(), "39.0");
+        QCOMPARE(page->findChild<QLabel *>("timeLabel")->text(), "09:15:00");
+        QVERIFY(page->findChild<QLabel *>("timeLabel")->isVisibleTo(page.get()));
+
+        // A click prints the entry and its highlight and keeps the sample highlighted.
+        QTest::mouseClick(chart, Qt::LeftButton, {}, chart->pixelForValues(start, 40).toPoint());
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY(console.lines().front().contains(" --> "));
+        QCOMPARE(chart->highlighted()->y, 40.0);
+
+        page->mouseExited();
+        QVERIFY(!page->labelView()->isVisibleTo(page.get()));
+        QVERIFY(!chart->highlighted());
+    }
+
+    // The first scan: one beacon each, no time span yet; and a page with nothing to show.
+    void firstScanAndNothing()
+    {
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00", {{at(9, 0, 0), -60}});
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        page->resize(800, 300);
+        page->show();
+        page->updateSelectedDetails({}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        const auto range = chart->visibleRange();
+        QVERIFY(range.xMin < at(9, 0, 0) / 1000.0 && at(9, 0, 0) / 1000.0 < range.xMax);
+        page->mouseMoved(QPointF(chart->mapTo(page.get(), QPoint(5, 5))));
+        QCOMPARE(page->labelView()->value(), "40.0");
+
+        page->updateSelectedDetails({}, {});
+        QVERIFY(!chart->highlightForPoint({10, 10}));
+        QCOMPARE(chart->noDataText(), "No data yet.");
+    }
+};
+
+QTEST_MAIN(tst_SignalChartView)
+#include "tst_SignalChartView.moc"

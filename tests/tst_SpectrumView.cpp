@@ -1,0 +1,220 @@
+#include "ChartRecords.h"
+#include "ConsoleCapture.h"
+
+#include "Charts/LineChartView.h"
+#include "Resources/Resources.h"
+#include "ScannerCharts/ChannelNameFormatter.h"
+#include "ScannerCharts/SpectrumCurve.h"
+#include "ScannerCharts/SpectrumView.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace Linkpace;
+
+using Points = QList<std::pair<double, double>>;
+
+class tst_SpectrumView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SpectrumView> shownView()
+    {
+        std::unique_ptr<SpectrumView> view(SpectrumView::create());
+        view->resize(1000, 500);
+        view->show();
+        return view;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Resources::installTranslations(*qApp); }
+
+    void curves_data()
+    {
+        QTest::addColumn<qint64>("band");
+        QTest::addColumn<qint64>("channel");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("rssi");
+        QTest::addColumn<Points>("points");
+        QTest::newRow("2.4 GHz channel 1, 20 MHz")
+            << qint64(1) << qint64(1) << qint64(1) << qint64(-40)
+            << Points {{0.9, 0}, {1.2, 60}, {4.8, 60}, {5.1, 0}};
+        QTest::newRow("5 GHz channel 36, 80 MHz")
+            << qint64(2) << qint64(36) << qint64(3) << qint64(-70)
+            << Points {{-0.025, 0}, {0.05, 30}, {3.95, 30}, {4.025, 0}};
+        QTest::newRow("unknown width: two units")
+            << qint64(1) << qint64(6) << qint64(0) << qint64(-50)
+            << Points {{6.9, 0}, {7.2, 50}, {8.8, 50}, {9.1, 0}};
+        QTest::newRow("width 9 as unknown, signal clamped")
+            << qint64(1) << qint64(6) << qint64(9) << qint64(20)
+            << Points {{6.9, 0}, {7.2, 100}, {8.8, 100}, {9.1, 0}};
+        QTest::newRow("149 a quarter slot right of its label")
+            << qint64(2) << qint64(149) << qint64(1) << qint64(-200)
+            << Points {{29.725, 0}, {29.8, 0}, {30.7, 0}, {30.775, 0}};
+    }
+
+    void curves()
+    {
+        QFETCH(qint64, band);
+        QFETCH(qint64, channel);
+        QFETCH(qint64, width);
+        QFETCH(qint64, rssi);
+        QFETCH(Points, points);
+        const QList<ChartEntry> curve = SpectrumCurve::curve(band, channel, width, rssi);
+        QCOMPARE(curve.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(qAbs(curve[i].x - points[i].first) < 1e-9,
+                     qPrintable(QString::number(curve[i].x)));
+            QCOMPARE(curve[i].y, points[i].second);
+        }
+    }
+
+    void axisLabels_data()
+    {
+        QTest::addColumn<qint64>("band");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.4: slot 3 is channel 1") << qint64(1) << 3.0 << "1";
+        QTest::newRow("2.4: channel 8 is labelled") << qint64(1) << 10.0 << "8";
+        QTest::newRow("2.4: channel 14") << qint64(1) << 17.0 << "14";
+        QTest::newRow("2.4: empty slot") << qint64(1) << 16.0 << "";
+        QTest::newRow("2.4: one past the end") << qint64(1) << 21.0 << "";
+        QTest::newRow("5: 36") << qint64(2) << 2.0 << "36";
+        QTest::newRow("5: 40 not labelled") << qint64(2) << 3.0 << "";
+        QTest::newRow("5: 149 truncated") << qint64(2) << 30.9 << "149";
+        QTest::newRow("5: one past the end") << qint64(2) << 37.0 << "";
+        QTest::newRow("just below 0 truncates to 0") << qint64(2) << -0.5 << "";
+        QTest::newRow("negative") << qint64(1) << -3.0 << "";
+        QTest::newRow("not a number") << qint64(1) << qQNaN() << "";
+        QTest::newRow("huge") << qint64(2) << 1e300 << "";
+        QTest::newRow("infinite") << qint64(2) << -qInf() << "";
+    }
+
+    void axisLabels()
+    {
+        QFETCH(qint64, band);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(ChannelNameFormatter(SpectrumCurve::channels(band)).stringForValue(value), text);
+    }
+
+    // Selected networks lie on top, filled, with their name above their curve; bands other than
+    // 2.4 and 5 GHz are drawn nowhere.
+    void drawsBandsAndSelection()
+    {
+        ChartRecords records;
+        const auto a = records.add(wifi("aa:01", "a", 1, 1, -40), "#ff0000", {{at(9, 0, 0), -40}});
+        const auto b = records.add(wifi("aa:02", "b", 1, 6, -60), "#00ff00", {{at(9, 0, 0), -60}});
+        const auto c =
+            records.add(wifi("aa:03", "c", 2, 100, -50), "#0000ff", {{at(9, 0, 0), -50}});
+        const auto six = records.add(wifi("aa:04", "six", 3, 37), "#ffff00", {{at(9, 0, 0), -50}});
+        const auto none = records.add(wifi("aa:05", "none", 0, 0), "#ff00ff", {{at(9, 0, 0), -50}});
+        auto view = shownView();
+        auto *chart24 = view->findChild<LineChartView *>("_24GChartView");
+        auto *chart5 = view->findChild<LineChartView *>("_5GChartView");
+
+        view->setSelectedDetails({a, c, six});
+        QStringList lines;
+        {
+            ConsoleCapture console;
+            view->updateChart({a, b, c, six, none});
+            lines = console.lines();
+        }
+        const auto &sets24 = chart24->data()->dataSets;
+        QCOMPARE(sets24.size(), size_t(2));
+        QCOMPARE(sets24[1]->label(), "a"); // selected, last
+        QCOMPARE(sets24[1]->effectiveFillColor().alpha(), 230); // 0.9
+        QCOMPARE(sets24[0]->effectiveFillColor().alpha(), 0);
+        QCOMPARE(sets24[0]->color().alphaF(), 0.9f);
+        QCOMPARE(chart5->data()->dataSets.size(), size_t(1));
+        QCOMPARE(view->wifiNameLabels().keys().size(), 2); // none for 6 GHz
+
+        QLabel *label = view->wifiNameLabels().value("aa:01");
+        QVERIFY(label->isVisibleTo(view.get()));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->height(), SpectrumView::kWifiNameLabelHeight);
+        // Just above its curve's top.
+        QCOMPARE(label->geometry().bottom() + 1 + 10, qRound(chart24->pixelForValues(0, 60).y()));
+        // The 5 GHz label centred on 100's slot, with its console line (no name in it).
+        QLabel *label5 = view->wifiNameLabels().value("aa:03");
+        QVERIFY(qAbs(label5->x() + label5->width() / 2.0 - chart5->pixelForValues(18, 0).x()) <= 1);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.front().startsWith("100, 0.486486, ("), qPrintable(lines.front()));
+
+        // Deselected, or gone from both lists: the label hides.
+        view->setSelectedDetails({c});
+        view->updateChart({b, c});
+        QVERIFY(!label->isVisibleTo(view.get()));
+        view->setSelectedDetails({});
+        view->updateChart({});
+        QVERIFY(!label5->isVisibleTo(view.get()));
+        QVERIFY(chart24->data()->dataSets.empty());
+    }
+
+    void hostileNames_data()
+    {
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<QString>("shown");
+        const QChar fsi(0x2068), pdi(0x2069);
+        QTest::newRow("markup") << "<h1>x</h1>" << fsi + QString("<h1>x</h1>") + pdi;
+        QTest::newRow("control") << "a\nb\x1b" << fsi + QString("a\\u{a}b\\u{1b}") + pdi;
+        QTest::newRow("right to left override")
+            << QString("abc") + QChar(0x202e) + "def" << fsi + QString("abcdef") + pdi;
+        QTest::newRow("invalid UTF-8")
+            << QString::fromUtf8("ab\xff\xfe") << fsi + QString::fromUtf8("ab\xff\xfe") + pdi;
+        QTest::newRow("hidden") << "" << QString(fsi) + pdi;
+    }
+
+    void hostileNames()
+    {
+        QFETCH(QString, ssid);
+        QFETCH(QString, shown);
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", ssid, 1, 6), "#ff0000", {{at(9, 0, 0), -50}});
+        auto view = shownView();
+        view->setSelectedDetails({net});
+        view->updateChart({net});
+        QLabel *label = view->wifiNameLabels().value("aa:01");
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // A 32-byte name of escapes, and networks far off the axes, stay whole inside their chart.
+    void namesStayInsideTheirChart()
+    {
+        ChartRecords records;
+        const auto longName = records.add(wifi("aa:01", QString(32, QChar(1)), 1, 13, 0), "#ff0000",
+                                          {{at(9, 0, 0), 0}});
+        const auto beyond =
+            records.add(wifi("aa:02", "beyond", 2, 200, -30), "#00ff00", {{at(9, 0, 0), -30}});
+        auto view = shownView();
+        view->setSelectedDetails({longName, beyond});
+        view->updateChart({longName, beyond});
+        for (QLabel *label : view->wifiNameLabels()) {
+            const QRect chart = label->parentWidget()->rect();
+            QVERIFY2(chart.contains(label->geometry()), qPrintable(label->text()));
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        }
+        QVERIFY(view->wifiNameLabels().value("aa:01")->text().contains(QChar(0x2026)));
+    }
+
+    // 2,000 shown records, 300 of them on one channel.
+    void manyNetworks()
+    {
+        ChartRecords records;
+        WifiDetailResultList all;
+        for (int i = 0; i < 2000; ++i)
+            all.append(records.add(
+                wifi(QString::number(i), "n", i % 2 + 1, i < 300 ? 6 : 36 + 4 * (i % 8)), "#123456",
+                {{at(9, 0, 0), -40 - i % 50}}));
+        auto view = shownView();
+        view->setSelectedDetails(all.mid(0, 10));
+        view->updateChart(all);
+        QCOMPARE(view->findChild<LineChartView *>("_24GChartView")->data()->dataSets.size(),
+                 size_t(1000));
+        QCOMPARE(view->wifiNameLabels().size(), 10);
+    }
+};
+
+QTEST_MAIN(tst_SpectrumView)
+#include "tst_SpectrumView.moc"
