@@ -7,6 +7,8 @@
 #include "Extension/LocalizedText.h"
 #include "Extension/Widgets/ApplicationWindows.h"
 #include "History/HistoryStore.h"
+#include "Promotion/ADBannerView.h"
+#include "Promotion/referiOSViewController.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
@@ -45,7 +47,9 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
             &UsageReporter::shared(),
             &NetworkInfoDetector::shared(),
             &HistoryStore::shared(),
-            {}};
+            {nullptr,
+             [] { return static_cast<QWidget *>(ADBannerView::loadFromNib()); },
+             [] { return (new referiOSViewController(qApp))->view(); }}};
 }
 
 AppDelegate::AppDelegate(Services services, QObject *parent)

@@ -46,7 +46,7 @@ public:
         UsageReporter *reporter = nullptr;
         NetworkInfoDetector *detector = nullptr; // may be absent
         HistoryStore *history = nullptr;
-        // The windows and views the main window opens; none yet.
+        // The windows and views the main window opens.
         LinkpaceViewController::Factories mainWindowFactories;
 
         // The running program's: the shared instances, the session bus, and `sampler`.

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 using namespace Linkpace;
@@ -23,10 +22,12 @@ private Q_SLOTS:
         QVERIFY(!controller.isViewLoaded());
         QWidget host;
         host.resize(600, 400);
-        host.show();
-        controller.showCentredIn(&host);
         QWidget *view = controller.view();
-        QVERIFY(view && view->isVisible());
+        QVERIFY(view && !view->parentWidget());
+        view->setParent(&host);
+        view->resize(view->sizeHint());
+        host.show();
+        QVERIFY(view->isVisible());
         QCOMPARE(controller.iOSName()->text(), "Linkpace Beta");
         QCOMPARE(controller.iOSName()->textFormat(), Qt::PlainText);
         QCOMPARE(controller.scanTips()->text(),
@@ -41,35 +42,19 @@ private Q_SLOTS:
         view->findChild<QAbstractButton *>("closeButton")->click();
         QVERIFY(!view->isVisible());
         QGuiApplication::setApplicationDisplayName("Another name");
-        controller.showCentredIn(&host);
         QCOMPARE(controller.view(), view);
-        QVERIFY(view->isVisible());
         QCOMPARE(controller.iOSName()->text(), "Linkpace Beta");
     }
 
-    void centredAndGoneOnAClickOutside()
+    // The view may go with its host before the controller does.
+    void theViewGoesWithItsHost()
     {
-        QWidget host;
-        host.resize(600, 400);
-        auto *button = new QPushButton("elsewhere", &host);
-        button->move(5, 5);
-        host.show();
         referiOSViewController controller;
-        controller.showCentredIn(&host);
-        QWidget *view = controller.view();
-        QCOMPARE(view->parentWidget(), &host);
-        QCOMPARE(view->geometry().center(), host.rect().center());
-        host.resize(800, 500);
-        QCOMPARE(view->geometry().center(), host.rect().center());
-
-        QTest::mouseClick(&host, Qt::LeftButton, {}, view->geometry().center());
-        QTest::mouseClick(controller.scanTips(), Qt::LeftButton);
-        QVERIFY(view->isVisible()); // inside
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(view->isVisible()); // a control takes its own clicks
-        QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(790, 490));
-        QVERIFY(!view->isVisible());
-        QCOMPARE(view->parentWidget(), &host); // kept for the next time
+        {
+            QWidget host;
+            controller.view()->setParent(&host);
+        }
+        QVERIFY(!controller.isViewLoaded());
     }
 };
 

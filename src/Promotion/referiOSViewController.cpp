@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace Linkpace {
 
@@ -56,49 +55,6 @@ void referiOSViewController::close()
 {
     if (m_view)
         m_view->hide();
-}
-
-void referiOSViewController::showCentredIn(QWidget *host)
-{
-    QWidget *panel = view();
-    if (!panel || !host)
-        return;
-    if (m_host != host) {
-        if (m_host)
-            m_host->removeEventFilter(this);
-        m_host = host;
-        host->installEventFilter(this);
-    }
-    if (panel->parentWidget() != host)
-        panel->setParent(host);
-    panel->resize(panel->sizeHint());
-    centre();
-    panel->show();
-    panel->raise();
-}
-
-void referiOSViewController::centre()
-{
-    if (!m_view || !m_host)
-        return;
-    QRect frame = m_view->geometry();
-    frame.moveCenter(m_host->rect().center());
-    m_view->setGeometry(frame);
-}
-
-bool referiOSViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_host && m_view && m_view->parentWidget() == m_host) {
-        if (event->type() == QEvent::Resize) {
-            centre();
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            // Presses on the host's own area, and those its children leave to it.
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if (!m_view->geometry().contains(at))
-                close();
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace Linkpace
