@@ -56,8 +56,10 @@ private Q_SLOTS:
             << QStringList {"x", "", "x"} << QStringList {"", "x"};
         // These collate equal; their code points decide, the same on every run.
         QTest::newRow("names that collate alike")
-            << QStringList {"home", QStringLiteral("Ho\u200Bme"), "Home", QStringLiteral("Ho\u0001me")}
-            << QStringList {QStringLiteral("Ho\u0001me"), "Home", QStringLiteral("Ho\u200Bme"), "home"};
+            << QStringList {"home", QStringLiteral("Ho\u200Bme"), "Home",
+                            QStringLiteral("Ho\u0001me")}
+            << QStringList {QStringLiteral("Ho\u0001me"), "Home", QStringLiteral("Ho\u200Bme"),
+                            "home"};
         QTest::newRow("code points past U+FFFF after U+FEFF")
             << QStringList {QString::fromUcs4(U"Ho\U000E0001me"), QStringLiteral("Ho\uFEFFme")}
             << QStringList {QStringLiteral("Ho\uFEFFme"), QString::fromUcs4(U"Ho\U000E0001me")};
@@ -140,8 +142,8 @@ private Q_SLOTS:
         QCOMPARE(model->itemAt(b)->itemName(), "b");
         QVERIFY(!d.isValid());
         QCOMPARE(group.data(FilterListOutlineModel::FilterCountRole), 3);
-        QCOMPARE(model->flags(b), Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                      | Qt::ItemNeverHasChildren);
+        QCOMPARE(model->flags(b),
+                 Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
         QCOMPARE(model->flags(group), Qt::ItemIsEnabled); // never selectable
     }
 

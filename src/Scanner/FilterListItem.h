@@ -15,8 +15,7 @@ class FilterListItem
 {
 public:
     FilterListItem(QString itemName, WifiDetailResultList wifiDetails)
-        : m_itemName(std::move(itemName))
-        , m_wifiDetails(std::move(wifiDetails))
+        : m_itemName(std::move(itemName)), m_wifiDetails(std::move(wifiDetails))
     { }
 
     // The value exactly as the records hold it: not localised, may be empty.

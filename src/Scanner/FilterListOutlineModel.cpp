@@ -8,8 +8,7 @@ namespace Linkpace {
 
 FilterListOutlineModel::FilterListOutlineModel(QList<std::shared_ptr<WifiFilterListModel>> lists,
                                                QObject *parent)
-    : QAbstractItemModel(parent)
-    , m_lists(std::move(lists))
+    : QAbstractItemModel(parent), m_lists(std::move(lists))
 {
     Q_ASSERT(m_lists.size() == kFilterGroupCount);
 }

@@ -36,8 +36,7 @@ int compareCodePoints(QStringView a, QStringView b)
 
 } // namespace
 
-FilterNameOrder::FilterNameOrder()
-    : m_collator(collationLocale())
+FilterNameOrder::FilterNameOrder() : m_collator(collationLocale())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);

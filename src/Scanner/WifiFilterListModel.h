@@ -9,9 +9,7 @@ namespace Linkpace {
 class WifiFilterListModel
 {
 public:
-    explicit WifiFilterListModel(QString name)
-        : m_name(std::move(name))
-    { }
+    explicit WifiFilterListModel(QString name) : m_name(std::move(name)) { }
 
     const QString &name() const { return m_name; }
     const FilterListItems &children() const { return m_children; }

@@ -6,11 +6,11 @@ namespace Linkpace {
 
 namespace {
 
-constexpr std::array kTypes = {WifiFilterType::NetworkName, WifiFilterType::Mode,
+constexpr std::array kTypes = {WifiFilterType::NetworkName,  WifiFilterType::Mode,
                                WifiFilterType::ChannelWidth, WifiFilterType::SecurityPoint,
-                               WifiFilterType::AccessPoint, WifiFilterType::Vendor};
-constexpr std::array kRawValues = {u"NetworkName", u"Mode", u"ChannelWidth", u"SecurityPoint",
-                                   u"AccessPoint", u"Vendor"};
+                               WifiFilterType::AccessPoint,  WifiFilterType::Vendor};
+constexpr std::array kRawValues = {u"NetworkName",   u"Mode",        u"ChannelWidth",
+                                   u"SecurityPoint", u"AccessPoint", u"Vendor"};
 static_assert(kTypes.size() == kRawValues.size());
 
 } // namespace
