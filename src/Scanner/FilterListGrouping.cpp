@@ -25,26 +25,28 @@ const QString &groupKey(const WifiDetail &detail, FilterGroup group)
     return detail.vendor;
 }
 
-FilterListItems groupBy(const WifiDetailResultList &records, FilterGroup group,
+// One group's distinct keys, in the order first met, and each record's key among them.
+struct Keys
+{
+    QHash<QString, qsizetype> slotOf;
+    QList<QString> names;
+    QList<qsizetype> counts;
+    std::vector<qsizetype> slotOfRecord;
+};
+
+FilterListItems itemsOf(const Keys &keys, const WifiDetailResultList &records,
                         const FilterNameOrder &order)
 {
-    QHash<QString, qsizetype> slots;
-    QList<QString> names;
-    QList<WifiDetailResultList> members;
-    for (const auto &record : records) {
-        const QString &key = groupKey(*record->wifiDetail(), group);
-        auto slot = slots.constFind(key);
-        if (slot == slots.cend()) {
-            slot = slots.insert(key, names.size());
-            names.append(key);
-            members.emplace_back();
-        }
-        members[*slot].append(record);
-    }
+    QList<WifiDetailResultList> members(keys.names.size());
+    for (qsizetype slot = 0; slot < members.size(); ++slot)
+        members[slot].reserve(keys.counts[slot]);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        members[keys.slotOfRecord[size_t(i)]].append(records[i]);
     FilterListItems items;
-    items.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        items.append(std::make_shared<const FilterListItem>(names[i], std::move(members[i])));
+    items.reserve(keys.names.size());
+    for (qsizetype slot = 0; slot < members.size(); ++slot)
+        items.append(
+            std::make_shared<const FilterListItem>(keys.names[slot], std::move(members[slot])));
     order.sort(items);
     return items;
 }
@@ -53,10 +55,32 @@ FilterListItems groupBy(const WifiDetailResultList &records, FilterGroup group,
 
 FilterListGroups groupFilterLists(const WifiDetailResultList &records)
 {
+    // One walk over the records for all five groups, so each first sighting is fetched once.
+    std::array<Keys, kFilterGroupCount> keys;
+    for (Keys &group : keys) {
+        group.slotOf.reserve(records.size()); // only bucket offsets until keys arrive
+        group.slotOfRecord.resize(size_t(records.size()));
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const WifiDetail &detail = *records[i]->wifiDetail();
+        for (int group = 0; group < kFilterGroupCount; ++group) {
+            Keys &found = keys[size_t(group)];
+            const QString &key = groupKey(detail, FilterGroup(group));
+            auto slot = found.slotOf.constFind(key);
+            if (slot == found.slotOf.cend()) {
+                slot = found.slotOf.insert(key, found.names.size());
+                found.names.append(key);
+                found.counts.append(0);
+            }
+            found.slotOfRecord[size_t(i)] = *slot;
+            ++found.counts[*slot];
+        }
+    }
+
     const FilterNameOrder order;
     FilterListGroups groups;
     for (int group = 0; group < kFilterGroupCount; ++group)
-        groups[size_t(group)] = groupBy(records, FilterGroup(group), order);
+        groups[size_t(group)] = itemsOf(keys[size_t(group)], records, order);
     return groups;
 }
 
