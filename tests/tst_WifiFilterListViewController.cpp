@@ -104,15 +104,15 @@ struct HeldRegroupings
 {
     explicit HeldRegroupings(WifiFilterListViewController &sidebar)
     {
-        sidebar.setRegroupExecutor([this](std::function<void()> work) { work_.append(work); });
+        sidebar.setRegroupExecutor([this](std::function<void()> work) { pending.append(work); });
     }
     // Runs one and delivers what it queued on the main thread.
     void finish(int index)
     {
-        work_[index]();
+        pending[index]();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
-    QList<std::function<void()>> work_;
+    QList<std::function<void()>> pending;
 };
 
 } // namespace
