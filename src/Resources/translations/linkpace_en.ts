@@ -131,6 +131,26 @@
         <source>Unknown</source>
         <translation>Unknown</translation>
     </message>
+    <message id="Filter.NetworkName">
+        <source>Network Name</source>
+        <translation>Network Name</translation>
+    </message>
+    <message id="Filter.Mode">
+        <source>PHY Mode</source>
+        <translation>PHY Mode</translation>
+    </message>
+    <message id="Filter.ChannelWidth">
+        <source>Channel Width</source>
+        <translation>Channel Width</translation>
+    </message>
+    <message id="Filter.Security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="Filter.Vendor">
+        <source>Vendor</source>
+        <translation>Vendor</translation>
+    </message>
     <message id="Security">
         <source>Security</source>
         <translation>Security</translation>
