@@ -95,6 +95,13 @@ private Q_SLOTS:
         QCOMPARE(defaults.integerForKey("count"), 12);
         QCOMPARE(defaults.boolForKey("flag"), true);
         QCOMPARE(defaults.integerForKey("fraction"), 3);
+        // Beyond what the type holds: the nearest it does; not a number: none.
+        defaults.set("huge", QStringLiteral("1.0995e88"));
+        defaults.set("negative huge", QStringLiteral("-1e19"));
+        defaults.set("not a number", QStringLiteral("nan"));
+        QCOMPARE(defaults.integerForKey("huge"), std::numeric_limits<qint64>::max());
+        QCOMPARE(defaults.integerForKey("negative huge"), std::numeric_limits<qint64>::min());
+        QCOMPARE(defaults.integerForKey("not a number"), 0);
         QCOMPARE(defaults.stringForKey("count"), QStringLiteral("12"));
         defaults.removeObject("count");
         QCOMPARE(defaults.stringForKey("count"), std::nullopt);
