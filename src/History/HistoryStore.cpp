@@ -132,7 +132,12 @@ bool HistoryStore::save(const History &record)
     query.addBindValue(record.ping);
     query.addBindValue(record.ssid ? QVariant(*record.ssid) : QVariant());
     query.addBindValue(record.upload);
-    return query.exec();
+    if (query.exec())
+        return true;
+    // A full disk fails every save after it: once is enough to say so.
+    if (!std::exchange(m_toldSaveFailed, true))
+        Console::print(QStringLiteral("Unresolved error ") + lastError(query));
+    return false;
 }
 
 std::optional<QList<History>> HistoryStore::fetchAll()

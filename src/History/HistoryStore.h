@@ -29,7 +29,8 @@ public:
     // Where a damaged store was moved, when it was.
     std::optional<QString> movedAsidePath() const { return m_movedAside; }
 
-    // False when the record could not be written.
+    // False when the record could not be written; the first such failure is said on the
+    // console, the earlier records stay as they were.
     bool save(const History &record);
     // Every record, oldest first; absent when the store cannot be read.
     std::optional<QList<History>> fetchAll();
@@ -43,6 +44,7 @@ private:
     QString m_connection;
     bool m_tried = false;
     bool m_open = false;
+    bool m_toldSaveFailed = false;
     std::optional<QString> m_movedAside;
 };
 
