@@ -845,6 +845,35 @@ private Q_SLOTS:
         QCOMPARE(m_recorder->count("UpdateDownload"), 1);
     }
 
+    // Every phase, and preparing, started a thousand times and cut short at random moments by
+    // the next start or by the engine's end: the engine holds together (and the sanitizers see no
+    // fault and no leak), and its end closes every transfer.
+    void phasesCutShortAtRandom()
+    {
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        qint64 served = 0;
+        serveImages(*images, served);
+        using Start = void (SpeedTestByOokla::*)();
+        const QList<Start> starts = {&SpeedTestByOokla::prepare, &SpeedTestByOokla::startPingPhase,
+                                     &SpeedTestByOokla::startDownloadPhase,
+                                     &SpeedTestByOokla::startUploadPhase};
+        QRandomGenerator *random = QRandomGenerator::global();
+        for (int cycle = 0; cycle < 1000; ++cycle) {
+            (m_engine.get()->*starts.at(random->bounded(int(starts.size()))))();
+            for (int turns = random->bounded(30); turns > 0; --turns)
+                QCoreApplication::processEvents();
+            if (random->bounded(50) == 0) {
+                makeEngine(); // the old one ends mid-phase
+                m_engine->prepare();
+            }
+        }
+        m_engine.reset();
+        m_recorder.reset();
+        QTRY_COMPARE(images->openConnections(), 0);
+    }
+
     void badServerEndsOnTime_data()
     {
         QTest::addColumn<int>("kind");
