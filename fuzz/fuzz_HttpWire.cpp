@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype piece = qsizetype(data[0]) + 1;
     QByteArrayView rest = headEnd < 0 ? input : input.sliced(headEnd + 4);
     HttpWire::ChunkedBody body;
-    qint64 total = 0;
     while (!rest.isEmpty()) {
         QByteArrayView read = rest.first(std::min(piece, rest.size()));
         const qsizetype before = read.size();
@@ -31,13 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const HttpWire::ChunkedBody::State state = body.take(read, chunkData);
         if (chunkData < 0 || chunkData > before - read.size() || body.dataLeft() < 0)
             __builtin_trap(); // more chunk data than bytes taken
-        total += chunkData;
         if (state != HttpWire::ChunkedBody::State::More)
             break;
         if (!read.isEmpty())
             __builtin_trap(); // a body still open takes every byte it is given
         rest = rest.sliced(before);
     }
-    (void)total;
     return 0;
 }
