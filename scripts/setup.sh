@@ -43,7 +43,7 @@ packages=(
     # Wi-Fi: nl80211 through libnl
     libnl-3-dev
     libnl-genl-3-dev
-    # the Wi-Fi parsers' fuzz target: clang with libFuzzer and the sanitizers
+    # the parsers' fuzz targets: clang with libFuzzer and the sanitizers
     clang libclang-rt-14-dev
     # the private session bus of the D-Bus tests
     dbus-daemon
@@ -87,11 +87,11 @@ test)
     exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
     ;;
 sanitize)
-    # Left out: the fuzz test, which builds its own sanitized target with clang, and the Wi-Fi VM
-    # test, which boots a virtual machine.
+    # Left out: the fuzz tests, which build their own sanitized targets with clang, and the Wi-Fi
+    # VM test, which boots a virtual machine.
     export UBSAN_OPTIONS=print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp
     exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-        --exclude-regex '^(fuzz_BssParser|tst_WifiVm)$'
+        --exclude-regex '^(fuzz_.*|tst_WifiVm)$'
     ;;
 esac

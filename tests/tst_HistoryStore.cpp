@@ -1,3 +1,6 @@
+#include "ConsoleCapture.h"
+#include "SmallDisk.h"
+
 #include "History/HistoryStore.h"
 
 #include <QDir>
@@ -121,6 +124,82 @@ private Q_SLOTS:
         HistoryStore store(path);
         QCOMPARE(store.fetchAll(), QList<History> {});
         QVERIFY(store.movedAsidePath());
+    }
+
+    // A full disk: the records saved before survive whole, and the failure is said once.
+    void aFullDiskKeepsTheStoreWhole()
+    {
+        SmallDisk disk(256 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString path = disk.filePath("linkpace.sqlite");
+        const QList<History> before = {record(12, "home"), record(30, "office")};
+        ConsoleCapture console;
+        {
+            HistoryStore store(path);
+            for (const History &each : before)
+                store.insert(each);
+            QVERIFY(store.save());
+            QVERIFY(disk.fill());
+            for (qint32 ping = 1; ping <= 50; ++ping) { // pages of their own: the disk is needed
+                store.insert(record(ping, QString(2000, 'x')));
+                store.save();
+            }
+            store.insert(record(99, QString(2000, 'y')));
+            QVERIFY(!store.save());
+            QCOMPARE(console.linesStartingWith("Unresolved error").size(), 1);
+        }
+        disk.unfill();
+        HistoryStore reopened(path);
+        const auto records = reopened.fetchAll();
+        QVERIFY(records);
+        QCOMPARE(records->mid(0, 2), before);
+        QCOMPARE(reopened.movedAsidePath(), std::nullopt);
+    }
+
+    // A store of a later version, with columns and tables of its own, is read and written.
+    void aNewerSchemaKeepsItsRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("linkpace.sqlite");
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "newer");
+            database.setDatabaseName(path);
+            QVERIFY(database.open());
+            QSqlQuery query(database);
+            QVERIFY(query.exec("CREATE TABLE History (id INTEGER PRIMARY KEY, date INTEGER, "
+                               "download REAL NOT NULL, ping INTEGER NOT NULL, ssid TEXT, "
+                               "upload REAL NOT NULL, server TEXT, jitter REAL DEFAULT 0)"));
+            QVERIFY(query.exec("CREATE TABLE Servers (id INTEGER PRIMARY KEY, name TEXT)"));
+            QVERIFY(query.exec("CREATE INDEX HistoryByDate ON History (date)"));
+            QVERIFY(query.exec("INSERT INTO History (date, download, ping, ssid, upload, server, "
+                               "jitter) VALUES (1765700000012, 8.0, 12, 'home', 1.25, 'Berlin', "
+                               "2.5)"));
+            QVERIFY(query.exec("INSERT INTO Servers (name) VALUES ('Berlin')"));
+        }
+        QSqlDatabase::removeDatabase("newer");
+
+        {
+            HistoryStore store(path);
+            QCOMPARE(store.fetchAll(), QList<History> {record(12, "home")});
+            store.insert(record(30, "office"));
+            QVERIFY(store.save());
+            QCOMPARE(store.movedAsidePath(), std::nullopt);
+        }
+        HistoryStore reopened(path);
+        QCOMPARE(reopened.fetchAll(), (QList<History> {record(12, "home"), record(30, "office")}));
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "check");
+            database.setDatabaseName(path);
+            QVERIFY(database.open());
+            QSqlQuery servers("SELECT name FROM Servers", database);
+            QVERIFY(servers.next());
+            QCOMPARE(servers.value(0).toString(), QStringLiteral("Berlin"));
+            QSqlQuery server("SELECT server FROM History WHERE ping = 12", database);
+            QVERIFY(server.next());
+            QCOMPARE(server.value(0).toString(), QStringLiteral("Berlin"));
+        }
+        QSqlDatabase::removeDatabase("check");
     }
 
     void anUnwritablePlaceKeepsRecordsPending()

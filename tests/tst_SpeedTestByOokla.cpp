@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
+#include "TlsFixtures.h"
 
 #include "Platform/UserDefaults.h"
 #include "Util/SpeedTestByOokla.h"
@@ -126,10 +127,11 @@ private:
             [this, name](Args... arguments) {
                 const QThread *thread = QThread::currentThread();
                 QMutexLocker lock(&m_mutex);
-                m_events.append(
-                    {name,
-                     {QVariant::fromValue(std::decay_t<Args>(arguments))...},
-                     thread == QCoreApplication::instance()->thread() ? QStringLiteral("main") : thread->objectName()});
+                m_events.append({name,
+                                 {QVariant::fromValue(std::decay_t<Args>(arguments))...},
+                                 thread == QCoreApplication::instance()->thread()
+                                     ? QStringLiteral("main")
+                                     : thread->objectName()});
             },
             Qt::DirectConnection);
     }
@@ -177,6 +179,16 @@ void writeFile(const QString &path, const QByteArray &data)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(data);
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c")});
+    gzip.write(data);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
 }
 
 } // namespace
@@ -460,6 +472,81 @@ private Q_SLOTS:
         m_engine->fetchClientConfig();
         QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 2);
         QVERIFY(m_engine->serverlist().isEmpty());
+    }
+
+    // A list server that means harm: its reply ends as a failure within seconds, and nothing of
+    // it is kept or chosen. `told`: the reply is one (it had a status), so its end is told.
+    void hostileListServerFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("gzip although identity was asked for") << "gzip" << true;
+        QTest::newRow("an entity that expands a billion times") << "billion laughs" << true;
+        QTest::newRow("a million servers from an entity") << "million by entity" << true;
+        QTest::newRow("a million servers") << "million" << true;
+        QTest::newRow("upload addresses of other schemes") << "other schemes" << true;
+        QTest::newRow("a redirect loop across hosts") << "redirect loop" << true;
+        QTest::newRow("a certificate for another host") << "wrong certificate" << false;
+    }
+
+    void hostileListServerFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, told);
+        ConsoleCapture console;
+        const QByteArray server = serverElement("1", k10km, "h.example", "http://h.example/up");
+        LocalHttpServer::Response list = LocalHttpServer::answer(serverList({server}));
+        QString listUrl = m_server->baseUrl() + "/speedtest-servers.php";
+        std::unique_ptr<LocalHttpServer> other; // another host
+        if (kind == "gzip") {
+            list.body = gzipped(list.body);
+            list.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        } else if (kind == "billion laughs") {
+            QByteArray dtd = "<!DOCTYPE settings [<!ENTITY a0 \"lol\">";
+            for (int i = 1; i < 10; ++i)
+                dtd += "<!ENTITY a" + QByteArray::number(i) + " \""
+                    + ("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+            list.body = dtd + "]>" + serverList({server}).replace("name=\"n\"", "name=\"&a9;\"");
+        } else if (kind == "million by entity") {
+            list.body = "<!DOCTYPE settings [<!ENTITY s '" + server + "'>]><settings><servers>"
+                + QByteArray("&s;").repeated(1000000) + "</servers></settings>";
+        } else if (kind == "million") {
+            list.body = serverList(QList<QByteArray>(1000000, server));
+        } else if (kind == "other schemes") {
+            list.body = serverList({serverElement("1", k10km, "h.example", "file:///etc/passwd"),
+                                    serverElement("2", k10km, "h.example", "ftp://h.example/up")});
+        } else if (kind == "redirect loop") {
+            other = std::make_unique<LocalHttpServer>();
+            QVERIFY(other->listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+            list = LocalHttpServer::answer("", 302);
+            list.headers.append({"Location", QByteArray(other->baseUrl().toUtf8() + "/back")});
+            other->setHandler([listUrl](const LocalHttpServer::Request &) {
+                LocalHttpServer::Response back = LocalHttpServer::answer("", 302);
+                back.headers.append({"Location", listUrl.toUtf8()});
+                return back;
+            });
+        } else if (kind == "wrong certificate") {
+            TlsFixtures::trustFixtures();
+            other = std::make_unique<LocalHttpServer>(
+                nullptr, TlsFixtures::server(QStringLiteral("wrong-name")));
+            QVERIFY(other->listen(QHostAddress::LocalHost));
+            other->setHandler([list](const LocalHttpServer::Request &) { return list; });
+            listUrl = other->baseUrl() + "/speedtest-servers.php";
+        }
+        serve({{"/speedtest-servers.php", list},
+               {"/speedtest-config.php", LocalHttpServer::answer(configAt(0))}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersUrl", listUrl);
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        if (told)
+            QTRY_COMPARE_WITH_TIMEOUT(m_recorder->count("LoadServerList"), 1, 10000);
+        else // a failed connection is said on the console only, as a quoted error
+            QTRY_VERIFY_WITH_TIMEOUT(!console.linesStartingWith("\"").isEmpty(), 10000);
+        QVERIFY(m_engine->serverlist().isEmpty());
+        QVERIFY(m_engine->bestSpeedTestServers().isEmpty());
+        QVERIFY(QDir(m_home->filePath("serverList")).isEmpty());
     }
 
     void cacheLoad()
@@ -818,6 +905,35 @@ private Q_SLOTS:
                  (QStringList {"StartDownload main", "UpdateDownload SpeedTestTransfers",
                                "FinishDownload main"}));
         QCOMPARE(m_recorder->count("UpdateDownload"), 1);
+    }
+
+    // Every phase, and preparing, started a thousand times and cut short at random moments by
+    // the next start or by the engine's end: the engine holds together (and the sanitizers see no
+    // fault and no leak), and its end closes every transfer.
+    void phasesCutShortAtRandom()
+    {
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        qint64 served = 0;
+        serveImages(*images, served);
+        using Start = void (SpeedTestByOokla::*)();
+        const QList<Start> starts = {&SpeedTestByOokla::prepare, &SpeedTestByOokla::startPingPhase,
+                                     &SpeedTestByOokla::startDownloadPhase,
+                                     &SpeedTestByOokla::startUploadPhase};
+        QRandomGenerator *random = QRandomGenerator::global();
+        for (int cycle = 0; cycle < 1000; ++cycle) {
+            (m_engine.get()->*starts.at(random->bounded(int(starts.size()))))();
+            for (int turns = random->bounded(30); turns > 0; --turns)
+                QCoreApplication::processEvents();
+            if (random->bounded(50) == 0) {
+                makeEngine(); // the old one ends mid-phase
+                m_engine->prepare();
+            }
+        }
+        m_engine.reset();
+        m_recorder.reset();
+        QTRY_COMPARE(images->openConnections(), 0);
     }
 
     void badServerEndsOnTime_data()

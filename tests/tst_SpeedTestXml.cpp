@@ -26,6 +26,14 @@ QByteArray entityBomb()
           "country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers></settings>";
 }
 
+// A server element complete but for what `url` makes of it.
+QByteArray server(const QByteArray &url)
+{
+    return "<server url=\"" + url
+        + "\" lat=\"1\" lon=\"1\" name=\"n\" country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" "
+          "host=\"h.example\"/>";
+}
+
 } // namespace
 
 class tst_SpeedTestXml : public QObject
@@ -80,6 +88,14 @@ private Q_SLOTS:
                           "country=\"c\" cc=\"c\" sponsor=\"s\" id=\"1\" host=\"h\"/></servers>"
                           "</settings>")
             << Status::NotWellFormed;
+        QTest::newRow("a million servers from an entity") << "<!DOCTYPE settings [<!ENTITY s '"
+                + server("http://h.example/up") + "'>]><settings><servers>"
+                + QByteArray("&s;").repeated(1000000)
+                + "</servers></settings>" << Status::NotWellFormed;
+        QTest::newRow("upload addresses of other schemes")
+            << "<settings><servers>" + server("file:///etc/passwd") + server("ftp://h.example/up")
+                + server("h.example/up") + "</servers></settings>"
+            << Status::Ok;
         QTest::newRow("megabytes of junk")
             << QByteArray("<settings><servers>") + QByteArray(4 << 20, '\x01')
             << Status::NotWellFormed;

@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "SmallDisk.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -24,6 +25,12 @@ struct Column
     }
     bool operator==(const Column &) const = default;
 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -95,6 +102,13 @@ private Q_SLOTS:
         QCOMPARE(defaults.integerForKey("count"), 12);
         QCOMPARE(defaults.boolForKey("flag"), true);
         QCOMPARE(defaults.integerForKey("fraction"), 3);
+        // Beyond what the type holds: the nearest it does; not a number: none.
+        defaults.set("huge", QStringLiteral("1.0995e88"));
+        defaults.set("negative huge", QStringLiteral("-1e19"));
+        defaults.set("not a number", QStringLiteral("nan"));
+        QCOMPARE(defaults.integerForKey("huge"), std::numeric_limits<qint64>::max());
+        QCOMPARE(defaults.integerForKey("negative huge"), std::numeric_limits<qint64>::min());
+        QCOMPARE(defaults.integerForKey("not a number"), 0);
         QCOMPARE(defaults.stringForKey("count"), QStringLiteral("12"));
         defaults.removeObject("count");
         QCOMPARE(defaults.stringForKey("count"), std::nullopt);
@@ -114,6 +128,31 @@ private Q_SLOTS:
         // Said once; the values last while the program runs.
         QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
         QCOMPARE(defaults.integerForKey("key"), 1);
+    }
+
+    // A full disk: the file written before survives whole, and the failure is said once.
+    void aFullDiskKeepsTheFileWhole()
+    {
+        SmallDisk disk(64 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString file = disk.filePath("settings.ini");
+        ConsoleCapture console;
+        UserDefaults defaults(file);
+        defaults.set("key", 1);
+        defaults.set("text", QString(1000, 't'));
+        QVERIFY(defaults.synchronize());
+        const QByteArray saved = readAll(file);
+        QVERIFY(saved.contains("key=1"));
+        QVERIFY(disk.fill());
+        for (int i = 0; i < 2; ++i) {
+            defaults.set("key", 2 + i);
+            defaults.set("bulk" + QString::number(i), QString(8000, 'b'));
+            QVERIFY(!defaults.synchronize());
+        }
+        QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
+        QCOMPARE(readAll(file), saved);
+        QCOMPARE(defaults.integerForKey("key"), 3);
     }
 
     // A file that does not parse as settings is kept aside, byte for byte, before the first

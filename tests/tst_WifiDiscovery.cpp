@@ -2,6 +2,7 @@
 #include "Scanner/WifiDiscovery.h"
 #include "SceneClient.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +220,40 @@ private Q_SLOTS:
         QCOMPARE(receiver.states, (QList<bool> {true, false}));
         QVERIFY(!discovery.isScanning());
         QCOMPARE(receiver.failures, 0);
+    }
+
+    // Started and stopped a thousand times at random moments, scans and their results under way,
+    // and now and then gone while scanning: each start and stop is told, nothing fails (and the
+    // sanitizers see no fault and no leak).
+    void startsAndStopsAtRandom()
+    {
+        auto client = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        Receiver receiver;
+        QRandomGenerator *random = QRandomGenerator::global();
+        auto discovery = std::make_unique<WifiDiscovery>(*client, VendorList());
+        discovery->setDelegate(&receiver);
+        int starts = 0;
+        for (int cycle = 0; cycle < 1000; ++cycle) {
+            discovery->startScan();
+            ++starts;
+            if (random->bounded(2))
+                discovery->findNetworks();
+            for (int turns = random->bounded(20); turns > 0; --turns)
+                QCoreApplication::processEvents();
+            if (random->bounded(20) == 0) {
+                discovery = std::make_unique<WifiDiscovery>(*client, VendorList());
+                discovery->setDelegate(&receiver);
+                --starts; // its stop is never told
+                continue;
+            }
+            discovery->stopScan();
+            QVERIFY(!discovery->isScanning());
+        }
+        discovery.reset();
+        QCOMPARE(receiver.states.count(false), starts);
+        QCOMPARE(receiver.failures, 0);
+        // Results still queued for scanners gone by run now, and reach no one.
+        QCoreApplication::processEvents();
     }
 
     void scansThatCannotRun_data()

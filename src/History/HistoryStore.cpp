@@ -158,9 +158,12 @@ bool HistoryStore::save()
     if (m_pending.isEmpty())
         return true;
     QSqlError error;
-    if (write(&error))
+    if (write(&error) || (damaged(error) && write(&error)))
         return true;
-    return damaged(error) && write(&error);
+    // A full disk fails every save after it: once is enough to say so.
+    if (!std::exchange(m_toldSaveFailed, true))
+        Console::print(QStringLiteral("Unresolved error ") + m_lastError);
+    return false;
 }
 
 bool HistoryStore::write(QSqlError *error)

@@ -36,7 +36,8 @@ public:
     void insert(const History &record);
     bool hasChanges() const { return !m_pending.isEmpty(); }
     // Writes every record inserted since the last successful save, in one transaction. On
-    // failure they all stay pending for the next save and lastError() says why.
+    // failure they all stay pending for the next save, the stored ones stay as they were,
+    // lastError() says why and the first such failure is said on the console.
     bool save();
     QString lastError() const { return m_lastError; }
     // Every saved record, oldest first, dates in UTC; absent when the store cannot be read.
@@ -56,6 +57,7 @@ private:
     QString m_path;
     QString m_connection;
     bool m_open = false;
+    bool m_toldSaveFailed = false;
     std::optional<QString> m_movedAside;
     QList<History> m_pending;
     QString m_lastError;

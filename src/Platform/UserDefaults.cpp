@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cmath>
+#include <limits>
+
 namespace Linkpace {
 
 UserDefaults &UserDefaults::standard()
@@ -79,8 +82,16 @@ qint64 UserDefaults::integerForKey(const QString &key) const
     bool ok = false;
     if (const qint64 number = value.toLongLong(&ok); ok)
         return number;
-    // "3.7" in an INI file is text; read it as the number it spells, truncated.
-    return qint64(value.toDouble());
+    // "3.7" in an INI file is text; read it as the number it spells, truncated, and held to the
+    // range of the type (converting a double beyond it is undefined).
+    const double number = value.toDouble();
+    if (std::isnan(number))
+        return 0;
+    if (number >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (number < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(number);
 }
 
 double UserDefaults::doubleForKey(const QString &key) const

@@ -1,7 +1,5 @@
 #include "HttpGetTransfer.h"
 
-#include "Util/HttpWire.h"
-
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -21,8 +19,6 @@ constexpr qint64 kTailSlackBytes = 64 * 1024;
 // The most read at once, and the most a TLS socket keeps decrypted.
 constexpr qint64 kReadBytes = 1024 * 1024;
 constexpr int kMaxRedirects = 5;
-// A chunk-size or trailer line longer than this is no chunk framing.
-constexpr qsizetype kMaxLineBytes = 4096;
 
 // Room for one read, shared by the transfers of a thread: they read one after the other.
 char *readBuffer()
@@ -79,7 +75,13 @@ void HttpGetTransfer::readSocket()
                     m_framing = Framing::Done;
                 break;
             case Framing::Chunked:
-                if (!takeChunked(bytes, body)) {
+                switch (m_chunked.take(bytes, body)) {
+                case HttpWire::ChunkedBody::State::More:
+                    break;
+                case HttpWire::ChunkedBody::State::Done:
+                    m_framing = Framing::Done;
+                    break;
+                case HttpWire::ChunkedBody::State::Broken:
                     count(body);
                     finish();
                     return;
@@ -103,21 +105,21 @@ void HttpGetTransfer::readSocket()
 
 bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
 {
-    const qsizetype before = m_line.size();
-    m_line += bytes;
+    const qsizetype before = m_head.size();
+    m_head += bytes;
     // The empty line may have begun in an earlier read.
-    const qsizetype end = m_line.indexOf("\r\n\r\n", std::max<qsizetype>(0, before - 3));
+    const qsizetype end = m_head.indexOf("\r\n\r\n", std::max<qsizetype>(0, before - 3));
     if (end < 0) {
         bytes = {};
-        if (m_line.size() <= HttpWire::kMaxAnswerHeadBytes)
+        if (m_head.size() <= HttpWire::kMaxAnswerHeadBytes)
             return true;
         finish();
         return false;
     }
-    bytes = bytes.last(m_line.size() - end - 4);
+    bytes = bytes.last(m_head.size() - end - 4);
     const std::optional<HttpWire::AnswerHead> head =
-        HttpWire::parseAnswerHead(QByteArrayView(m_line).first(end));
-    m_line.clear();
+        HttpWire::parseAnswerHead(QByteArrayView(m_head).first(end));
+    m_head.clear();
     if (!head) {
         finish();
         return false;
@@ -142,49 +144,12 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
         m_framing = Framing::Done;
     } else if (head->chunked) {
         m_framing = Framing::Chunked;
-        m_chunkPart = ChunkPart::Size;
+        m_chunked = {};
     } else if (head->contentLength) {
         m_bodyLeft = *head->contentLength;
         m_framing = m_bodyLeft == 0 ? Framing::Done : Framing::Length;
     } else {
         m_framing = Framing::UntilClose;
-    }
-    return true;
-}
-
-bool HttpGetTransfer::takeChunked(QByteArrayView &bytes, qint64 &body)
-{
-    if (m_chunkPart == ChunkPart::Data) {
-        if (takeData(bytes, body))
-            m_chunkPart = ChunkPart::DataEnd;
-        return true;
-    }
-    const qsizetype newline = bytes.indexOf('\n');
-    m_line += bytes.first(newline < 0 ? bytes.size() : newline + 1);
-    bytes = newline < 0 ? QByteArrayView() : bytes.sliced(newline + 1);
-    if (newline < 0)
-        return m_line.size() <= kMaxLineBytes;
-    const QByteArray line = m_line.trimmed();
-    m_line.clear();
-    switch (m_chunkPart) {
-    case ChunkPart::Size: {
-        bool ok = false;
-        const qsizetype extension = line.indexOf(';');
-        m_bodyLeft = (extension < 0 ? line : line.left(extension)).trimmed().toLongLong(&ok, 16);
-        if (!ok || m_bodyLeft < 0)
-            return false;
-        m_chunkPart = m_bodyLeft == 0 ? ChunkPart::Trailer : ChunkPart::Data;
-        return true;
-    }
-    case ChunkPart::DataEnd:
-        m_chunkPart = ChunkPart::Size;
-        return line.isEmpty();
-    case ChunkPart::Trailer:
-        if (line.isEmpty())
-            m_framing = Framing::Done;
-        return true;
-    case ChunkPart::Data:
-        break;
     }
     return true;
 }
@@ -208,10 +173,10 @@ void HttpGetTransfer::updateBatchSize()
 {
     // Only bytes known to come may be waited for: a peer that keeps the connection open after
     // the answer would otherwise leave its end unread. The close ends a body without framing.
-    const bool knownAhead = m_framing == Framing::Length
-        || (m_framing == Framing::Chunked && m_chunkPart == ChunkPart::Data);
-    const qint64 bytes = m_framing == Framing::UntilClose
-            || (knownAhead && m_bodyLeft >= kBatchBytes + kTailSlackBytes)
+    const qint64 ahead = m_framing == Framing::Length ? m_bodyLeft
+        : m_framing == Framing::Chunked               ? m_chunked.dataLeft()
+                                                      : 0;
+    const qint64 bytes = m_framing == Framing::UntilClose || ahead >= kBatchBytes + kTailSlackBytes
         ? kBatchBytes
         : 1;
     if (bytes == m_batchSize)

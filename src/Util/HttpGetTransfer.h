@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Util/HttpTransfer.h"
+#include "Util/HttpWire.h"
 
 #include <QByteArray>
 
@@ -23,25 +24,23 @@ public:
 
 private:
     enum class Framing { Head, Length, Chunked, UntilClose, Done };
-    enum class ChunkPart { Size, Data, DataEnd, Trailer };
 
     void connected() override;
     void readSocket();
-    // Each takes what it can from the start of `bytes`. takeHead: false when this connection is
-    // read no further; takeChunked: false on broken framing, adding chunk data to `body`.
+    // Takes what it can from the start of `bytes`; false when this connection is read no
+    // further.
     bool takeHead(QByteArrayView &bytes);
-    bool takeChunked(QByteArrayView &bytes, qint64 &body);
-    // Takes what is left of a body or chunk into `body`; true when all of it came.
+    // Takes what is left of a body with a length into `body`; true when all of it came.
     bool takeData(QByteArrayView &bytes, qint64 &body);
     void count(qint64 bytes);
     void updateBatchSize();
     void peerGone();
 
     const ByteCount m_received;
-    QByteArray m_line; // a head or chunk line while it comes in
+    QByteArray m_head; // while it comes in
     Framing m_framing = Framing::Head;
-    ChunkPart m_chunkPart = ChunkPart::Size;
-    qint64 m_bodyLeft = 0; // of a body with a length, or of the current chunk
+    HttpWire::ChunkedBody m_chunked;
+    qint64 m_bodyLeft = 0; // of a body with a length
     qint64 m_batchSize = 0; // what the kernel gathers before the socket is read
     int m_redirects = 0;
 };

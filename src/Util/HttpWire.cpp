@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace Linkpace::HttpWire {
 
 QByteArray requestHead(QByteArrayView method, const QUrl &url, QByteArrayView fields)
@@ -50,6 +52,60 @@ std::optional<AnswerHead> parseAnswerHead(QByteArrayView head)
     if (answer.chunked)
         answer.contentLength.reset();
     return answer;
+}
+
+ChunkedBody::State ChunkedBody::take(QByteArrayView &bytes, qint64 &data)
+{
+    while (!bytes.isEmpty() && m_part != Part::Done) {
+        if (m_part == Part::Data) {
+            const qint64 taken = std::min<qint64>(bytes.size(), m_dataLeft);
+            bytes = bytes.sliced(taken);
+            m_dataLeft -= taken;
+            data += taken;
+            if (m_dataLeft == 0)
+                m_part = Part::DataEnd;
+            continue;
+        }
+        const qsizetype newline = bytes.indexOf('\n');
+        m_line += bytes.first(newline < 0 ? bytes.size() : newline + 1);
+        bytes = newline < 0 ? QByteArrayView() : bytes.sliced(newline + 1);
+        if (m_line.size() > kMaxLineBytes)
+            return State::Broken;
+        if (newline < 0)
+            break;
+        const QByteArray line = m_line.trimmed();
+        m_line.clear();
+        if (takeLine(line) == State::Broken)
+            return State::Broken;
+    }
+    return m_part == Part::Done ? State::Done : State::More;
+}
+
+ChunkedBody::State ChunkedBody::takeLine(const QByteArray &line)
+{
+    switch (m_part) {
+    case Part::Size: {
+        const qsizetype extension = line.indexOf(';');
+        const QByteArray digits = (extension < 0 ? line : line.left(extension)).trimmed();
+        bool ok = false;
+        m_dataLeft = digits.toLongLong(&ok, 16);
+        if (!ok || m_dataLeft < 0)
+            return State::Broken;
+        m_part = m_dataLeft == 0 ? Part::Trailer : Part::Data;
+        return State::More;
+    }
+    case Part::DataEnd:
+        m_part = Part::Size;
+        return line.isEmpty() ? State::More : State::Broken;
+    case Part::Trailer:
+        if (line.isEmpty())
+            m_part = Part::Done;
+        return State::More;
+    case Part::Data:
+    case Part::Done:
+        break;
+    }
+    return State::More;
 }
 
 } // namespace Linkpace::HttpWire

@@ -31,5 +31,32 @@ std::optional<AnswerHead> parseAnswerHead(QByteArrayView head);
 // An answer head longer than this is not one.
 constexpr qsizetype kMaxAnswerHeadBytes = 64 * 1024;
 
+// A body sent in chunks, read as it comes in pieces of any size: sizes, extensions and trailer
+// lines are taken apart from the chunks' data.
+class ChunkedBody
+{
+public:
+    enum class State { More, Done, Broken };
+
+    // Takes what it can from the start of `bytes` (all of it, unless the body ends or breaks
+    // there) and adds the size of the chunk data among it to `data`.
+    State take(QByteArrayView &bytes, qint64 &data);
+    // The bytes still to come of the chunk being read; 0 between chunks.
+    qint64 dataLeft() const { return m_part == Part::Data ? m_dataLeft : 0; }
+
+    // A size or trailer line longer than this is no chunk framing.
+    static constexpr qsizetype kMaxLineBytes = 4096;
+
+private:
+    enum class Part { Size, Data, DataEnd, Trailer, Done };
+
+    // Handles one whole line of the framing.
+    State takeLine(const QByteArray &line);
+
+    Part m_part = Part::Size;
+    qint64 m_dataLeft = 0;
+    QByteArray m_line; // a line while it comes in
+};
+
 } // namespace HttpWire
 } // namespace Linkpace

@@ -1,5 +1,6 @@
 #include "NetworkInfo.h"
 
+#include "EchoPage.h"
 #include "NetworkSession.h"
 
 #include "Extension/WifiTexts.h"
@@ -10,8 +11,6 @@
 #include "Platform/Resolver.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
-
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -131,20 +130,7 @@ void NetworkInfo::getPublicIPAddress(std::function<void(const std::optional<QStr
                 completion(std::nullopt);
                 return;
             }
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            const QString text = decoder(reply.data);
-            if (decoder.hasError()) {
-                completion(std::nullopt);
-                return;
-            }
-            QString address;
-            for (QChar c : text) {
-                if (c.isDigit() && c.unicode() < 128)
-                    address += c;
-                else if (c == u'.')
-                    address += c;
-            }
-            completion(address);
+            completion(EchoPage::publicAddress(reply.data));
         },
         30000, 60000);
 }

@@ -13,7 +13,8 @@ namespace Linkpace::SpeedTestXml {
 namespace {
 
 // Calls `visit` for every element found at `path` (from the root), with the reader on its start
-// tag. False when the document is not well-formed.
+// tag. False when the document is not well-formed or declares a document type: the service sends
+// none, and the entities of one can grow three megabytes into a million elements.
 bool walk(const QByteArray &bytes, const QStringList &path,
           const std::function<void(const QXmlStreamAttributes &)> &visit)
 {
@@ -29,6 +30,8 @@ bool walk(const QByteArray &bytes, const QStringList &path,
         case QXmlStreamReader::EndElement:
             stack.removeLast();
             break;
+        case QXmlStreamReader::DTD:
+            return false;
         default:
             break;
         }
@@ -75,7 +78,9 @@ ServerList parseServerList(const QByteArray &bytes, const ServerInfo &prototype)
             return;
         ServerInfo server = prototype;
         server.hostname = hostOf(*host);
-        if (server.hostname.isEmpty())
+        const QUrl uploadUrl(*url, QUrl::StrictMode);
+        if (server.hostname.isEmpty() || uploadUrl.host().isEmpty()
+            || (uploadUrl.scheme() != u"http" && uploadUrl.scheme() != u"https"))
             return;
         server.uploadurl = *url;
         server.lat = coordinate(*lat);

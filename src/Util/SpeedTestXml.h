@@ -14,7 +14,7 @@ namespace Linkpace::SpeedTestXml {
 
 enum class Status {
     Ok,
-    NotWellFormed, // not XML, or cut short
+    NotWellFormed, // not XML, cut short, or with a document type declaration
     NothingFound, // well-formed, but no settings/servers/server (or settings/client) element
 };
 
@@ -25,8 +25,8 @@ struct ServerList
     QList<ServerInfo> servers;
 };
 
-// settings/servers/server elements; a server lacking one of its nine attributes, or whose
-// host forms no host name, is skipped.
+// settings/servers/server elements; a server lacking one of its nine attributes, whose host
+// forms no host name, or whose url is no http or https address, is skipped.
 ServerList parseServerList(const QByteArray &bytes, const ServerInfo &prototype);
 
 struct Config
