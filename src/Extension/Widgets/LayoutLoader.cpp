@@ -1,6 +1,7 @@
 #include "LayoutLoader.h"
 
 #include "CircleButton.h"
+#include "ElidedLabel.h"
 #include "CircleView.h"
 #include "Localizable.h"
 #include "SpinningProgressIndicator.h"
@@ -47,6 +48,7 @@ LayoutLoader::LayoutLoader()
     registerClass(QStringLiteral("SpinningProgressIndicator"), make<SpinningProgressIndicator>);
     registerClass(QStringLiteral("CircleView"), make<CircleView>);
     registerClass(QStringLiteral("CircleButton"), make<CircleButton>);
+    registerClass(QStringLiteral("ElidedLabel"), make<ElidedLabel>);
 }
 
 void LayoutLoader::registerClass(const QString &className, Factory factory)
