@@ -123,6 +123,7 @@ void quietSettings()
                                Endpoints::SpeedtestServersStaticUrl, Endpoints::PublicAddressUrl})
         defaults.set(Endpoints::settingsKey(key), QString());
     defaults.set(QStringLiteral("appStartCounter"), 1); // no launch-at-login offer
+    defaults.synchronize(); // written now, not while the window shows
 }
 
 // A child: shows its window, says "mapped" once it is exposed, and ends at once.

@@ -114,6 +114,24 @@ private Q_SLOTS:
         QCOMPARE(defaults.stringForKey("count"), std::nullopt);
     }
 
+    // Storing the value a key holds, or removing an absent key, leaves the file alone.
+    void storingWhatIsStoredWritesNothing()
+    {
+        UserDefaults defaults(path());
+        defaults.set("count", 12);
+        defaults.set("name", QStringLiteral("Home"));
+        QVERIFY(defaults.synchronize());
+        QVERIFY(QFile::remove(path()));
+        defaults.set("count", 12);
+        defaults.set("name", QStringLiteral("Home"));
+        defaults.removeObject("absent");
+        QVERIFY(defaults.synchronize());
+        QVERIFY(!QFile::exists(path()));
+        defaults.set("count", 13);
+        QVERIFY(defaults.synchronize());
+        QCOMPARE(UserDefaults(path()).integerForKey("count"), 13);
+    }
+
     void synchronizeReportsAFailedWrite()
     {
         QFile blocker(m_dir.filePath("file"));

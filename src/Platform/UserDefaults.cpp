@@ -141,6 +141,9 @@ std::optional<QVariantList> UserDefaults::arrayForKey(const QString &key) const
 void UserDefaults::set(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    // Storing what is stored changes nothing; QSettings would write the whole file again.
+    if (value.isValid() ? m_settings->value(key) == value : !m_settings->contains(key))
+        return;
     keepDamagedFileAside();
     if (value.isValid())
         m_settings->setValue(key, value);
