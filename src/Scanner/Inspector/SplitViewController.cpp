@@ -26,11 +26,15 @@ void SplitViewController::viewDidLoad()
         item->setMinimumWidth(m_minimumThickness);
     else
         item->setMinimumHeight(m_minimumThickness);
-    // The other pane takes every change of the window's size.
+    // The folding pane opens at its minimum; the other pane takes the rest and every change of
+    // the window's size.
+    QList<int> thickness;
     for (int index = 0; index < count(); ++index) {
         setCollapsible(index, index == m_foldingIndex);
         setStretchFactor(index, index == m_foldingIndex ? 0 : 1);
+        thickness.append(index == m_foldingIndex ? m_minimumThickness : QWIDGETSIZE_MAX / 4);
     }
+    setSizes(thickness);
 }
 
 bool SplitViewController::isCollapsed() const
