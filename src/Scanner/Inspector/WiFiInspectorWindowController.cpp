@@ -117,8 +117,8 @@ WiFiInspectorWindowController::Services WiFiInspectorWindowController::Services:
 void WiFiInspectorWindowController::registerPanes(LayoutLoader &loader,
                                                   const WifiListViewController::Services &table)
 {
-    // A pane that cannot be made leaves an empty place: the window skips what it would do.
-    ChartViewController::registerWith(loader);
+    // A pane that cannot be made leaves an empty place: the window skips what it would do. The
+    // chart pane counts the records of the table's handler, not necessarily the shared one.
     loader.registerClass(QStringLiteral("ChartViewController"),
                          [handler = table.resultHandler](QWidget *parent) -> QWidget * {
                              if (ChartViewController *pane =
@@ -151,8 +151,7 @@ WiFiInspectorWindowController *WiFiInspectorWindowController::create(Services se
                          make<VerticalSplitViewController>);
     QWidget *root = layout.load(kLayout, parent);
     if (root != controller) {
-        if (root)
-            delete root;
+        delete root;
         delete controller;
         Console::print(QStringLiteral("The layout %1 does not load.").arg(kLayout));
         return nullptr;

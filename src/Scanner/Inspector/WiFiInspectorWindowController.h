@@ -55,8 +55,7 @@ public:
     // nullptr and a console line when the layout does not load or lacks an outlet.
     static WiFiInspectorWindowController *create(Services services, const LayoutLoader &loader,
                                                  QWidget *parent = nullptr);
-    // Lets `loader` make the three panes over the table's services (the chart pane counts the
-    // records of the same handler).
+    // Lets `loader` make the three panes over the table's services.
     static void registerPanes(LayoutLoader &loader, const WifiListViewController::Services &table);
 
     ~WiFiInspectorWindowController() override;
