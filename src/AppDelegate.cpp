@@ -6,6 +6,7 @@
 #include "Controller/WifiStatusViewController.h"
 #include "Extension/LocalizedText.h"
 #include "Extension/Widgets/ApplicationWindows.h"
+#include "Extension/Widgets/LayoutLoader.h"
 #include "History/HistoryStore.h"
 #include "Promotion/ADBannerView.h"
 #include "Promotion/referiOSViewController.h"
@@ -17,6 +18,7 @@
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiClient.h"
+#include "Scanner/Inspector/WiFiInspectorWindowController.h"
 #include "Scanner/Views/PreferencesWindowController.h"
 #include "Util/NetworkInfo.h"
 #include "Util/LinkSampler.h"
@@ -47,7 +49,13 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
             &UsageReporter::shared(),
             &NetworkInfoDetector::shared(),
             &HistoryStore::shared(),
-            {nullptr,
+            {[] {
+                 LayoutLoader panes;
+                 WiFiInspectorWindowController::registerPanes(
+                     panes, WifiListViewController::Services::standard());
+                 return static_cast<QWidget *>(WiFiInspectorWindowController::create(
+                     WiFiInspectorWindowController::Services::standard(), panes));
+             },
              [] { return static_cast<QWidget *>(ADBannerView::loadFromNib()); },
              [] { return (new referiOSViewController(qApp))->view(); }}};
 }

@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("translated") << std::optional<QString>("Main.Title") << "Linkpace";
         QTest::newRow("unknown key shows the key")
-            << std::optional<QString>("WifiScan.Title.NoResult") << "WifiScan.Title.NoResult";
+            << std::optional<QString>("Nothing.Translates.This") << "Nothing.Translates.This";
         QTest::newRow("empty key") << std::optional<QString>("") << "";
         QTest::newRow("absent key") << std::optional<QString>() << "";
     }

@@ -151,6 +151,50 @@
         <source>Vendor</source>
         <translation>Vendor</translation>
     </message>
+    <message id="WifiScan.Title">
+        <source>Wi-Fi Scanner</source>
+        <translation>Wi-Fi Scanner</translation>
+    </message>
+    <message id="WifiScan.Title.Scanning">
+        <source>Scanning</source>
+        <translation>Scanning</translation>
+    </message>
+    <message id="WifiScan.Title.NotScanning">
+        <source>Not scanning</source>
+        <translation>Not scanning</translation>
+    </message>
+    <message id="WifiScan.Title.ScanFailed">
+        <source>No scan: Wi-Fi is off or there is no Wi-Fi device</source>
+        <translation>No scan: Wi-Fi is off or there is no Wi-Fi device</translation>
+    </message>
+    <message id="WifiScan.Title.NoResult">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message id="WifiScan.Start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="WifiScan.Stop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="WifiScan.Panel.Sidebar">
+        <source>Groups</source>
+        <translation>Groups</translation>
+    </message>
+    <message id="WifiScan.Panel.Charts">
+        <source>Charts</source>
+        <translation>Charts</translation>
+    </message>
+    <message id="WifiScan.Close.title">
+        <source>Close the scanner?</source>
+        <translation>Close the scanner?</translation>
+    </message>
+    <message id="WifiScan.Close.description">
+        <source>Closing the window stops scanning. The networks found so far are kept until Linkpace quits.</source>
+        <translation>Closing the window stops scanning. The networks found so far are kept until Linkpace quits.</translation>
+    </message>
     <message id="Security">
         <source>Security</source>
         <translation>Security</translation>

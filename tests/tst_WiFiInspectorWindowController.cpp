@@ -1,0 +1,727 @@
+#include "ConsoleCapture.h"
+#include "SceneClient.h"
+
+#include "Extension/OutsideText.h"
+#include "Extension/Widgets/ConfirmAlert.h"
+#include "Extension/Widgets/LayoutLoader.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/Wifi/WifiBackend.h"
+#include "Resources/Resources.h"
+#include "Scanner/Inspector/HorizontalSplitViewController.h"
+#include "Scanner/Inspector/VerticalSplitViewController.h"
+#include "Scanner/Inspector/WiFiInspectorWindowController.h"
+#include "Scanner/Sidebar/WifiFilterListViewController.h"
+#include "Scanner/WifiDiscovery.h"
+#include "ScannerCharts/Controller/ChartViewController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitterHandle>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace Linkpace;
+
+namespace {
+
+const QString kScenes = QStringLiteral(LINKPACE_FIXTURES "/scenes/");
+
+WifiNetwork network(const QString &bssid, const QByteArray &ssid, int channel = 36)
+{
+    WifiNetwork found;
+    found.bssid = bssid;
+    found.ssidData = ssid;
+    found.ssid = QString::fromUtf8(ssid);
+    found.rssiValue = -55;
+    found.noiseMeasurement = -92;
+    found.wlanChannel =
+        WifiChannel {channel, channel > 14 ? CWChannelBand::Band5GHz : CWChannelBand::Band2GHz,
+                     CWChannelWidth::Width20MHz};
+    found.securityKinds = WifiNetwork::securityBit(CWSecurity::WPA2Personal);
+    found.phyModes = WifiNetwork::phyBit(CWPHYMode::Mode11n);
+    return found;
+}
+
+// A radio the test sets: whether it has an interface and power, the joined link, the networks a
+// scan finds; it passes SSID changes on when the test says so.
+class TestRadio final : public WifiBackend
+{
+public:
+    std::optional<QString> defaultInterfaceName() override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_hasInterface ? std::optional(QStringLiteral("wlan0")) : std::nullopt;
+    }
+    std::optional<QString> hardwareAddress(const QString &) override { return {}; }
+    bool powerOn(const QString &) override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_powerOn;
+    }
+    std::optional<WifiLink> link(const QString &) override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_link;
+    }
+    std::optional<QList<WifiNetwork>> scan(const QString &name, QString *) override
+    {
+        return cachedScanResults(name);
+    }
+    std::optional<QList<WifiNetwork>> cachedScanResults(const QString &) override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_powerOn ? std::optional(m_networks) : std::nullopt;
+    }
+    bool watchLink(QThread *, std::function<void(const QString &)> changed, QString *) override
+    {
+        QMutexLocker locker(&m_mutex);
+        m_changed = std::move(changed);
+        return true;
+    }
+    void stopWatchingLink() override
+    {
+        QMutexLocker locker(&m_mutex);
+        m_changed = nullptr;
+    }
+
+    void setInterface(bool present, bool powerOn)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_hasInterface = present;
+        m_powerOn = powerOn;
+    }
+    void setLink(const std::optional<WifiLink> &link)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_link = link;
+    }
+    void setNetworks(const QList<WifiNetwork> &networks)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_networks = networks;
+    }
+    // An SSID change, sent from a thread of the radio's own as the system sends it.
+    void changeSsid()
+    {
+        std::function<void(const QString &)> changed;
+        {
+            QMutexLocker locker(&m_mutex);
+            changed = m_changed;
+        }
+        QVERIFY(changed);
+        std::unique_ptr<QThread> thread(QThread::create([changed] { changed("wlan0"); }));
+        thread->start();
+        thread->wait();
+    }
+
+private:
+    QMutex m_mutex;
+    bool m_hasInterface = true;
+    bool m_powerOn = true;
+    std::optional<WifiLink> m_link;
+    QList<WifiNetwork> m_networks;
+    std::function<void(const QString &)> m_changed;
+};
+
+// A fresh world for one scanner window: settings and usage file in a temporary folder, a radio
+// (the test's, or a scene), a scanner and a record registry of its own.
+struct World
+{
+    QTemporaryDir dir;
+    UserDefaults defaults {dir.filePath("Linkpace.ini")};
+    NotificationCenter columns;
+    UsageReporter reporter {dir.filePath("usage.jsonl")};
+    std::shared_ptr<TestRadio> radio = std::make_shared<TestRadio>();
+    std::unique_ptr<WifiClient> client;
+    WifiDetailResultHandler handler;
+    std::unique_ptr<WifiDiscovery> discovery;
+
+    explicit World(const QString &scene = {})
+        : client(scene.isEmpty() ? std::make_unique<WifiClient>(radio) : sceneClient(scene))
+    {
+        reporter.start("test-secret", {UsageReporter::Service::Analytics});
+    }
+
+    // The window; the panes named in `standIns` are plain views in their places.
+    std::unique_ptr<WiFiInspectorWindowController> window(const QStringList &standIns = {})
+    {
+        if (!discovery) // it takes the interface once, as the radio stands now
+            discovery = std::make_unique<WifiDiscovery>(*client, VendorList::load());
+        LayoutLoader loader;
+        WiFiInspectorWindowController::registerPanes(loader,
+                                                     {&handler, client.get(), &defaults, &columns});
+        for (const QString &pane : standIns)
+            loader.registerClass(pane, [](QWidget *parent) { return new QWidget(parent); });
+        return std::unique_ptr<WiFiInspectorWindowController>(WiFiInspectorWindowController::create(
+            {client.get(), discovery.get(), &handler, &reporter}, loader));
+    }
+
+    // One scan's results handed to the window; true once they are merged.
+    bool batch(qsizetype records)
+    {
+        const auto merged = [this] {
+            qsizetype beacons = 0;
+            for (const auto &record : handler.results())
+                beacons += qsizetype(record->beacons().size());
+            return beacons;
+        };
+        const qsizetype before = merged();
+        discovery->processScanResults();
+        return QTest::qWaitFor(
+            [&] { return merged() > before && handler.results().size() == records; }, 10000);
+    }
+
+    // A record in the registry, as if an earlier window had scanned.
+    void addRecord()
+    {
+        auto detail = std::make_shared<WifiDetail>();
+        detail->bssid = QStringLiteral("02:00:00:00:00:aa");
+        detail->ssid = QStringLiteral("Earlier");
+        handler.mergeScanBatch({detail}, [](const WifiDetailResultList &) {});
+    }
+
+    QList<QVariantMap> usageEvents() const
+    {
+        QFile file(reporter.path());
+        QList<QVariantMap> events;
+        if (!file.open(QIODevice::ReadOnly))
+            return events;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (!event.isEmpty())
+                events << event.toVariantMap();
+        }
+        return events;
+    }
+};
+
+QStringList namesOf(const WifiDetailResultList &records)
+{
+    QStringList names;
+    for (const auto &record : records)
+        names << record->wifiDetail()->ssid;
+    names.sort();
+    return names;
+}
+
+// A drag of a split view's divider by `delta` pixels, as the user's mouse makes it.
+void dragDivider(QSplitter *split, int delta)
+{
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to =
+        split->orientation() == Qt::Horizontal ? from + QPoint(delta, 0) : from + QPoint(0, delta);
+    const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+} // namespace
+
+class tst_WiFiInspectorWindowController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Resources::installTranslations(*qApp); }
+
+    void theLayoutHoldsEveryPart()
+    {
+        World world;
+        auto window = world.window();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), "inspectorWindowController");
+        QVERIFY(window->scanStateLabel() && window->indicatorProgress() && window->lockImageView());
+        QVERIFY(window->panelSwitchSegment(0)->isChecked());
+        QVERIFY(window->panelSwitchSegment(1)->isChecked());
+        QVERIFY(window->startBarItem()->isEnabled());
+        QVERIFY(!window->stopBtnItem()->isEnabled());
+        QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
+        QCOMPARE(window->windowTitle(), "Wi-Fi Scanner");
+
+        HorizontalSplitViewController *horizontal = window->horizontalSplitViewController();
+        VerticalSplitViewController *vertical = window->verticalSplitViewController();
+        QVERIFY(horizontal && vertical);
+        QCOMPARE(horizontal->leftSplitItem(), window->wifiFilterListVC());
+        QCOMPARE(horizontal->rightSplitItem(), vertical);
+        QCOMPARE(vertical->topSplitItem(), window->wifiListVC());
+        QCOMPARE(vertical->bottomSplitItem(), window->chartVC());
+        QCOMPARE(horizontal->leftSplitItem()->minimumWidth(), 240);
+        QCOMPARE(vertical->bottomSplitItem()->minimumHeight(), 360);
+        QVERIFY(horizontal->isCollapsible(0) && !horizontal->isCollapsible(1));
+        QVERIFY(!vertical->isCollapsible(0) && vertical->isCollapsible(1));
+    }
+
+    // A layout without an outlet makes no window, and says which outlet it lacks.
+    void aLayoutLackingAnOutletMakesNoWindow()
+    {
+        World world;
+        world.discovery = std::make_unique<WifiDiscovery>(*world.client, VendorList::load());
+        LayoutLoader loader;
+        WiFiInspectorWindowController::registerPanes(
+            loader, {&world.handler, world.client.get(), &world.defaults, &world.columns});
+        loader.registerClass("QProgressBar", [](QWidget *parent) { return new QWidget(parent); });
+        ConsoleCapture console;
+        QPointer<QWidget> made = WiFiInspectorWindowController::create(
+            {world.client.get(), world.discovery.get(), &world.handler, &world.reporter}, loader);
+        QVERIFY(!made);
+        QCOMPARE(console.linesStartingWith("The layout Inspector lacks"),
+                 QStringList {"The layout Inspector lacks \"indicatorProgress\"."});
+    }
+
+    void theHeader_data()
+    {
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<int>("channel"); // 0: none
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<qint64>("mode");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("security"); // -1: unknown to the radio
+        QTest::addColumn<QStringList>("texts"); // name, channel, width, mode, rate
+        QTest::addColumn<bool>("lock");
+        QTest::addColumn<bool>("boxes");
+
+        QTest::newRow("not joined")
+            << false << "" << 0 << 0ll << 0ll << 0.0 << -1ll
+            << QStringList {"Not connected", "Channel", "Width", "Mode", "Rate"} << false << false;
+        QTest::newRow("joined without a name")
+            << true << "" << 36 << 1ll << 4ll << 144.0 << 4ll
+            << QStringList {"Not connected", "Ch. 36", "20 MHz", "802.11n", "144 Mbps"} << false
+            << false;
+        QTest::newRow("open") << true << "Café" << 6 << 2ll << 3ll << 54.0 << 0ll
+                              << QStringList {displayText("Café"), "Ch. 6", "40 MHz", "802.11g",
+                                              "54 Mbps"}
+                              << false << true;
+        QTest::newRow("unknown security")
+            << true << "Home" << 36 << 3ll << 5ll << 866.7 << -1ll
+            << QStringList {displayText("Home"), "Ch. 36", "80 MHz", "802.11ac", "867 Mbps"} << true
+            << true;
+        QTest::newRow("width 0, mode 0, rate 0")
+            << true << "Home" << 36 << 0ll << 0ll << 0.0 << 4ll
+            << QStringList {displayText("Home"), "Ch. 36", "Unknown MHz", "Mode", "Rate"} << true
+            << true;
+        QTest::newRow("width 5, mode 6")
+            << true << "Home" << 149 << 5ll << 6ll << 1200.0 << 11ll
+            << QStringList {displayText("Home"), "Ch. 149", "", "Mode", "1200 Mbps"} << true
+            << true;
+        QTest::newRow("no channel, mode 1")
+            << true << "Home" << 0 << 4ll << 1ll << 6.0 << 1ll
+            << QStringList {displayText("Home"), "Channel", "Width", "802.11a", "6 Mbps"} << true
+            << true;
+        const QString hostile = QStringLiteral("<b>Ho\u202Eme</b>\x01");
+        QTest::newRow("hostile name")
+            << true << hostile << 1 << 1ll << 2ll << 11.0 << 4ll
+            << QStringList {displayText(hostile), "Ch. 1", "20 MHz", "802.11b", "11 Mbps"} << true
+            << true;
+    }
+
+    void theHeader()
+    {
+        QFETCH(bool, joined);
+        QFETCH(QString, ssid);
+        QFETCH(int, channel);
+        QFETCH(qint64, width);
+        QFETCH(qint64, mode);
+        QFETCH(double, rate);
+        QFETCH(qint64, security);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, lock);
+        QFETCH(bool, boxes);
+
+        World world;
+        if (joined) {
+            WifiLink link;
+            link.ssidData = ssid.toUtf8();
+            link.ssid = ssid;
+            if (channel)
+                link.wlanChannel =
+                    WifiChannel {channel, CWChannelBand::Band5GHz, CWChannelWidth(width)};
+            link.activePHYMode = CWPHYMode(mode);
+            link.transmitRate = rate;
+            if (security >= 0)
+                link.security = CWSecurity(security);
+            world.radio->setLink(link);
+        }
+        auto window = world.window();
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        QCOMPARE(window->currentWifiName(), texts[0]);
+        QLabel *name = window->currentWifiLabel();
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(
+            name->text(),
+            name->fontMetrics().elidedText(texts[0], Qt::ElideRight, name->contentsRect().width()));
+        QCOMPARE(window->channelLabel()->text(), texts[1]);
+        QCOMPARE(window->widthLabel()->text(), texts[2]);
+        QCOMPARE(window->modeLabel()->text(), texts[3]);
+        QCOMPARE(window->rateLabel()->text(), texts[4]);
+        QCOMPARE(window->lockImageView()->isVisible(), lock);
+        for (QFrame *box : {window->channelBox(), window->channelWidthBox(), window->modeBox(),
+                            window->rateBox()})
+            QCOMPARE(box->isVisible(), boxes);
+    }
+
+    // Without an interface the header keeps what it shows.
+    void noInterfaceLeavesTheHeader()
+    {
+        World world;
+        world.radio->setInterface(false, false);
+        auto window = world.window();
+        QCOMPARE(window->currentWifiName(), QString());
+        QCOMPARE(window->channelLabel()->text(), QString());
+    }
+
+    void startAndStop()
+    {
+        World world;
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
+        auto window = world.window();
+        window->show();
+        window->startBarItem()->trigger();
+        QVERIFY(!window->startBarItem()->isEnabled());
+        QVERIFY(window->stopBtnItem()->isEnabled());
+        QVERIFY(world.discovery->isScanning());
+        QVERIFY(window->indicatorProgress()->isVisible());
+        QCOMPARE(window->scanStateLabel()->text(), "Scanning");
+        QTRY_COMPARE(world.handler.results().size(), 1);
+        const QVariantMap started = world.usageEvents().value(0);
+        QCOMPARE(started.value("event"), "Start Wifi Scan");
+        QCOMPARE(started.value("properties").toMap(),
+                 (QVariantMap {{"locationPermission", "YES"}}));
+
+        window->stopBtnItem()->trigger();
+        QVERIFY(window->startBarItem()->isEnabled());
+        QVERIFY(!window->stopBtnItem()->isEnabled());
+        QVERIFY(!world.discovery->isScanning());
+        QVERIFY(!window->indicatorProgress()->isVisible());
+        QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
+    }
+
+    // No interface, or the radio off: the state says why nothing comes, until a batch does.
+    void aFailedScanSaysWhy_data()
+    {
+        QTest::addColumn<bool>("interface");
+        QTest::newRow("radio off") << true;
+        QTest::newRow("no interface") << false;
+    }
+
+    void aFailedScanSaysWhy()
+    {
+        QFETCH(bool, interface);
+        World world;
+        world.radio->setInterface(interface, false);
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
+        auto window = world.window();
+        window->startWifiScan();
+        const QString reason = "No scan: Wi-Fi is off or there is no Wi-Fi device";
+        QTRY_COMPARE(window->scanStateLabel()->text(), reason);
+        window->stopWifiScan();
+        QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
+        window->startWifiScan();
+        QTRY_COMPARE(window->scanStateLabel()->text(), reason);
+        if (!interface)
+            return; // the scanner took the missing interface for good
+        world.radio->setInterface(true, true);
+        QVERIFY(world.batch(1));
+        QCOMPARE(window->scanStateLabel()->text(), "Scanning");
+    }
+
+    // A batch reaches the table unless a note is being edited; a search is redone over all
+    // records; the sidebar regroups in every case.
+    void batches_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("plain") << false << "" << QStringList {"Cafe", "Home", "Home-2"};
+        QTest::newRow("searching") << false << "home" << QStringList {"Home", "Home-2"};
+        QTest::newRow("editing a note") << true << "" << QStringList {"Home"};
+    }
+
+    void batches()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, search);
+        QFETCH(QStringList, rows);
+        World world;
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
+        auto window = world.window();
+        window->show();
+        QVERIFY(world.batch(1));
+        WifiListViewController *list = window->wifiListVC();
+        list->filterSearchField()->setText(search);
+        if (editing)
+            list->annotationTextfieldDidBeginEditing();
+
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home"),
+                                  network("02:00:00:00:00:02", "Home-2"),
+                                  network("02:00:00:00:00:03", "Cafe", 6)});
+        QVERIFY(world.batch(3));
+        QCOMPARE(namesOf(list->dataSources()), rows);
+        QCOMPARE(list->wifiDetailResults().size(), editing ? 1 : 3);
+        if (!search.isEmpty())
+            QCOMPARE(namesOf(list->wifiSearchDetails()), rows);
+        QTRY_COMPARE(window->wifiFilterListVC()->networkNameListModel()->children().size(), 3);
+    }
+
+    // A value chosen in the sidebar narrows the table; the chart pane is redrawn with the rows
+    // shown and no selection, if it has drawn at all.
+    void theSidebarChoice_data()
+    {
+        QTest::addColumn<QStringList>("standIns");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("table and charts") << QStringList {} << true;
+        QTest::newRow("no table: the charts never drew")
+            << QStringList {"WifiListViewController"} << false;
+    }
+
+    void theSidebarChoice()
+    {
+        QFETCH(QStringList, standIns);
+        QFETCH(bool, drawn);
+        World world;
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home"),
+                                  network("02:00:00:00:00:02", "Home"),
+                                  network("02:00:00:00:00:03", "Cafe", 6)});
+        auto window = world.window(standIns);
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(world.batch(3));
+        WifiFilterListViewController *sidebar = window->wifiFilterListVC();
+        QTRY_COMPARE(sidebar->networkNameListModel()->children().size(), 2);
+        WifiListViewController *list = window->wifiListVC();
+        QCOMPARE(list != nullptr, drawn);
+        ChartViewController *charts = window->chartVC();
+        if (list) {
+            list->contentTableView()->selectRow(0);
+            QCOMPARE(charts->lastSelectedDetails()->size(), 1);
+        }
+
+        QTreeView *outline = sidebar->outlineView();
+        const QModelIndex names = outline->model()->index(0, 0);
+        outline->expand(names);
+        const QModelIndex home = outline->model()->index(1, 0, names); // Cafe, Home
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                          outline->visualRect(home).center());
+        const FilterListItemPtr chosen = sidebar->selectedItem();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->itemName(), "Home");
+        QCOMPARE(charts->lastDetails().has_value(), drawn);
+        if (!drawn)
+            return;
+        QCOMPARE(list->wifiFilterDetails(), chosen->wifiDetails());
+        QCOMPARE(namesOf(list->dataSources()), (QStringList {"Home", "Home"}));
+        QCOMPARE(*charts->lastDetails(), list->dataSources());
+        QVERIFY(charts->lastSelectedDetails()->isEmpty());
+
+        outline->collapse(names); // folding the chosen value's group clears the choice
+        QVERIFY(list->wifiFilterDetails().isEmpty());
+        QCOMPARE(list->dataSources().size(), 3);
+    }
+
+    // Only a close with records asks. Cancel keeps the window and the scan; OK posts the notice
+    // while the scan still runs, then stops it; the window goes once its holder lets go.
+    void closing_data()
+    {
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("no records") << false << false;
+        QTest::newRow("Cancel") << true << false;
+        QTest::newRow("OK") << true << true;
+    }
+
+    void closing()
+    {
+        QFETCH(bool, records);
+        QFETCH(bool, confirm);
+        World world;
+        if (records)
+            world.addRecord();
+        QPointer<WiFiInspectorWindowController> window = world.window().release();
+        QList<bool> scanningAtNotice;
+        QObject holder; // frees the window on the notice, as the main window does
+        NotificationCenter::defaultCenter().addObserver(
+            &holder, "WifiInspectorClosed", [&](QObject *) {
+                scanningAtNotice << world.discovery->isScanning();
+                window->deleteLater();
+            });
+        window->show();
+        window->startWifiScan();
+        ConsoleCapture console;
+
+        QCOMPARE(window->close(), !records);
+        if (records) {
+            auto *alert = window->findChild<ConfirmAlert *>("closeAlert");
+            QVERIFY(alert && alert->isVisible());
+            QCOMPARE(alert->text(), "Close the scanner?");
+            QCOMPARE(alert->orderedButtons().constFirst(), alert->cancelButton());
+            QCOMPARE(window->close(), false); // the open alert answers this one too
+            QCOMPARE(window->findChildren<ConfirmAlert *>().size(), 1);
+            (confirm ? alert->okButton() : alert->cancelButton())->click();
+        }
+        if (confirm) {
+            QCOMPARE(scanningAtNotice, QList<bool> {true});
+            QVERIFY(!world.discovery->isScanning());
+            QTRY_VERIFY(!window);
+            QCOMPARE(console.linesStartingWith("inspector deinit").size(), 1);
+            return;
+        }
+        QVERIFY(scanningAtNotice.isEmpty());
+        QVERIFY(world.discovery->isScanning());
+        QCOMPARE(window->isVisible(), records);
+        QCoreApplication::processEvents();
+        QVERIFY(window);
+        delete window;
+    }
+
+    // Quitting closes the window without a question, and the quit goes through.
+    void quittingNeverAsks()
+    {
+        World world;
+        world.addRecord();
+        auto window = world.window();
+        window->show();
+        window->startWifiScan();
+        bool posted = false;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, "WifiInspectorClosed",
+                                                        [&](QObject *) { posted = true; });
+        QTimer::singleShot(0, window.get(), [] { QCoreApplication::quit(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->findChild<ConfirmAlert *>("closeAlert"));
+        QVERIFY(!posted);
+    }
+
+    // A quit while the user is being asked closes the question and the window.
+    void quittingWhileAsked()
+    {
+        World world;
+        world.addRecord();
+        auto window = world.window();
+        window->show();
+        QVERIFY(!window->close());
+        QPointer<ConfirmAlert> alert = window->findChild<ConfirmAlert *>("closeAlert");
+        QVERIFY(alert);
+        QTimer::singleShot(0, window.get(), [] { QCoreApplication::quit(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
+        QTRY_VERIFY(!alert);
+    }
+
+    // Each SSID change rewrites the header a second after it.
+    void ssidChangesRefreshTheHeader()
+    {
+        World world;
+        WifiLink home;
+        home.ssid = "Home";
+        world.radio->setLink(home);
+        auto window = world.window();
+        QSignalSpy refreshed(window.get(), &WiFiInspectorWindowController::currentNetworkRefreshed);
+        QCOMPARE(window->currentWifiName(), displayText("Home"));
+
+        WifiLink cafe;
+        cafe.ssid = "Cafe";
+        world.radio->setLink(cafe);
+        QElapsedTimer clock;
+        clock.start();
+        world.radio->changeSsid();
+        world.radio->changeSsid();
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 2, 5000);
+        QVERIFY(clock.elapsed() >= 1000);
+        QCOMPARE(window->currentWifiName(), displayText("Cafe"));
+    }
+
+    // Each toggle of the panel switch folds its pane; a pane dragged shut or open sets its toggle.
+    void thePanelSwitch_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::newRow("sidebar") << 0;
+        QTest::newRow("charts") << 1;
+    }
+
+    void thePanelSwitch()
+    {
+        QFETCH(int, segment);
+        World world;
+        auto window = world.window();
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        SplitViewController *split = segment == 0
+            ? static_cast<SplitViewController *>(window->horizontalSplitViewController())
+            : window->verticalSplitViewController();
+        QAbstractButton *toggle = window->panelSwitchSegment(segment);
+        QAbstractButton *other = window->panelSwitchSegment(1 - segment);
+        // The folding pane is the sidebar on the left (dragged left to shut), the charts at the
+        // bottom (dragged down to shut).
+        const int shut = segment == 0 ? -2000 : 2000;
+
+        dragDivider(split, shut);
+        QVERIFY(split->isCollapsed());
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(other->isChecked());
+        dragDivider(split, -shut / 5);
+        QVERIFY(!split->isCollapsed());
+        QVERIFY(toggle->isChecked());
+
+        toggle->click();
+        QTRY_VERIFY(split->isCollapsed());
+        QVERIFY(!toggle->isChecked());
+        toggle->click();
+        QTRY_VERIFY(!split->isCollapsed());
+        QTRY_VERIFY(toggle->isChecked());
+        const int thickness = split->sizes()[segment];
+        QVERIFY(thickness >= (segment == 0 ? 240 : 360));
+    }
+
+    // The window on the demo scene, drawn to scanner-window.png beside the test.
+    void theWindowOnTheDemoScene()
+    {
+        World world(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/demo-home.json"));
+        auto window = world.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->startWifiScan();
+        WifiFilterListViewController *sidebar = window->wifiFilterListVC();
+        QTRY_VERIFY(window->wifiListVC()->dataSources().size() >= 8);
+        QTRY_VERIFY(!sidebar->vendorListModel()->children().isEmpty());
+        sidebar->outlineView()->expandAll();
+        QVERIFY(window->chartVC()->lastDetails());
+        QCOMPARE(window->currentWifiName(), displayText("Lindgren-Home"));
+        QVERIFY(window->lockImageView()->isVisible());
+        QVERIFY(window->channelBox()->isVisible());
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        QVERIFY(shot.save(QCoreApplication::applicationDirPath() + "/scanner-window.png"));
+    }
+};
+
+QTEST_MAIN(tst_WiFiInspectorWindowController)
+#include "tst_WiFiInspectorWindowController.moc"
