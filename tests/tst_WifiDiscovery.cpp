@@ -111,9 +111,9 @@ private Q_SLOTS:
         QTest::newRow("open") << QList {S::None} << QList<qint64> {0} << "None";
         QTest::newRow("WPA2 with its umbrella kind")
             << QList {S::WPA2Personal, S::Personal} << QList<qint64> {4} << "WPA2 Personal";
-        QTest::newRow("WPA and WPA2 run together")
+        QTest::newRow("WPA and WPA2 apart")
             << QList {S::WPAPersonal, S::WPA2Personal} << QList<qint64> {2, 4}
-            << "WPA PersonalWPA2 Personal";
+            << "WPA Personal, WPA2 Personal";
         QTest::newRow("transition keeps WPA2 alone")
             << QList {S::WPA2Personal, S::Personal, S::WPA3Personal, S::WPA3Transition}
             << QList<qint64> {4} << "WPA2 Personal";

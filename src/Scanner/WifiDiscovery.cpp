@@ -80,6 +80,9 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
         for (CWSecurity kind : kinds) {
             if (network.supportsSecurity(kind)) {
                 detail->security.append(qint64(kind));
+                // Kinds run together ("WPA PersonalWPA2 Personal") read as one garbled word.
+                if (!detail->strSecurity.isEmpty())
+                    detail->strSecurity += QStringLiteral(", ");
                 detail->strSecurity += securityText(qint64(kind), WifiTextForm::Scanner);
             }
         }
