@@ -14,3 +14,14 @@ trayer --edge top --align right --widthtype request --height 24 --tint 0x303030 
 
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
 export LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json QT_QPA_PLATFORM=xcb
+
+# Nothing outside is asked: the speed-test lists and the public address point nowhere. A caller
+# may write its own settings over this file or add groups to it.
+mkdir -p "$home/config/Linkpace"
+cat >"$home/config/Linkpace/Linkpace.ini" <<'INI'
+[Endpoints]
+speedtestConfigUrl=
+speedtestServersUrl=
+speedtestServersStaticUrl=
+publicAddressUrl=
+INI
