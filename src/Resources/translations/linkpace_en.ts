@@ -275,6 +275,26 @@
         <source>Start</source>
         <translation>Start</translation>
     </message>
+    <message id="PrepareStart">
+        <source>Looking for test servers…</source>
+        <translation>Looking for test servers…</translation>
+    </message>
+    <message id="PrepareSuccess">
+        <source>Test servers ready</source>
+        <translation>Test servers ready</translation>
+    </message>
+    <message id="PrepareNoServer">
+        <source>No test server found yet: looking again</source>
+        <translation>No test server found yet: looking again</translation>
+    </message>
+    <message id="SpeedTestDraining">
+        <source>Waiting for the download to clear the link…</source>
+        <translation>Waiting for the download to clear the link…</translation>
+    </message>
+    <message id="SpeedTestFailed">
+        <source>The speed test failed</source>
+        <translation>The speed test failed</translation>
+    </message>
     <message id="History">
         <source>History</source>
         <translation>History</translation>
