@@ -33,6 +33,8 @@ void LinkpaceViewController::prepareSpeedTest()
     m_upload.chart = findChild<SpeedTestChart *>(QStringLiteral("uploadChart"));
     m_upload.label = label("uploadResultLable");
     m_upload.colour = SpeedTestChart::systemOrange();
+    m_download.animationTimer.setObjectName(QStringLiteral("downloadAnimationTimer"));
+    m_upload.animationTimer.setObjectName(QStringLiteral("uploadAnimationTimer"));
     for (TransferView *phase : {&m_download, &m_upload}) {
         phase->animationTimer.setInterval(kChartTickMs);
         connect(&phase->animationTimer, &QTimer::timeout, this,
