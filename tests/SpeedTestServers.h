@@ -71,8 +71,8 @@ inline QString hostOf(const LocalHttpServer &server)
     return server.baseUrl().mid(7).section(':', 0, 0);
 }
 
-// The test images ("/speedtest/randomNxN.jpg", N × 64 bytes), the large file "/big" (1 MB) and
-// the upload address "/upload"; `served` adds up the body bytes.
+// The test images ("/speedtest/randomNxN.jpg", N × 64 bytes), the large file "/big" (1 MB), the
+// latency file and the upload address "/upload"; `served` adds up the body bytes.
 inline void serveImages(LocalHttpServer &images, qint64 &served)
 {
     images.setHandler([&served](const LocalHttpServer::Request &request) {
@@ -83,6 +83,8 @@ inline void serveImages(LocalHttpServer &images, qint64 &served)
             body = QByteArray(match.captured(1).toInt() * 64, 'j');
         else if (request.target == "/big")
             body = QByteArray(1 << 20, 'b');
+        else if (request.target == "/speedtest/latency.txt")
+            return LocalHttpServer::answer("test=test");
         else if (request.target != "/upload" || request.method != "POST")
             return LocalHttpServer::answer("", 404);
         served += body.size();

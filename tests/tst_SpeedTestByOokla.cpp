@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "IcmpClients.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
 #include "SpeedTestServers.h"
@@ -20,28 +21,6 @@
 using namespace Linkpace;
 
 namespace {
-
-// An echo client on a system that grants no ICMP socket, as an unprivileged sandbox.
-class RefusedIcmpClient final : public IcmpEchoClient
-{
-public:
-    explicit RefusedIcmpClient(const QString &host) : m_host(host) { }
-    QString hostName() const override { return m_host; }
-    void setDelegate(IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
-    void start() override
-    {
-        QTimer::singleShot(0, this, [this] {
-            if (m_delegate)
-                m_delegate->icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
-        });
-    }
-    void sendPing() override { }
-    void stop() override { }
-
-private:
-    QString m_host;
-    IcmpEchoClientDelegate *m_delegate = nullptr;
-};
 
 // Records the engine's signals as they are emitted (connected directly), each with its
 // arguments and the thread it came on: "main", or the name of the engine's thread. Locked, since

@@ -276,20 +276,20 @@
         <translation>Start</translation>
     </message>
     <message id="PrepareStart">
-        <source>Looking for test servers…</source>
-        <translation>Looking for test servers…</translation>
+        <source>Finding test servers…</source>
+        <translation>Finding test servers…</translation>
     </message>
     <message id="PrepareSuccess">
         <source>Test servers ready</source>
         <translation>Test servers ready</translation>
     </message>
     <message id="PrepareNoServer">
-        <source>No test server found yet: looking again</source>
-        <translation>No test server found yet: looking again</translation>
+        <source>No test server yet: looking again</source>
+        <translation>No test server yet: looking again</translation>
     </message>
     <message id="SpeedTestDraining">
-        <source>Waiting for the download to clear the link…</source>
-        <translation>Waiting for the download to clear the link…</translation>
+        <source>Waiting for the link to clear…</source>
+        <translation>Waiting for the link to clear…</translation>
     </message>
     <message id="SpeedTestFailed">
         <source>The speed test failed</source>
