@@ -42,14 +42,6 @@ void LinkpaceViewController::prepareSpeedTest()
     }
     connect(button("startButton"), &QAbstractButton::clicked, this,
             &LinkpaceViewController::startSpeedTestAction);
-    // Room for the widest usual figures, so that a result is never cut and the panel does not
-    // jump while the figures change.
-    for (const auto &[outletName, widest] : {std::pair {"pingResultLable", "8888"},
-                                             std::pair {"downloadResultLable", "8888.88"},
-                                             std::pair {"uploadResultLable", "8888.88"}}) {
-        QLabel *result = label(outletName);
-        result->setMinimumWidth(result->fontMetrics().horizontalAdvance(QLatin1String(widest)));
-    }
 
     observeSpeedTest();
     m_services.shared.speedTest->prepare();
