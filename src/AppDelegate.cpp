@@ -13,6 +13,7 @@
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
+#include "Platform/InterfaceCounters.h"
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
@@ -100,6 +101,8 @@ void AppDelegate::buildMainWindow()
         [this](const std::optional<QString> &name) { setupStatusItem(name); },
         [this] { return m_statusItem && m_statusItem->hasHost(); },
         m_services.mainWindowFactories,
+        m_services.history,
+        [] { return std::make_unique<RtnetlinkCounters>(); },
     };
     m_mainViewController =
         LinkpaceViewController::fromStoryboard(std::move(window), m_mainWindow.get());

@@ -482,8 +482,8 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         WifiStatusViewController *popover = delegate.popover();
 
-        // The main window asked a moment ago: the popover shows that answer.
-        world.engine->fetchClientConfig();
+        // The main window asked when it loaded (its speed test prepares): the popover shows that
+        // answer.
         QTRY_VERIFY(world.engine->freshClientLocation());
         popover->show();
         QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayText("203.0.113.1"));

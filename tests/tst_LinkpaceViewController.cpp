@@ -1,5 +1,6 @@
 #include "ConsoleCapture.h"
 #include "Controller/LinkpaceViewController.h"
+#include "History/HistoryStore.h"
 #include "Controller/RatingViewController.h"
 #include "Extension/OutsideText.h"
 #include "Extension/Widgets/ConfirmAlert.h"
@@ -17,6 +18,7 @@
 #include "TestNotificationService.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
+#include "Util/SpeedTestByOokla.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -154,8 +156,9 @@ protected:
     }
 };
 
-// A fresh world for one main window: settings, autostart folder and usage file in a temporary
-// folder, a private session bus, a radio and the link sampler over it.
+// A fresh world for one main window: settings, autostart folder, usage file and history store in
+// a temporary folder, a private session bus, a radio and the link sampler over it, and a
+// speed-test engine that asks nothing of the network.
 struct World
 {
     QTemporaryDir dir;
@@ -168,6 +171,8 @@ struct World
     NetworkInfo networkInfo;
     LinkSampler sampler;
     DesktopNotifications notifications {bus.connect("app")};
+    HistoryStore history {dir.filePath("data/linkpace.sqlite")};
+    std::unique_ptr<SpeedTestByOokla> engine;
     bool trayHost = true;
     QList<std::optional<QString>> statusItemSetups;
     LinkpaceViewController::Factories factories;
@@ -182,6 +187,13 @@ struct World
         counters->answers = {TrafficTotals {1000, 500}};
         reporter.start("test-secret", {UsageReporter::Service::Analytics});
         defaults.set("Endpoints/publicAddressUrl", "");
+        for (const char *key :
+             {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})
+            defaults.set(QStringLiteral("Endpoints/") + key, "");
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(dir.path());
+        environment.settings = &defaults;
+        engine = std::make_unique<SpeedTestByOokla>(environment);
     }
 
     ~World() { QThreadPool::globalInstance()->waitForDone(); }
@@ -196,11 +208,14 @@ struct World
     {
         auto window = std::make_unique<QMainWindow>();
         LinkpaceViewController::Services services {
-            {wifi.get(), &networkInfo, &sampler, &defaults, loginItem(), &notifications, nullptr},
+            {wifi.get(), &networkInfo, &sampler, &defaults, loginItem(), &notifications,
+             engine.get()},
             &reporter,
             [this](const std::optional<QString> &name) { statusItemSetups.append(name); },
             [this] { return trayHost; },
             factories,
+            &history,
+            [] { return std::make_unique<ScriptedCounters>(); },
         };
         window->setCentralWidget(LinkpaceViewController::fromStoryboard(services, window.get()));
         sampler.start();

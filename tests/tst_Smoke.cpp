@@ -1,5 +1,7 @@
 // Starts the real program on a virtual X display, waits for its main window and quits it the way
 // a session does at logout.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +44,13 @@ private Q_SLOTS:
     void mainWindowOpensAndTheProgramQuitsCleanly()
     {
         QTemporaryDir home;
+        // The program asks no outside address: its speed test prepares as the window loads.
+        QDir().mkpath(home.filePath("config/Linkpace"));
+        QFile settings(home.filePath("config/Linkpace/Linkpace.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Endpoints]\nspeedtestConfigUrl=\nspeedtestServersUrl=\n"
+                       "speedtestServersStaticUrl=\npublicAddressUrl=\n");
+        settings.close();
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", m_display);
         environment.insert("QT_QPA_PLATFORM", "xcb");

@@ -1,7 +1,9 @@
 #include "ConsoleCapture.h"
+#include "IcmpClients.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
 #include "TlsFixtures.h"
+#include "SpeedTestServers.h"
 
 #include "Platform/UserDefaults.h"
 #include "Util/SpeedTestByOokla.h"
@@ -10,9 +12,6 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QMutex>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -20,33 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sched.h>
-
 using namespace Linkpace;
 
 namespace {
-
-// An echo client on a system that grants no ICMP socket, as an unprivileged sandbox.
-class RefusedIcmpClient final : public IcmpEchoClient
-{
-public:
-    explicit RefusedIcmpClient(const QString &host) : m_host(host) { }
-    QString hostName() const override { return m_host; }
-    void setDelegate(IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
-    void start() override
-    {
-        QTimer::singleShot(0, this, [this] {
-            if (m_delegate)
-                m_delegate->icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
-        });
-    }
-    void sendPing() override { }
-    void stop() override { }
-
-private:
-    QString m_host;
-    IcmpEchoClientDelegate *m_delegate = nullptr;
-};
 
 // Records the engine's signals as they are emitted (connected directly), each with its
 // arguments and the thread it came on: "main", or the name of the engine's thread. Locked, since
@@ -140,33 +115,6 @@ private:
     QList<Event> m_events;
 };
 
-QByteArray serverElement(const QString &id, double lat, const QString &host,
-                         const QString &uploadUrl, const QString &cc = QStringLiteral("DE"))
-{
-    return QStringLiteral("<server url=\"%1\" lat=\"%2\" lon=\"0\" name=\"n\" country=\"c\" "
-                          "cc=\"%3\" sponsor=\"s\" id=\"%4\" host=\"%5\"/>")
-        .arg(uploadUrl)
-        .arg(lat)
-        .arg(cc, id, host)
-        .toUtf8();
-}
-
-QByteArray serverList(const QList<QByteArray> &servers)
-{
-    return "<?xml version=\"1.0\"?><settings><servers>" + servers.join() + "</servers></settings>";
-}
-
-QByteArray configAt(double lat)
-{
-    return QStringLiteral("<settings><client ip=\"203.0.113.7\" lat=\"%1\" lon=\"0\" "
-                          "isp=\"Example ISP\"/></settings>")
-        .arg(lat)
-        .toUtf8();
-}
-
-// Degrees of latitude per 10 km.
-constexpr double k10km = 10.0 / 111.195;
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -247,21 +195,6 @@ class tst_SpeedTestByOokla : public QObject
         return ids;
     }
 
-    // A local address with port 80 free, for the test images (their URL carries no port).
-    std::unique_ptr<LocalHttpServer> imageServer()
-    {
-        auto server = std::make_unique<LocalHttpServer>();
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const QHostAddress address(QStringLiteral("127.%1.%2.%3")
-                                           .arg(QRandomGenerator::global()->bounded(1, 255))
-                                           .arg(QRandomGenerator::global()->bounded(1, 255))
-                                           .arg(QRandomGenerator::global()->bounded(1, 255)));
-            if (server->listen(address, 80))
-                return server;
-        }
-        return nullptr;
-    }
-
     // Chooses the local server at `host` through a fresh list reply and configuration, and
     // waits for every reply, so that the phases that follow have the signals to themselves.
     void chooseServerAt(const QString &host, const QString &uploadUrl)
@@ -286,7 +219,7 @@ class tst_SpeedTestByOokla : public QObject
         auto images = imageServer();
         if (!images)
             return nullptr;
-        const QString host = images->baseUrl().mid(7).section(':', 0, 0);
+        const QString host = hostOf(*images);
         m_settings->set("Endpoints/downloadUrl", "http://" + host + "/big");
         m_settings->set("Endpoints/pingUrl", "http://" + host + "/");
         m_settings->set("Endpoints/pingSites", QStringList {"http://127.0.0.1"});
@@ -294,31 +227,10 @@ class tst_SpeedTestByOokla : public QObject
         return images;
     }
 
-    // The test images, the large file and the upload address; `served` adds up the body bytes.
-    static void serveImages(LocalHttpServer &images, qint64 &served)
-    {
-        images.setHandler([&served](const LocalHttpServer::Request &request) {
-            static const QRegularExpression image(R"(^/speedtest/random(\d+)x(\d+)\.jpg$)");
-            const auto match = image.match(QString::fromLatin1(request.target));
-            QByteArray body;
-            if (match.hasMatch() && match.captured(1) == match.captured(2))
-                body = QByteArray(match.captured(1).toInt() * 64, 'j');
-            else if (request.target == "/big")
-                body = QByteArray(1 << 20, 'b');
-            else if (request.target != "/upload" || request.method != "POST")
-                return LocalHttpServer::answer("", 404);
-            served += body.size();
-            return LocalHttpServer::answer(body);
-        });
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
-        // Where allowed, a network namespace of this process alone, so that port 80 of its
-        // loopback is free whatever the machine runs.
-        if (::unshare(CLONE_NEWNET) == 0)
-            QCOMPARE(QProcess::execute(QStringLiteral("ip"), {"link", "set", "lo", "up"}), 0);
+        QVERIFY(enterOwnNetworkNamespace());
     }
 
     void init()

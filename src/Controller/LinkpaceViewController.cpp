@@ -3,6 +3,8 @@
 #include "LinkAddresses.h"
 #include "LinkDetailTexts.h"
 #include "RatingViewController.h"
+#include "SpeedTestDownloadChart.h"
+#include "SpeedTestUploadChart.h"
 
 #include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
@@ -10,6 +12,7 @@
 #include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Extension/Widgets/LayoutLoader.h"
+#include "History/SaveHistory.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
@@ -126,6 +129,10 @@ LinkpaceViewController *LinkpaceViewController::fromStoryboard(Services services
     loader.registerClass(QStringLiteral("LinkpaceViewController"), [&services](QWidget *owner) {
         return new LinkpaceViewController(std::move(services), owner);
     });
+    loader.registerClass(QStringLiteral("SpeedTestDownloadChart"),
+                         [](QWidget *owner) { return new SpeedTestDownloadChart(owner); });
+    loader.registerClass(QStringLiteral("SpeedTestUploadChart"),
+                         [](QWidget *owner) { return new SpeedTestUploadChart(owner); });
     auto *controller = qobject_cast<LinkpaceViewController *>(
         loader.load(QStringLiteral("LinkpaceViewController"), parent));
     if (!controller) {
@@ -158,6 +165,9 @@ LinkpaceViewController::LinkpaceViewController(Services services, QWidget *paren
     , m_services(std::move(services))
     , m_knownBSSIDs(*m_services.shared.defaults)
     , m_ratingPrompt(*m_services.shared.defaults)
+    , m_download([this](double speed) { storeSpeed(m_download.result, m_download.label, speed); })
+    , m_upload([this](double speed) { storeSpeed(m_upload.result, m_upload.label, speed); })
+    , m_linkDrain(m_services.linkCounters())
 {
     m_warningTrigger.setSingleShot(true);
     m_warningTrigger.setInterval(kWarningDelayMs);
@@ -221,6 +231,7 @@ void LinkpaceViewController::setupWifiAndSpeedTest()
                 &LinkpaceViewController::ssidDidChangeForWiFiInterfaceWithName);
     else if (wifi)
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
+    prepareSpeedTest();
 }
 
 void LinkpaceViewController::setupAdBanner()
@@ -238,7 +249,10 @@ void LinkpaceViewController::showEvent(QShowEvent *event)
 void LinkpaceViewController::viewDidAppear()
 {
     showTitleOf(m_services.shared.sampler->latest());
+    // Read and dropped: nothing shows the history yet.
+    SaveHistory::fetchAll(*m_services.history);
     setupViews();
+    setupChartColors();
     Dispatch::mainAsync(this, [this] { refreshWifiDetails(); });
     checkRating();
     if (!std::exchange(m_closeRulesApply, true)) {

@@ -4,7 +4,9 @@
 #include "Controller/RatingPrompt.h"
 #include "Controller/RatingViewController.h"
 #include "Controller/WifiStatusViewController.h"
+#include "Platform/CoalescedValue.h"
 #include "Platform/DesktopNotifications.h"
+#include "Util/LinkDrain.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,14 +20,17 @@ class QLabel;
 
 namespace Linkpace {
 
+class HistoryStore;
+class InterfaceCounters;
+class SpeedTestChart;
 class UsageReporter;
 struct LinkSample;
 
 // The main window's content: the joined link's details and the addresses behind it, the options
 // that choose the tray item's texts and switch the suspicious-network warning, the doors to the
-// scanner window and the phone-app panel, the rating prompt, and what closing the window means:
-// the window itself never closes; the application hides or quits, and every other close first
-// offers launch at login while that is off. Main thread only.
+// scanner window and the phone-app panel, the rating prompt, the speed-test panel, and what
+// closing the window means: the window itself never closes; the application hides or quits, and
+// every other close first offers launch at login while that is off. Main thread only.
 class LinkpaceViewController final : public QWidget
 {
     Q_OBJECT
@@ -53,6 +58,10 @@ public:
         // Whether a panel shows the tray item; without one, closing quits.
         std::function<bool()> trayHostExists;
         Factories factories;
+        // Where finished speed tests are stored.
+        HistoryStore *history = nullptr;
+        // The interface counters that the wait before an upload phase watches.
+        std::function<std::unique_ptr<InterfaceCounters>()> linkCounters;
     };
 
     // The controller from its layout, with the view-did-load steps done; the process stops with
@@ -96,8 +105,33 @@ public:
                                       const QString &knownList, const QString &bssid);
     void hideOrQuit();
 
+    // The speed-test panel. A test runs ping, download and upload, each phase started by the
+    // result of the one before; a finished test is stored and counted ("testSpeedCounter").
+    void startSpeedTestAction();
+    void setupChartColors();
+    void showPrepareSuccess();
+    void enableStartButton();
+    // Last latency in ms; 1001 until a ping phase ends.
+    int pingResult() const { return m_pingResult; }
+    // Last speeds in Mbps, two decimals.
+    double downloadResult() const { return m_download.result; }
+    double uploadResult() const { return m_upload.result; }
+
 public Q_SLOTS:
     void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName);
+
+    // The engine's events, on the main thread (the updates of a transfer phase go straight to
+    // a coalescing reporter on the engine's thread).
+    void speedTestDidLoadServerList();
+    void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
+    void speedTestDidFinishPing(int latencyMs);
+    void speedTestDidFailPing();
+    void speedTestDidStartDownload();
+    void speedTestDidFinishDownload(double bytesPerSecond);
+    void speedTestDidFailDownload();
+    void speedTestDidStartUpload();
+    void speedTestDidFinishUpload(double bytesPerSecond);
+    void speedTestDidFailUpload();
 
 Q_SIGNALS:
     // An explorer title is shown (or the scan found no interface); for waiting in tests and
@@ -111,6 +145,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the panel keeps of one transfer phase: its result, its chart and label, the chart's
+    // animation, and the latest update from the engine's thread.
+    struct TransferView
+    {
+        explicit TransferView(std::function<void(double)> storeSpeed)
+            : updates(std::move(storeSpeed))
+        { }
+        double result = 0; // Mbps
+        double animationOffset = 0; // x of the next chart point
+        QTimer animationTimer;
+        SpeedTestChart *chart = nullptr;
+        QLabel *label = nullptr;
+        QColor colour;
+        CoalescedValue updates;
+    };
+
     struct Warning
     {
         QString identifier;
@@ -139,6 +189,22 @@ private:
     void centreOverlay(QWidget *overlay);
     void setText(const char *outletName, const QString &text);
 
+    void prepareSpeedTest();
+    void observeSpeedTest();
+    void setServerStatus(const char *key);
+    // The status line says the servers are chosen; the spinner stops and goes.
+    void showServersReady();
+    // A phase failed: the button comes back, the labels keep their texts.
+    void speedTestFailed();
+    void startTransferPhase(TransferView &phase);
+    // The phase's result shown and its chart stopped; false when the phase moved nothing, which
+    // ends the test as failed.
+    bool finishTransferPhase(TransferView &phase, double bytesPerSecond, qint64 bytesMoved);
+    void resetSpeedChart(SpeedTestChart *chart, const QColor &colour);
+    void appendChartPoint(TransferView &phase);
+    void storeSpeed(double &result, QLabel *label, double bytesPerSecond);
+    void showSpeedInLabel(QLabel *label, double bytesPerSecond);
+
     Services m_services;
     KnownBSSIDs m_knownBSSIDs;
     RatingPrompt m_ratingPrompt;
@@ -158,6 +224,11 @@ private:
     std::optional<Warning> m_pendingWarning;
     std::optional<Warning> m_shownWarning;
     QTimer m_warningTrigger;
+
+    int m_pingResult = 1001;
+    TransferView m_download;
+    TransferView m_upload;
+    LinkDrain m_linkDrain;
 };
 
 } // namespace Linkpace

@@ -3,6 +3,7 @@
 #include "Platform/AppIdentity.h"
 #include "Platform/Console.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,11 @@ bool isDamage(const QSqlError &error)
 HistoryStore &HistoryStore::shared()
 {
     static HistoryStore store(defaultPath());
+    // Closed with the application: Qt's SQL connections are gone when the statics end.
+    [[maybe_unused]] static const bool closedAtQuit = [] {
+        qAddPostRoutine([] { store.close(); });
+        return true;
+    }();
     return store;
 }
 
@@ -56,7 +62,8 @@ HistoryStore::~HistoryStore()
 
 void HistoryStore::close()
 {
-    if (QSqlDatabase::contains(m_connection)) {
+    // Not QSqlDatabase::contains(): at exit Qt's list of connections may be gone already.
+    if (std::exchange(m_connected, false)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
     }
@@ -114,6 +121,7 @@ bool HistoryStore::openFile(QString *error)
         return false;
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_connected = true;
     database.setDatabaseName(m_path);
     if (!database.open()) {
         *error = database.lastError().text();

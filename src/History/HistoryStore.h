@@ -58,6 +58,7 @@ private:
     QString m_connection;
     bool m_open = false;
     bool m_toldSaveFailed = false;
+    bool m_connected = false; // a connection of ours is registered with Qt SQL
     std::optional<QString> m_movedAside;
     QList<History> m_pending;
     QString m_lastError;

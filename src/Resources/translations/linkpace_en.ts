@@ -339,6 +339,26 @@
         <source>Start</source>
         <translation>Start</translation>
     </message>
+    <message id="PrepareStart">
+        <source>Finding test servers…</source>
+        <translation>Finding test servers…</translation>
+    </message>
+    <message id="PrepareSuccess">
+        <source>Test servers ready</source>
+        <translation>Test servers ready</translation>
+    </message>
+    <message id="PrepareNoServer">
+        <source>No test server yet: looking again</source>
+        <translation>No test server yet: looking again</translation>
+    </message>
+    <message id="SpeedTestDraining">
+        <source>Waiting for the link to clear…</source>
+        <translation>Waiting for the link to clear…</translation>
+    </message>
+    <message id="SpeedTestFailed">
+        <source>The speed test failed</source>
+        <translation>The speed test failed</translation>
+    </message>
     <message id="History">
         <source>History</source>
         <translation>History</translation>

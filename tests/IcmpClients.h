@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/Net/IcmpEchoClient.h"
+
+#include <QTimer>
+
+// An echo client on a system that grants no ICMP socket, as an unprivileged sandbox.
+class RefusedIcmpClient final : public Linkpace::IcmpEchoClient
+{
+public:
+    explicit RefusedIcmpClient(const QString &host) : m_host(host) { }
+    QString hostName() const override { return m_host; }
+    void setDelegate(Linkpace::IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
+    void start() override
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (m_delegate)
+                m_delegate->icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
+        });
+    }
+    void sendPing() override { }
+    void stop() override { }
+
+private:
+    QString m_host;
+    Linkpace::IcmpEchoClientDelegate *m_delegate = nullptr;
+};
+
+// An echo client whose host never answers: a firewall that drops ICMP.
+class UnansweredIcmpClient final : public Linkpace::IcmpEchoClient
+{
+public:
+    explicit UnansweredIcmpClient(const QString &host) : m_host(host) { }
+    QString hostName() const override { return m_host; }
+    void setDelegate(Linkpace::IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
+    void start() override
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (m_delegate)
+                m_delegate->icmpEchoClientDidStart(this, QHostAddress(QHostAddress::LocalHost));
+        });
+    }
+    void sendPing() override { }
+    void stop() override { }
+
+private:
+    QString m_host;
+    Linkpace::IcmpEchoClientDelegate *m_delegate = nullptr;
+};

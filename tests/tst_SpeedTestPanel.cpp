@@ -1,0 +1,485 @@
+#include "IcmpClients.h"
+#include "IcmpSockets.h"
+#include "LocalHttpServer.h"
+#include "SceneClient.h"
+#include "ScriptedCounters.h"
+#include "SpeedTestServers.h"
+
+#include "Controller/LinkpaceViewController.h"
+#include "Controller/SpeedTestChart.h"
+#include "Extension/LocalizedText.h"
+#include "Extension/OutsideText.h"
+#include "Extension/SpeedText.h"
+#include "Extension/Widgets/SpinningProgressIndicator.h"
+#include "History/HistoryStore.h"
+#include "Platform/AppIdentity.h"
+#include "Platform/UserDefaults.h"
+#include "Resources/Resources.h"
+#include "Util/LinkSampler.h"
+#include "Util/NetworkInfo.h"
+#include "Util/SpeedTestByOokla.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+using namespace Linkpace;
+
+namespace {
+
+enum class Echo { Sockets, Refused, Unanswered };
+
+// Interface counters that count `step` more bytes at every reading: with a step, a link whose
+// received rate never falls; without, a quiet one.
+class SteppingCounters final : public InterfaceCounters
+{
+public:
+    SteppingCounters(quint64 step, int &reads) : m_step(step), m_reads(reads) { }
+    std::optional<TrafficTotals> totals(QString *) override
+    {
+        ++m_reads;
+        m_total += m_step;
+        return TrafficTotals {m_total, 0};
+    }
+
+private:
+    const quint64 m_step;
+    int &m_reads;
+    quint64 m_total = 1'000'000;
+};
+
+QString text(const char *key)
+{
+    return Localizable::text(QString::fromLatin1(key));
+}
+
+// One main window over the demo scene and an engine whose servers are local: the lists and the
+// configuration on 127.0.0.1, the chosen server (pings, images, uploads) on port 80 of a
+// 127.x.y.z address. The settings and the history are temporary, or the standard files of the
+// test's home.
+struct World
+{
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<HistoryStore> history;
+    std::unique_ptr<WifiClient> wifi = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+    ScriptedCounters *counters = new ScriptedCounters;
+    NetworkInfo networkInfo {std::unique_ptr<InterfaceCounters>(counters), std::nullopt,
+                             wifi.get()};
+    LinkSampler sampler {networkInfo, wifi.get()};
+    LocalHttpServer lists;
+    std::unique_ptr<LocalHttpServer> images = imageServer();
+    qint64 served = 0;
+    std::unique_ptr<SpeedTestByOokla> engine;
+    quint64 drainStep = 0; // bytes the link receives per reading while the upload waits
+    int drainReads = 0;
+    std::unique_ptr<QMainWindow> window;
+    LinkpaceViewController *controller = nullptr;
+
+    explicit World(bool standardFiles = false)
+    {
+        const QString settingsPath = standardFiles
+            ? applicationConfigFolder() + u'/' + kApplicationName + QStringLiteral(".ini")
+            : dir.filePath("config/Linkpace.ini");
+        const QString historyPath =
+            standardFiles ? HistoryStore::defaultPath() : dir.filePath("data/linkpace.sqlite");
+        QFile::remove(settingsPath);
+        QFile::remove(historyPath);
+        defaults = std::make_unique<UserDefaults>(settingsPath);
+        history = std::make_unique<HistoryStore>(historyPath);
+        counters->answers = {TrafficTotals {1000, 500}};
+        QVERIFY(lists.listen(QHostAddress::LocalHost));
+        if (images)
+            serveImages(*images, served);
+    }
+
+    ~World()
+    {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    QString host() const { return hostOf(*images); }
+
+    // Lists one server at the image server's address, uploads to `uploadUrl` (there when
+    // empty); without `withServer` the lists hold none.
+    void serveLists(bool withServer = true, QString uploadUrl = {})
+    {
+        if (uploadUrl.isEmpty())
+            uploadUrl = "http://" + host() + "/upload";
+        const QByteArray list = withServer
+            ? serverList({serverElement("1", k10km, host(), uploadUrl)})
+            : QByteArray("<settings><servers/></settings>");
+        lists.setHandler([list](const LocalHttpServer::Request &request) {
+            if (request.target == "/speedtest-config.php")
+                return LocalHttpServer::answer(configAt(0));
+            if (request.target == "/speedtest-servers.php")
+                return LocalHttpServer::answer(list);
+            if (request.target == "/upload")
+                return LocalHttpServer::answer("");
+            return LocalHttpServer::answer("", 404);
+        });
+        const QString base = lists.baseUrl();
+        defaults->set("Endpoints/speedtestConfigUrl", base + "/speedtest-config.php");
+        defaults->set("Endpoints/speedtestServersUrl", base + "/speedtest-servers.php");
+        defaults->set("Endpoints/speedtestServersStaticUrl", "");
+        defaults->set("Endpoints/publicAddressUrl", "");
+        defaults->set("Endpoints/downloadUrl", "http://" + host() + "/big");
+        defaults->set("Endpoints/pingUrl", "http://" + host() + "/");
+        defaults->set("Endpoints/pingSites", QStringList {});
+    }
+
+    // The engine, and the window shown with its first link sample in; the servers chosen.
+    void open(Echo echo = Echo::Sockets, bool expectServers = true)
+    {
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(dir.path());
+        environment.settings = defaults.get();
+        switch (echo) {
+        case Echo::Sockets:
+            environment.makeIcmpClient = SimplePinger::socketClients();
+            break;
+        case Echo::Refused:
+            environment.makeIcmpClient = [](const QString &host) {
+                return std::make_unique<RefusedIcmpClient>(host);
+            };
+            break;
+        case Echo::Unanswered:
+            environment.makeIcmpClient = [](const QString &host) {
+                return std::make_unique<UnansweredIcmpClient>(host);
+            };
+            break;
+        }
+        engine = std::make_unique<SpeedTestByOokla>(environment);
+
+        window = std::make_unique<QMainWindow>();
+        LinkpaceViewController::Services services {
+            {wifi.get(), &networkInfo, &sampler, defaults.get(),
+             LoginItem("/opt/Linkpace/linkpace", dir.filePath("config/autostart")), nullptr,
+             engine.get()},
+            nullptr,
+            {},
+            [] { return true; },
+            {},
+            history.get(),
+            [this] { return std::make_unique<SteppingCounters>(drainStep, drainReads); },
+        };
+        controller = LinkpaceViewController::fromStoryboard(services, window.get());
+        window->setCentralWidget(controller);
+        defaults->set("appStartCounter", 1); // no launch-at-login sheet
+        sampler.start();
+        QSignalSpy sampled(&sampler, &LinkSampler::sampled);
+        QVERIFY(sampled.wait());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (expectServers)
+            QTRY_COMPARE(status(), text("PrepareSuccess"));
+        else
+            QTRY_COMPARE(lists.requests().size(), 2); // configuration and list: both answered
+    }
+
+    QString label(const char *outlet) const { return controller->label(outlet)->text(); }
+    QString status() const { return label("serverStatusLabel"); }
+    QAbstractButton *startButton() const { return controller->button("startButton"); }
+    SpeedTestChart *chart(const char *outlet) const
+    {
+        return controller->findChild<SpeedTestChart *>(QLatin1String(outlet));
+    }
+    QList<ChartEntry> points(const char *outlet) const
+    {
+        return chart(outlet)->line()->entries();
+    }
+    QList<History> records() const { return history->fetchAll().value_or(QList<History>()); }
+    qint64 testCounter() const { return defaults->integerForKey("testSpeedCounter"); }
+
+    void saveShot(const QString &name) const
+    {
+        const QString path = QCoreApplication::applicationDirPath() + u'/' + name;
+        QVERIFY(window->grab().save(path));
+    }
+};
+
+// The chosen server's answers: the latency file as usual, every transfer as `transfer` says.
+void serveTransfers(LocalHttpServer &images,
+                    std::function<LocalHttpServer::Response(const LocalHttpServer::Request &)> transfer)
+{
+    images.setHandler([transfer](const LocalHttpServer::Request &request) {
+        if (request.target == "/speedtest/latency.txt")
+            return LocalHttpServer::answer("test=test");
+        return transfer(request);
+    });
+}
+
+// Every transfer trickles a byte a millisecond. The body is short enough to be read as it comes
+// (a longer one is read in batches of a quarter megabyte).
+LocalHttpServer::Response trickle(const LocalHttpServer::Request &)
+{
+    LocalHttpServer::Response response;
+    response.kind = LocalHttpServer::Response::Kind::Trickle;
+    response.trickleIntervalMs = 1;
+    response.body = QByteArray(200 * 1024, 'b');
+    return response;
+}
+
+// A chart's points: x = 0, 1, 2, … with no gap, each speed at least 0.
+void verifyChart(const QList<ChartEntry> &points)
+{
+    QVERIFY2(points.size() >= 70 && points.size() <= 86, qPrintable(QString::number(points.size())));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        QCOMPARE(points[i].x, double(i));
+        QVERIFY(points[i].y >= 0);
+    }
+}
+
+} // namespace
+
+class tst_SpeedTestPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(enterOwnNetworkNamespace());
+        Resources::installTranslations(*qApp);
+    }
+
+    // A whole test from the button: the latency, both speeds live in their charts and labels,
+    // one record with the joined network's name and the counter raised. Left in the test's home
+    // with a picture of the window.
+    void aFinishedTest()
+    {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
+        World world(true);
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        world.open();
+        LinkpaceViewController *controller = world.controller;
+        SpeedTestByOokla *engine = world.engine.get();
+        QCOMPARE(controller->pingResult(), 1001);
+        QVERIFY(world.controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress")
+                    ->isHidden());
+
+        // A speed from before the test: each phase starts its chart from 0, not from it.
+        Q_EMIT engine->speedTestDidUpdateDownload(1'000'000);
+        Q_EMIT engine->speedTestDidUpdateUpload(1'000'000);
+        QTRY_COMPARE(controller->downloadResult(), 8.0);
+        QTRY_COMPARE(controller->uploadResult(), 8.0);
+        QList<double> atPhaseStart;
+        connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this,
+                [&] { atPhaseStart << controller->downloadResult(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this,
+                [&] { atPhaseStart << controller->uploadResult(); });
+        QSignalSpy pinged(engine, &SpeedTestByOokla::speedTestDidFinishPing);
+        QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+
+        world.startButton()->click();
+        QVERIFY(!world.startButton()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        QCOMPARE(atPhaseStart, (QList<double> {0, 0}));
+
+        const int latencyMs = pinged.first().first().toInt();
+        QCOMPARE(controller->pingResult(), latencyMs);
+        QCOMPARE(world.label("pingResultLable"), QString::number(latencyMs));
+        const double download = downloaded.first().first().toDouble();
+        const double upload = uploaded.first().first().toDouble();
+        QVERIFY(download > 0 && upload > 0);
+        QCOMPARE(world.label("downloadResultLable"), mbpsText(download));
+        QCOMPARE(world.label("uploadResultLable"), mbpsText(upload));
+        verifyChart(world.points("downloadChart"));
+        verifyChart(world.points("uploadChart"));
+
+        const QList<History> records = world.records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].ssid, std::optional<QString>("Lindgren-Home"));
+        QCOMPARE(records[0].ping, latencyMs);
+        QCOMPARE(records[0].download, mbpsValue(download));
+        QCOMPARE(records[0].upload, mbpsValue(upload));
+        QCOMPARE(world.testCounter(), 1);
+        QVERIFY(world.startButton()->isEnabled());
+        QCOMPARE(world.status(), text("PrepareSuccess"));
+        world.saveShot("speedpanel-finished.png");
+    }
+
+    void aFailedTest_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("statusKey");
+        QTest::addColumn<QStringList>("labels"); // ping, download, upload: "" a measured figure
+        QTest::newRow("no server") << "no server" << "PrepareNoServer"
+                                   << QStringList {"–", "–", "–"};
+        QTest::newRow("ping unanswered") << "ping unanswered" << "SpeedTestFailed"
+                                         << QStringList {"–", "–", "–"};
+        QTest::newRow("downloads reset at once") << "downloads reset" << "SpeedTestFailed"
+                                                 << QStringList {"", "0.00", "–"};
+        QTest::newRow("uploads reset at once") << "uploads reset" << "SpeedTestFailed"
+                                               << QStringList {"", "", "0.00"};
+    }
+
+    // A test that cannot end: the status says why, the button is back, the labels tell what was
+    // measured, and nothing is stored or counted.
+    void aFailedTest()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, statusKey);
+        QFETCH(QStringList, labels);
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        // Uploads refused at once: a port nobody listens on. A reset after the request would
+        // come too late, the kernel has taken some of the body by then.
+        LocalHttpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        const QString refused = gone.baseUrl() + "/upload";
+        gone.close();
+        world.serveLists(failure != "no server", failure == "uploads reset" ? refused : QString());
+        if (failure == "downloads reset") {
+            serveTransfers(*world.images, [](const LocalHttpServer::Request &) {
+                LocalHttpServer::Response response;
+                response.kind = LocalHttpServer::Response::Kind::Reset;
+                return response;
+            });
+        }
+        // The pinger's echoes are not what fails here (but where ICMP is barred, the HTTP
+        // latency stands in).
+        world.open(failure == "ping unanswered" ? Echo::Unanswered : Echo::Refused,
+                   failure != "no server");
+        QSignalSpy started(world.engine.get(), &SpeedTestByOokla::speedTestDidStartPing);
+
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(world.status(), text(statusKey.toLatin1()), 30000);
+        QTRY_VERIFY(world.startButton()->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            const char *outlet =
+                std::array {"pingResultLable", "downloadResultLable", "uploadResultLable"}[i];
+            bool measured = false;
+            world.label(outlet).toDouble(&measured);
+            if (labels[i].isEmpty())
+                QVERIFY2(measured, outlet);
+            else
+                QCOMPARE(world.label(outlet), labels[i]);
+        }
+        QCOMPARE(world.records().size(), 0);
+        QCOMPARE(world.testCounter(), 0);
+        if (failure == "no server") {
+            // Start asked for the lists again and started nothing.
+            QCOMPARE(started.count(), 0);
+            QTRY_COMPARE(world.lists.requests().size(), 4);
+            auto *spinner =
+                world.controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress");
+            QVERIFY(spinner->isVisible() && spinner->isRunning());
+        }
+        if (failure == "uploads reset")
+            world.saveShot("speedpanel-failed.png");
+    }
+
+    // The chosen server goes away a second into the download: what arrived until then is the
+    // download's speed, and the test ends and counts.
+    void aServerDyingMidPhase()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        // Uploads go to another server that stays.
+        world.serveLists(true, world.lists.baseUrl() + "/upload");
+        serveTransfers(*world.images, trickle);
+        world.open(Echo::Refused);
+        connect(world.engine.get(), &SpeedTestByOokla::speedTestDidStartDownload, this,
+                [&world] { QTimer::singleShot(1000, world.images.get(), &LocalHttpServer::close); });
+        QSignalSpy uploaded(world.engine.get(), &SpeedTestByOokla::speedTestDidFinishUpload);
+
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        const qint64 moved = world.engine->totalDownloadedData();
+        QVERIFY(moved > 0 && moved < 20 * 200 * 1024);
+        const QList<History> records = world.records();
+        QCOMPARE(records.size(), 1);
+        QVERIFY(records[0].download > 0);
+        QCOMPARE(mbpsText(records[0].download * 1e6 / 8), world.label("downloadResultLable"));
+        QCOMPARE(world.testCounter(), 1);
+    }
+
+    void theUploadWaitsForTheLink_data()
+    {
+        QTest::addColumn<quint64>("drainStep");
+        QTest::newRow("quiet at once") << quint64(0);
+        QTest::newRow("never quiet: 1.5 s at most") << quint64(1'000'000'000'000'000);
+    }
+
+    // Without ICMP the HTTP latency stands in, and the upload waits for the download's tail
+    // to leave the link, the status line saying so: until the received rate falls below a tenth
+    // of the download's speed, or 1.5 s at most.
+    void theUploadWaitsForTheLink()
+    {
+        QFETCH(quint64, drainStep);
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        world.drainStep = drainStep;
+        world.open(Echo::Refused);
+        SpeedTestByOokla *engine = world.engine.get();
+        QElapsedTimer waited;
+        QString statusWhileWaiting;
+        int readsAtUpload = 0;
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, this, [&] {
+            waited.start();
+            statusWhileWaiting = world.status();
+        });
+        connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this, [&] {
+            readsAtUpload = world.drainReads;
+            QVERIFY(waited.isValid());
+        });
+        QSignalSpy pinged(engine, &SpeedTestByOokla::speedTestDidFinishPing);
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        QCOMPARE(pinged.count(), 1);
+        QCOMPARE(world.label("pingResultLable"), QString::number(world.controller->pingResult()));
+        QCOMPARE(statusWhileWaiting, text("SpeedTestDraining"));
+        QCOMPARE(world.records().size(), 1);
+        if (drainStep == 0) {
+            QCOMPARE(readsAtUpload, 2); // the start, and one reading 100 ms later
+        } else {
+            QVERIFY(readsAtUpload > 2);
+            QVERIFY(waited.elapsed() >= 1500);
+        }
+    }
+
+    // The window goes while the download's updates come from the engine's thread: they are
+    // dropped, and the engine runs on.
+    void theWindowGoesMidPhase()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        serveTransfers(*world.images, trickle);
+        world.open(Echo::Refused);
+        SpeedTestByOokla *engine = world.engine.get();
+        QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
+        QSignalSpy uploadStarted(engine, &SpeedTestByOokla::speedTestDidStartUpload);
+        world.startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(world.controller->downloadResult() > 0, 10000);
+        world.window.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 1, 12000);
+        QVERIFY(engine->totalDownloadedData() > 0);
+        // Nobody is left to start the upload or store anything.
+        QCoreApplication::processEvents();
+        QCOMPARE(uploadStarted.count(), 0);
+        QCOMPARE(world.records().size(), 0);
+    }
+};
+
+QTEST_MAIN(tst_SpeedTestPanel)
+#include "tst_SpeedTestPanel.moc"
