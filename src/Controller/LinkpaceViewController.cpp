@@ -257,7 +257,6 @@ void LinkpaceViewController::viewDidAppear()
     checkRating();
     if (!std::exchange(m_closeRulesApply, true)) {
         window()->installEventFilter(this);
-        qApp->installEventFilter(this);
     }
 }
 
@@ -547,14 +546,8 @@ void LinkpaceViewController::handleWifiInspectorClosed()
 
 bool LinkpaceViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    // Quitting (a menu, the session, a signal) asks every window to close: let it.
-    if (watched == qApp && event->type() == QEvent::Quit) {
-        m_quitting = true;
-        Dispatch::mainAsync(this, [this] { m_quitting = false; }); // a refusal kept us running
-        return false;
-    }
     if (watched == window() && event->type() == QEvent::Close && m_closeRulesApply
-        && !m_quitting) {
+        && !m_quitWatch.isQuitting()) {
         // The window stays; the application hides or quits.
         event->ignore();
         windowShouldClose();

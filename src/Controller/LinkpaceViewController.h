@@ -6,6 +6,7 @@
 #include "Controller/WifiStatusViewController.h"
 #include "Platform/CoalescedValue.h"
 #include "Platform/DesktopNotifications.h"
+#include "Platform/QuitWatch.h"
 #include "Util/LinkDrain.h"
 
 #include <QPointer>
@@ -214,7 +215,7 @@ private:
     QPointer<QWidget> m_referiOSVC;
     QPointer<QWidget> m_loginSheet;
     bool m_closeRulesApply = false;
-    bool m_quitting = false;
+    QuitWatch m_quitWatch;
     // A refresh asked for before the sampler's first reading runs when that reading arrives.
     QMetaObject::Connection m_refreshOnFirstSample;
     bool m_scanRunning = false;

@@ -260,9 +260,6 @@ void WiFiInspectorWindowController::windowDidLoad()
     m_lockImageView->setPixmap(lockPixmap(m_lockImageView));
     showScanState();
 
-    // Quitting asks every window to close: this one then closes without asking.
-    qApp->installEventFilter(this);
-
     connect(m_services.client, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
             &WiFiInspectorWindowController::ssidDidChangeForWiFiInterfaceWithName);
     m_services.discover->setDelegate(this);
@@ -462,20 +459,11 @@ bool WiFiInspectorWindowController::windowShouldClose()
 
 void WiFiInspectorWindowController::closeEvent(QCloseEvent *event)
 {
-    if (m_quitting || std::exchange(m_closeConfirmed, false) || windowShouldClose())
+    // Quitting asks every window to close: this one then closes without asking.
+    if (m_quitWatch.isQuitting() || std::exchange(m_closeConfirmed, false) || windowShouldClose())
         QMainWindow::closeEvent(event);
     else
         event->ignore();
-}
-
-bool WiFiInspectorWindowController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::Quit) {
-        m_quitting = true;
-        Dispatch::mainAsync(this, [this] { m_quitting = false; }); // another window refused
-        return false;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace Linkpace

@@ -3,6 +3,7 @@
 #include "Scanner/Views/WifiListViewController.h"
 #include "Scanner/WifiDiscoveryDelegate.h"
 #include "Scanner/WifiFilterListViewDelegate.h"
+#include "Platform/QuitWatch.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -113,7 +114,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit WiFiInspectorWindowController(Services services, QWidget *parent);
@@ -154,7 +154,7 @@ private:
     bool m_scanFailed = false;
     QPointer<ConfirmAlert> m_closeAlert;
     bool m_closeConfirmed = false;
-    bool m_quitting = false;
+    QuitWatch m_quitWatch;
 };
 
 } // namespace Linkpace
