@@ -63,8 +63,9 @@ std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
     return made;
 }
 
-// The widget painted as the screen would, into an image of its size.
-void paint(QWidget &widget, QImage &image)
+// The widget painted as the screen would, into an image of its size. Out of line, so that a
+// profile (callgrind) tells the first drawing from the measured ones by the calling line.
+[[gnu::noinline]] void paint(QWidget &widget, QImage &image)
 {
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
@@ -162,6 +163,8 @@ void spectrumRedraw(benchmark::State &state)
     page->show();
     page->setSelectedDetails(made->all.mid(0, 10));
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateChart(made->all); // the name labels made, the fonts loaded
+    paint(*page, image);
     QElapsedTimer clock;
     double dataMs = 0;
     double paintMs = 0;
@@ -184,6 +187,8 @@ void detailPageRedraw(benchmark::State &state)
     page->resize(1020, 360);
     page->show();
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateSelectedDetails({made->all.front()}, made->all);
+    paint(*page, image);
     for (auto _ : state) {
         page->updateSelectedDetails({made->all.front()}, made->all);
         paint(*page, image);
