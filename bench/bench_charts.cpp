@@ -1,7 +1,7 @@
 // Cost of the scanner's chart pages, offscreen on the main thread with a plot of about
 // 1000 × 300 pixels: redrawing the signal page (data and paint) for 50 networks with 720 and
-// with 7,200 beacons each, one hover move over it, both spectrum charts for 200 networks, and
-// the detail page with 2,000 shown networks.
+// with 7,200 beacons each, after a new scan and at its first drawing, one hover move over it, both
+// spectrum charts for 200 networks, and the detail page with 2,000 shown networks.
 #include "Charts/LineChartView.h"
 #include "ScannerCharts/NetworkDetailView.h"
 #include "ScannerCharts/SignalChartView.h"
@@ -22,16 +22,30 @@ constexpr qint64 kStart = 1714814100000;
 struct Records
 {
     Records() : handler([this] { return now; }, [] { return QStringLiteral("#3399cc"); }) { }
+
+    // One more scan 5 s after the last, every network's signal wandering.
+    void scan()
+    {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            auto wandering = std::make_shared<WifiDetail>(*batch[i]);
+            wandering->rssi = -40 - (i + scans / 7) % 50;
+            batch[i] = wandering;
+        }
+        now = kStart + scans++ * 5000;
+        handler.mergeScanBatch(batch, [](const WifiDetailResultList &) {});
+    }
+
     qint64 now = kStart;
+    int scans = 0;
+    QList<std::shared_ptr<const WifiDetail>> batch;
     WifiDetailResultHandler handler;
     WifiDetailResultList all;
 };
 
-// `networks` networks seen by `scans` scans 5 s apart, their signal wandering.
+// `networks` networks seen by `scans` scans 5 s apart.
 std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
 {
     auto made = std::make_unique<Records>();
-    QList<std::shared_ptr<const WifiDetail>> batch;
     for (int i = 0; i < networks; ++i) {
         auto detail = std::make_shared<WifiDetail>();
         detail->bssid = QStringLiteral("02:00:00:00:%1:%2").arg(i / 256).arg(i % 256);
@@ -40,24 +54,18 @@ std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
         detail->channel = detail->band == 1 ? i % channels + 1 : 36 + 4 * (i % 8);
         detail->width = i % 4;
         detail->rssi = -40 - i % 50;
-        batch.append(detail);
+        made->batch.append(detail);
     }
-    for (int scan = 0; scan < scans; ++scan) {
-        made->now = kStart + scan * 5000;
-        for (int i = 0; i < networks; ++i) {
-            auto wandering = std::make_shared<WifiDetail>(*batch[i]);
-            wandering->rssi = -40 - (i + scan / 7) % 50;
-            batch[i] = wandering;
-        }
-        made->handler.mergeScanBatch(batch, [](const WifiDetailResultList &) {});
-    }
-    for (const auto &detail : batch)
+    for (int scan = 0; scan < scans; ++scan)
+        made->scan();
+    for (const auto &detail : std::as_const(made->batch))
         made->all.append(made->handler.results().value(detail->bssid));
     return made;
 }
 
-// The widget painted as the screen would, into an image of its size.
-void paint(QWidget &widget, QImage &image)
+// The widget painted as the screen would, into an image of its size. Out of line, so that a
+// profile (callgrind) tells the first drawing from the measured ones by the calling line.
+[[gnu::noinline]] void paint(QWidget &widget, QImage &image)
 {
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
@@ -70,17 +78,27 @@ std::unique_ptr<SignalChartView> signalPage()
     return page;
 }
 
-void signalPageRedraw(benchmark::State &state)
+// Redraws the signal page, and with `newScans` first merges a scan before each redraw (outside
+// the measured time): the page's cost when a batch comes in rather than when the selection
+// changes.
+void measureSignalPage(benchmark::State &state, bool newScans)
 {
     const auto made = records(50, int(state.range(0)));
     auto page = signalPage();
     const WifiDetailResultList selected = made->all.mid(0, 5);
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateSelectedDetails(selected, made->all);
+    paint(*page, image);
     // The two halves apart, to see where the time goes.
     QElapsedTimer clock;
     double dataMs = 0;
     double paintMs = 0;
     for (auto _ : state) {
+        if (newScans) {
+            state.PauseTiming();
+            made->scan();
+            state.ResumeTiming();
+        }
         clock.start();
         page->updateSelectedDetails(selected, made->all);
         dataMs += double(clock.nsecsElapsed()) / 1e6;
@@ -93,6 +111,34 @@ void signalPageRedraw(benchmark::State &state)
     const auto *chart = page->findChild<LineChartView *>("signalChartView");
     state.counters["plot_width"] = chart->plotRect().width();
     state.counters["plot_height"] = chart->plotRect().height();
+}
+
+void signalPageRedraw(benchmark::State &state)
+{
+    measureSignalPage(state, false);
+}
+
+void signalPageNewScan(benchmark::State &state)
+{
+    measureSignalPage(state, true);
+}
+
+// The page's first drawing: every line made from all of its record's beacons.
+void signalPageFirstDraw(benchmark::State &state)
+{
+    const auto made = records(50, int(state.range(0)));
+    const WifiDetailResultList selected = made->all.mid(0, 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = signalPage();
+        QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        page->updateSelectedDetails(selected, made->all);
+        paint(*page, image);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
 }
 
 void signalPageHover(benchmark::State &state)
@@ -117,6 +163,8 @@ void spectrumRedraw(benchmark::State &state)
     page->show();
     page->setSelectedDetails(made->all.mid(0, 10));
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateChart(made->all); // the name labels made, the fonts loaded
+    paint(*page, image);
     QElapsedTimer clock;
     double dataMs = 0;
     double paintMs = 0;
@@ -139,6 +187,8 @@ void detailPageRedraw(benchmark::State &state)
     page->resize(1020, 360);
     page->show();
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateSelectedDetails({made->all.front()}, made->all);
+    paint(*page, image);
     for (auto _ : state) {
         page->updateSelectedDetails({made->all.front()}, made->all);
         paint(*page, image);
@@ -148,6 +198,8 @@ void detailPageRedraw(benchmark::State &state)
 } // namespace
 
 BENCHMARK(signalPageRedraw)->Arg(720)->Arg(7200)->Unit(benchmark::kMillisecond);
+BENCHMARK(signalPageNewScan)->Arg(7200)->Unit(benchmark::kMillisecond);
+BENCHMARK(signalPageFirstDraw)->Arg(720)->Arg(7200)->Unit(benchmark::kMillisecond);
 BENCHMARK(signalPageHover)->Unit(benchmark::kMillisecond);
 BENCHMARK(spectrumRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(detailPageRedraw)->Unit(benchmark::kMillisecond);

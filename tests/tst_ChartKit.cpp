@@ -202,6 +202,45 @@ private Q_SLOTS:
         QVERIFY(pixelsOf(image, 60, QColor(140, 234, 255)) > 0);
     }
 
+    // Grid lines are whole pixels: a column over the rows inside the plot, a row from the plot's
+    // left pixel to its right one; even along their length, blended twice where they cross.
+    void gridLines()
+    {
+        LineChartView chart;
+        chart.resize(120, 120);
+        chart.setMinOffset(10);
+        chart.xAxis().setDrawLabelsEnabled(false);
+        for (ChartAxis *axis : {&chart.xAxis(), &chart.leftAxis()}) {
+            axis->setAxisMinimum(0);
+            axis->setAxisMaximum(100);
+            axis->setGranularity(20);
+            axis->setLabelCount(5);
+        }
+        auto data = lineData({{50, 50}});
+        data->dataSets.front()->setLineWidth(0);
+        chart.setData(data);
+        const QImage image = rendered(chart);
+        // Lines every 20 pixels from 10 to 110 on both axes: the grid's grey over black, once or
+        // twice.
+        const QColor line(45, 45, 45);
+        const QColor crossing(74, 74, 74);
+        const auto onGrid = [](int pixel) {
+            return pixel >= 10 && pixel <= 110 && pixel % 20 == 10;
+        };
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor expected = y < 10 || y > 110 ? QColor(Qt::black)
+                : onGrid(y) && y < 110                ? crossing
+                                                      : line;
+            QCOMPARE(image.pixelColor(30, y), expected);
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor expected = x < 10 || x > 110 ? QColor(Qt::black)
+                : onGrid(x)                           ? crossing
+                                                      : line;
+            QCOMPARE(image.pixelColor(x, 50), expected);
+        }
+    }
+
     // Ten times the samples in the same width draw the same picture: samples that share a pixel
     // column are merged, so the work follows the width.
     void manySamplesMergeIntoColumns()

@@ -107,6 +107,34 @@ private Q_SLOTS:
         QVERIFY(!chart->highlighted());
     }
 
+    // The lines are kept between redraws: a later scan's beacons join them in time order (the
+    // clock may step back), a new selection restyles them, and a network shown again after a
+    // redraw without it has every beacon.
+    void laterScansJoinTheLines()
+    {
+        ChartRecords records;
+        const WifiDetail first = wifi("aa:01", "a", 1, 6);
+        const auto a = records.add(first, "#00ff00", {{at(9, 0, 0), -60}});
+        const auto b = records.add(wifi("aa:02", "b", 1, 6), "#0000ff", {{at(9, 0, 0), -70}});
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        page->updateSelectedDetails({a}, {a, b});
+        records.add(first, "#00ff00", {{at(9, 0, 10), -50}, {at(9, 0, 5), -55}});
+        page->updateSelectedDetails({b}, {a, b});
+        const double start = at(9, 0, 0) / 1000.0;
+        const QList<ChartEntry> grown {{start, 40}, {start + 5, 45}, {start + 10, 50}};
+        QCOMPARE(chart->data()->dataSets[0]->entries(), grown);
+        QCOMPARE(chart->data()->dataSets[0]->xMax(), start + 10);
+        QCOMPARE(chart->data()->dataSets[0]->effectiveFillColor().alpha(), 0);
+        QCOMPARE(chart->data()->dataSets[1]->effectiveFillColor().alpha(), 204);
+
+        page->updateSelectedDetails({}, {b});
+        records.add(first, "#00ff00", {{at(9, 0, 15), -45}});
+        page->updateSelectedDetails({}, {a, b});
+        const QList<ChartEntry> again = grown + QList<ChartEntry> {{start + 15, 55}};
+        QCOMPARE(chart->data()->dataSets[0]->entries(), again);
+    }
+
     // The first scan: one beacon each, no time span yet; and a page with nothing to show.
     void firstScanAndNothing()
     {

@@ -76,10 +76,8 @@ void ChartViewBase::dataReplaced()
     notifyDataSetChanged();
 }
 
-void ChartViewBase::ensureLayout() const
+void ChartViewBase::layOut() const
 {
-    if (m_layoutValid)
-        return;
     const Range data = dataRange();
     resolveEnds(m_xAxis, data.xMin, data.xMax, 0, m_range.xMin, m_range.xMax);
     resolveEnds(m_leftAxis, data.yMin, data.yMax, 0.1, m_range.yMin, m_range.yMax);
@@ -104,13 +102,6 @@ ChartViewBase::Range ChartViewBase::visibleRange() const
     return m_range;
 }
 
-QPointF ChartViewBase::pixelForValues(double x, double y) const
-{
-    ensureLayout();
-    return {m_plot.left() + (x - m_range.xMin) / (m_range.xMax - m_range.xMin) * m_plot.width(),
-            m_plot.bottom() - (y - m_range.yMin) / (m_range.yMax - m_range.yMin) * m_plot.height()};
-}
-
 double ChartViewBase::xValueForPixel(double x) const
 {
     ensureLayout();
@@ -133,24 +124,31 @@ void ChartViewBase::highlightValue(const std::optional<ChartHighlight> &highligh
 
 void ChartViewBase::drawGrid(QPainter &painter) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Whole pixels in the column or row a value falls in: a vertical line over the rows whose
+    // centres lie inside the plot, a horizontal one from the plot's left pixel to its right one.
+    // Blended in place as rectangles: as strokes, Qt hands every line longer than about 100
+    // pixels to its thread pool and waits for it.
+    const auto floored = [](double position) { return int(std::floor(position)); };
     if (m_xAxis.isEnabled() && m_xAxis.drawGridLinesEnabled()) {
-        QList<QLineF> lines;
+        const int top = int(std::lround(m_plot.top()));
+        const int bottom = int(std::lround(m_plot.bottom())) - 1;
+        QList<QRect> lines;
         for (double value : m_xAxis.axisValues(m_range.xMin, m_range.xMax)) {
-            const double x = pixelForValues(value, 0).x();
-            lines.append(QLineF(x, m_plot.top(), x, m_plot.bottom()));
+            const int x = floored(pixelForValues(value, 0).x());
+            lines.append(QRect(QPoint(x, top), QPoint(x, bottom)));
         }
-        RasterBands::drawLines(painter, lines, QPen(m_xAxis.gridColor(), 1));
+        RasterBands::fillRects(painter, lines, m_xAxis.gridColor());
     }
     if (m_leftAxis.isEnabled() && m_leftAxis.drawGridLinesEnabled()) {
-        painter.setPen(QPen(m_leftAxis.gridColor(), 1));
+        const int left = floored(m_plot.left());
+        const int right = floored(m_plot.right());
+        QList<QRect> lines;
         for (double value : m_leftAxis.axisValues(m_range.yMin, m_range.yMax)) {
-            const double y = pixelForValues(0, value).y();
-            painter.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+            const int y = floored(pixelForValues(0, value).y());
+            lines.append(QRect(QPoint(left, y), QPoint(right, y)));
         }
+        RasterBands::fillRects(painter, lines, m_leftAxis.gridColor());
     }
-    painter.restore();
 }
 
 void ChartViewBase::drawXLabels(QPainter &painter) const

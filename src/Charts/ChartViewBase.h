@@ -51,7 +51,14 @@ public:
     // Where values are plotted, in the view's coordinates, and the ranges shown there.
     QRectF plotRect() const;
     Range visibleRange() const;
-    QPointF pixelForValues(double x, double y) const;
+    // Inline: the stepped lines map every entry they merge.
+    QPointF pixelForValues(double x, double y) const
+    {
+        ensureLayout();
+        return {m_plot.left() + (x - m_range.xMin) / (m_range.xMax - m_range.xMin) * m_plot.width(),
+                m_plot.bottom()
+                    - (y - m_range.yMin) / (m_range.yMax - m_range.yMin) * m_plot.height()};
+    }
     double xValueForPixel(double x) const;
 
     // The entry nearest to a point in the view (by x, then by y across data sets); none without
@@ -83,7 +90,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void ensureLayout() const;
+    void ensureLayout() const
+    {
+        if (!m_layoutValid)
+            layOut();
+    }
+    void layOut() const;
     void renderPlot();
     void drawGrid(QPainter &painter) const;
     void drawXLabels(QPainter &painter) const;

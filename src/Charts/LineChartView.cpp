@@ -105,13 +105,18 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
     std::vector<float> bottom(size_t(columns), kNone);
     std::vector<float> leaving(size_t(columns), kNone);
     const auto column = [&](double x) {
-        return std::clamp(int(std::floor(x)) - left, 0, columns - 1);
+        // floor() without the library call, which costs more than the rest of a sample's merge.
+        const double clamped = std::clamp(x, double(left), double(left + columns - 1));
+        const int whole = int(clamped);
+        return whole - int(clamped < whole) - left;
     };
+    // Each entry's column is found once: it ends the step before it.
+    int startColumn = first < last ? column(pixelForValues(entries[first].x, 0).x()) : 0;
     for (qsizetype i = first; i < last; ++i) {
-        const QPointF start = pixelForValues(entries[i].x, entries[i].y);
-        const double endX = i + 1 < count ? pixelForValues(entries[i + 1].x, 0).x() : start.x();
-        const float y = float(start.y());
-        for (int c = column(start.x()), end = column(endX); c <= end; ++c) {
+        const int endColumn =
+            i + 1 < count ? column(pixelForValues(entries[i + 1].x, 0).x()) : startColumn;
+        const float y = float(pixelForValues(0, entries[i].y).y());
+        for (int c = startColumn; c <= endColumn; ++c) {
             if (std::isnan(top[size_t(c)])) {
                 top[size_t(c)] = bottom[size_t(c)] = y;
             } else {
@@ -120,6 +125,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
             }
             leaving[size_t(c)] = y;
         }
+        startColumn = endColumn;
     }
 
     painter.save();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Linkpace::RasterBands {
@@ -39,16 +40,27 @@ bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &
     QRect clip = image->rect();
     if (painter.hasClipping())
         clip &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    // A shift by whole pixels is an addition; mapping a rectangle through the transform costs
+    // more than blending the one-pixel columns of a stepped line's fill.
+    const bool shifted = device.type() <= QTransform::TxTranslate
+        && device.dx() == std::trunc(device.dx()) && device.dy() == std::trunc(device.dy());
+    const QPoint shift(int(device.dx()), int(device.dy()));
     const QRgb source = qPremultiply(color.rgba());
     const uint inverse = 255 - qAlpha(source);
     uchar *bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     for (const QRect &rect : rects) {
-        const QRect target = device.mapRect(QRectF(rect)).toAlignedRect() & clip;
+        const QRect target =
+            (shifted ? rect.translated(shift) : device.mapRect(QRectF(rect)).toAlignedRect())
+            & clip;
         for (int y = target.top(); y <= target.bottom(); ++y) {
             auto *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + target.left();
-            for (int x = 0; x < target.width(); ++x, ++pixel)
-                *pixel = inverse == 0 ? source : source + byteMul(*pixel, inverse);
+            if (inverse == 0) {
+                std::fill_n(pixel, target.width(), source);
+                continue;
+            }
+            for (auto *end = pixel + target.width(); pixel != end; ++pixel)
+                *pixel = source + byteMul(*pixel, inverse);
         }
     }
     return true;

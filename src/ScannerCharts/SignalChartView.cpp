@@ -89,11 +89,12 @@ void SignalChartView::updateChart(const WifiDetailResultList &all)
             continue;
         const bool chosen = isSelected(record, selected);
         const QColor color = displayColor(record->colorHexStr(), chosen ? 1.0 : 0.2);
-        auto line = SignalLine::make(*record, color);
+        auto line = m_lines.line(record, color);
         line->setFillAlpha(0.8);
         line->setFillColor(chosen ? color : QColor(Qt::transparent));
         data->dataSets.push_back(std::move(line));
     }
+    m_lines.retain(all);
     m_signalChartView->setData(std::move(data));
     m_isProcessingChartData = false;
 }

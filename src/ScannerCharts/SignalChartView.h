@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SignalLineCache.h"
+
 #include "Scanner/WifiDetailResultHandler.h"
 
 #include <QWidget>
@@ -55,6 +57,7 @@ private:
     std::optional<WifiDetailResultList> m_selectedDetails;
     bool m_isProcessingChartData = false;
     ChartValueLabelView *m_labelView = nullptr;
+    SignalLineCache m_lines;
 };
 
 } // namespace Linkpace

@@ -27,13 +27,18 @@ void setupChart(LineChartView *chart, int timeLabels, double gridStep)
     chart->notifyDataSetChanged();
 }
 
+ChartEntry entry(const Beacon &beacon)
+{
+    return {double(beacon.msecsSinceEpoch()) / 1000, plottedSignal(beacon.rssi())};
+}
+
 std::shared_ptr<LineChartDataSet> make(const WifiDetailResult &record, const QColor &color)
 {
     // Filled in place: appending one by one costs more than the rest of a redraw.
     QList<ChartEntry> entries(qsizetype(record.beacons().size()));
-    ChartEntry *entry = entries.data();
+    ChartEntry *next = entries.data();
     for (const Beacon &beacon : record.beacons())
-        *entry++ = {double(beacon.msecsSinceEpoch()) / 1000, plottedSignal(beacon.rssi())};
+        *next++ = entry(beacon);
     auto line = std::make_shared<LineChartDataSet>(std::move(entries), record.wifiDetail()->ssid);
     line->setDrawVerticalHighlightIndicatorEnabled(true);
     line->setMode(LineChartDataSet::Mode::Stepped);

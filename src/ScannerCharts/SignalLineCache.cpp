@@ -1,0 +1,33 @@
+#include "SignalLineCache.h"
+
+#include "SignalLine.h"
+
+#include <QSet>
+
+namespace Linkpace {
+
+std::shared_ptr<LineChartDataSet>
+SignalLineCache::line(const std::shared_ptr<WifiDetailResult> &record, const QColor &color)
+{
+    const std::vector<Beacon> &beacons = record->beacons();
+    Line &kept = m_lines[record.get()];
+    if (!kept.line || kept.beacons > beacons.size()) {
+        kept = {record, SignalLine::make(*record, color), beacons.size()};
+        return kept.line;
+    }
+    for (; kept.beacons < beacons.size(); ++kept.beacons)
+        kept.line->addEntry(SignalLine::entry(beacons[kept.beacons]));
+    kept.line->setColor(color);
+    return kept.line;
+}
+
+void SignalLineCache::retain(const WifiDetailResultList &shown)
+{
+    QSet<const WifiDetailResult *> records;
+    records.reserve(shown.size());
+    for (const auto &record : shown)
+        records.insert(record.get());
+    m_lines.removeIf([&records](const auto &each) { return !records.contains(each.key()); });
+}
+
+} // namespace Linkpace
