@@ -584,9 +584,9 @@ private Q_SLOTS:
         QFETCH(bool, refuse);
         World world;
         world.defaults.set("AutoLogin", true);
-        TestInspector *inspector = new TestInspector;
+        QPointer<TestInspector> inspector = new TestInspector; // freed once it closes
         inspector->refuse = refuse;
-        world.factories.inspectorWindow = [inspector] { return inspector; };
+        world.factories.inspectorWindow = [inspector] { return inspector.data(); };
         auto window = world.window();
         controllerOf(window)->showWiFiInspectorWindow();
         QVERIFY(inspector->isVisible());
@@ -597,7 +597,7 @@ private Q_SLOTS:
         });
         QCOMPARE(QCoreApplication::exec() == 0, !refuse);
         QCOMPARE(window->isVisible(), refuse);
-        QCOMPARE(inspector->isVisible(), refuse);
+        QCOMPARE(inspector && inspector->isVisible(), refuse);
     }
 
     void theScannerWindow()

@@ -368,7 +368,10 @@ void LinkpaceViewController::scanForExplorerTitle()
         ScanOutcome outcome;
         if (interface)
             outcome.networks = interface->scanForNetworksWithName(QString(), &outcome.error);
-        Dispatch::mainAsync(self, [self, interface, outcome] {
+        // The guard is read on the main thread only: from here the controller may be going.
+        Dispatch::mainAsync([self, interface, outcome] {
+            if (!self)
+                return;
             if (interface) {
                 QString list(u' ');
                 if (outcome.networks) {

@@ -33,7 +33,8 @@ WifiDetailItemObject *WifiDetailItemObject::of(const WifiDetailItem &item)
 {
     // 17 × 17 × 2 settings at most: kept for the life of the process.
     static QMutex mutex;
-    static QHash<int, WifiDetailItemObject *> objects;
+    // Never destroyed either, so that the objects stay reachable to the very end.
+    static auto &objects = *new QHash<int, WifiDetailItemObject *>;
     const int key = (int(item.detailType) * kWifiDetailTypeCount + int(item.descriptionType)) * 2
         + int(item.selected);
     QMutexLocker lock(&mutex);

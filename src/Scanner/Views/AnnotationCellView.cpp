@@ -11,9 +11,10 @@ QWidget *AnnotationCellView::createEditor(QWidget *parent, const QStyleOptionVie
     field->setFrame(false);
     m_editor = field;
     m_record = m_rows->recordAt(index.row());
-    connect(field, &QObject::destroyed, this, [this, field] {
-        // A later editor may already have taken the place of this one.
-        if (m_editor == field || !m_editor)
+    connect(field, &QObject::destroyed, this, [this](QObject *gone) {
+        // A later editor may already have taken the place of this one. Compared as objects: a
+        // widget being destroyed is no text field any more.
+        if (m_editor.isNull() || m_editor.data() == gone)
             Q_EMIT const_cast<AnnotationCellView *>(this)->editorGone();
     });
     return field;
@@ -22,14 +23,14 @@ QWidget *AnnotationCellView::createEditor(QWidget *parent, const QStyleOptionVie
 void AnnotationCellView::setModelData(QWidget *editor, QAbstractItemModel *,
                                       const QModelIndex &) const
 {
-    if (editor == m_editor)
-        store(m_editor->text());
+    if (editor == m_editor.data())
+        store(openEditor()->text());
 }
 
 void AnnotationCellView::storeOpenNote()
 {
     if (m_editor)
-        store(m_editor->text());
+        store(openEditor()->text());
 }
 
 void AnnotationCellView::store(const QString &note) const

@@ -34,7 +34,10 @@ public:
         };
     }
 
-    AnnotationTextfield *openEditor() const { return m_editor; }
+    AnnotationTextfield *openEditor() const
+    {
+        return static_cast<AnnotationTextfield *>(m_editor.data());
+    }
     // Writes the open editor's text to its record; nothing when no editor is open.
     void storeOpenNote();
 
@@ -52,7 +55,7 @@ private:
 
     WifiListFilterModel *m_rows;
     std::function<AnnotationTextfield *(QWidget *)> m_makeEditor;
-    mutable QPointer<AnnotationTextfield> m_editor;
+    mutable QPointer<QObject> m_editor; // an AnnotationTextfield while it lives
     mutable std::weak_ptr<WifiDetailResult> m_record;
 };
 
