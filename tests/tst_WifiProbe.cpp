@@ -1,7 +1,9 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 
 // The diagnostic program as a user runs it: its JSON on a scene, and on this machine's kernel.
@@ -61,9 +63,24 @@ private Q_SLOTS:
     // first event, long before its own limit.
     void watchOnAScene()
     {
+        // The scene's changes two seconds later than the fixture's: a probe built with the
+        // sanitizers takes longer than the first change to start watching.
+        QFile fixture(QStringLiteral(LINKPACE_FIXTURES "/wifi-scene-roaming.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QJsonObject scene = QJsonDocument::fromJson(fixture.readAll()).object();
+        QJsonArray changes;
+        for (const QJsonValue &change : scene.value(u"changes").toArray()) {
+            QJsonObject later = change.toObject();
+            later.insert(u"at", later.value(u"at").toDouble() + 2.0);
+            changes.append(later);
+        }
+        scene.insert(u"changes", changes);
+        QTemporaryFile later;
+        QVERIFY(later.open());
+        later.write(QJsonDocument(scene).toJson());
+        later.close();
         const QList<QByteArray> lines =
-            run(QStringLiteral(LINKPACE_FIXTURES "/wifi-scene-roaming.json"),
-                {QStringLiteral("--watch"), QStringLiteral("10")})
+            run(later.fileName(), {QStringLiteral("--watch"), QStringLiteral("10")})
                 .trimmed()
                 .split('\n');
         // A roam, a leave and a join. Each line names the network joined when it is printed, a
