@@ -71,6 +71,9 @@ WifiListViewController::Services WifiListViewController::Services::standard()
 
 WifiListViewController::~WifiListViewController()
 {
+    // An open note editor goes with the table after this object is no controller any more.
+    if (m_annotationCell)
+        disconnect(m_annotationCell, nullptr, this, nullptr);
     Console::print(QStringLiteral("list deinit"));
 }
 
