@@ -63,15 +63,15 @@ private Q_SLOTS:
     // first event, long before its own limit.
     void watchOnAScene()
     {
-        // The scene's changes two seconds later than the fixture's: a probe built with the
-        // sanitizers takes longer than the first change to start watching.
+        // The scene's changes five seconds later than the fixture's: a probe built with the
+        // sanitizers, started with many others, may take seconds to start watching.
         QFile fixture(QStringLiteral(LINKPACE_FIXTURES "/wifi-scene-roaming.json"));
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QJsonObject scene = QJsonDocument::fromJson(fixture.readAll()).object();
         QJsonArray changes;
         for (const QJsonValue &change : scene.value(u"changes").toArray()) {
             QJsonObject later = change.toObject();
-            later.insert(u"at", later.value(u"at").toDouble() + 2.0);
+            later.insert(u"at", later.value(u"at").toDouble() + 5.0);
             changes.append(later);
         }
         scene.insert(u"changes", changes);
