@@ -4,6 +4,7 @@
 // longest time one event kept it busy). Run by idle.sh under an X server with a tray host.
 // Usage: idle-run [seconds]   (default 60)
 
+#include "TimedApplication.h"
 #include "AppDelegate.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Platform/Endpoints.h"
@@ -24,32 +25,6 @@
 using namespace Linkpace;
 
 namespace {
-
-// Times every event the main thread handles; nested deliveries count with the outer one.
-class TimedApplication final : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    qint64 longestNs = 0;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth++ > 0) {
-            const bool handled = QApplication::notify(receiver, event);
-            --m_depth;
-            return handled;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        const bool handled = QApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, timer.nsecsElapsed());
-        --m_depth;
-        return handled;
-    }
-
-private:
-    int m_depth = 0;
-};
 
 struct CpuSeconds
 {

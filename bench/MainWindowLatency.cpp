@@ -8,6 +8,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Usage: mainwindow-latency
 
+#include "TimedApplication.h"
 #include "AppDelegate.h"
 #include "Controller/LinkpaceViewController.h"
 #include "Platform/Endpoints.h"
@@ -81,32 +82,6 @@ public:
         return true;
     }
     void stopWatchingLink() override { }
-};
-
-// Times every event the main thread handles; nested deliveries count with the outer one.
-class TimedApplication final : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    qint64 longestNs = 0;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth++ > 0) {
-            const bool handled = QApplication::notify(receiver, event);
-            --m_depth;
-            return handled;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        const bool handled = QApplication::notify(receiver, event);
-        longestNs = std::max(longestNs, timer.nsecsElapsed());
-        --m_depth;
-        return handled;
-    }
-
-private:
-    int m_depth = 0;
 };
 
 void runFor(int ms)
