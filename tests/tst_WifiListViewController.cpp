@@ -185,6 +185,20 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
     }
 
+    // In a table a few rows high, the first batch brings the joined network's row into view.
+    void theJoinedRowIsScrolledIntoView()
+    {
+        World world(kScenes + "hostile-names.json");
+        world.list->resize(900, 110);
+        world.list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(world.list.get()));
+        QVERIFY(world.scan());
+        QTableView *table = world.list->contentTableView();
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QVERIFY(table->viewport()->rect().intersects(table->visualRect(selected.first())));
+    }
+
     void noInterfaceNoNetworks()
     {
         World world(kScenes + "no-interface.json");

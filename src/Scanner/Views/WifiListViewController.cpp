@@ -408,8 +408,12 @@ void WifiListViewController::restoreSelection(bool scrollToSelected)
         }
         selection->select(add, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    if (scrollToSelected)
+    if (scrollToSelected) {
+        // The rows of this batch are not laid out yet: without it the scroll range is the old one
+        // and the row stays below the fold.
+        m_contentTableView->doItemsLayout();
         m_contentTableView->scrollTo(m_rows->index(last, 0));
+    }
 }
 
 void WifiListViewController::tableViewSelectionDidChange()
