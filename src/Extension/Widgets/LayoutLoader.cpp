@@ -7,14 +7,17 @@
 #include "SpinningProgressIndicator.h"
 
 #include <QFile>
-#include <QUiLoader>
+#include <QtDesigner/QFormBuilder>
 #include <QWidget>
 
 namespace Linkpace {
 
 namespace {
 
-class Loader final : public QUiLoader
+// QFormBuilder rather than QUiLoader: QUiLoader loads every Qt Designer plugin installed on the
+// machine when it is made (Qt Quick's among them, tens of milliseconds at start), and our layouts
+// use none of them.
+class Loader final : public QFormBuilder
 {
 public:
     explicit Loader(const QHash<QString, LayoutLoader::Factory> &factories) : m_factories(factories)
@@ -24,7 +27,7 @@ public:
     {
         const auto factory = m_factories.constFind(className);
         if (factory == m_factories.cend())
-            return QUiLoader::createWidget(className, parent, name);
+            return QFormBuilder::createWidget(className, parent, name);
         QWidget *widget = (*factory)(parent);
         widget->setObjectName(name);
         return widget;
