@@ -11,6 +11,7 @@
 #include "TimedApplication.h"
 #include "AppDelegate.h"
 #include "Controller/LinkpaceViewController.h"
+#include "Extension/Widgets/FontWarmup.h"
 #include "Platform/Endpoints.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Wifi/WifiBackend.h"
@@ -110,6 +111,7 @@ int mapWindow(int argc, char *argv[], bool linkpace)
     std::unique_ptr<AppDelegate> delegate;
     QMainWindow *window = nullptr;
     if (linkpace) {
+        warmUpFontsInBackground();
         quietSettings();
         Resources::installTranslations(application);
         static WifiClient wifi(std::make_shared<SlowScanRadio>());

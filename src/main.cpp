@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "Extension/Widgets/FontWarmup.h"
 
 #include "Platform/AppIdentity.h"
 #include "Platform/SingleInstance.h"
@@ -18,6 +19,7 @@ using namespace Linkpace;
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    warmUpFontsInBackground();
     QApplication::setOrganizationName(kOrganizationName);
     QApplication::setApplicationName(kApplicationName);
     QApplication::setDesktopFileName(kApplicationId);

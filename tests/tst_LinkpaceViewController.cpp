@@ -335,6 +335,22 @@ private Q_SLOTS:
     }
 
     // Names from the air: shown as they are, never as markup, a mnemonic or a placeholder.
+    // Captions are in before the first show sizes the window, so it does not grow (and draw
+    // everything again) right after it appeared; the scene's values fit the value columns.
+    void theWindowKeepsTheSizeItShowsWith()
+    {
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        auto window = world.window(false);
+        LinkpaceViewController *controller = controllerOf(window);
+        QCOMPARE(text(controller, "securityLabel"), "Security");
+        window->show();
+        const QSize shown = window->size(); // what the first frame is drawn with
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(text(controller, "channelValue"), "36");
+        QCoreApplication::processEvents(); // the layout's requests
+        QCOMPARE(window->size(), shown);
+    }
+
     void hostileNames()
     {
         World world;

@@ -214,6 +214,9 @@ void LinkpaceViewController::viewDidLoad()
     connect(button("referiOS"), &QAbstractButton::clicked, this,
             &LinkpaceViewController::showReferiOSView);
     button("wifiExplorerButton")->installEventFilter(this);
+    // Captioned before the first show sizes the window: captions that arrive with the show
+    // would grow it, and draw it a second time, right after it appeared.
+    showCaptions();
 
     setupWifiAndSpeedTest();
     setupAdBanner();
@@ -249,8 +252,8 @@ void LinkpaceViewController::showEvent(QShowEvent *event)
 void LinkpaceViewController::viewDidAppear()
 {
     showTitleOf(m_services.shared.sampler->latest());
-    // Read and dropped: nothing shows the history yet.
-    SaveHistory::fetchAll(*m_services.history);
+    // The history is read once the window has been drawn (see paintEvent).
+    m_historyReadPending = true;
     setupViews();
     setupChartColors();
     Dispatch::mainAsync(this, [this] { refreshWifiDetails(); });
@@ -260,7 +263,17 @@ void LinkpaceViewController::viewDidAppear()
     }
 }
 
-void LinkpaceViewController::setupViews()
+void LinkpaceViewController::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Opening the store (a plugin, the file) and reading a long history take milliseconds to tens
+    // of them: they come after the window's frame, not before it. Read and dropped: nothing
+    // shows the history yet.
+    if (std::exchange(m_historyReadPending, false))
+        Dispatch::mainAsync(this, [this] { SaveHistory::fetchAll(*m_services.history); });
+}
+
+void LinkpaceViewController::showCaptions()
 {
     for (const auto &[outletName, key] : kCaptions)
         setText(outletName, text(key));
@@ -270,6 +283,11 @@ void LinkpaceViewController::setupViews()
         if (auto *box = findChild<QGroupBox *>(QLatin1String(boxName)))
             box->setTitle(text(key));
     }
+}
+
+void LinkpaceViewController::setupViews()
+{
+    showCaptions();
     const UserDefaults &defaults = *m_services.shared.defaults;
     button("displayWifiStatusBar")->setChecked(defaults.boolForKey(kDisplayName));
     button("displayLinkpaceStatusBar")->setChecked(defaults.boolForKey(kDisplayRates));

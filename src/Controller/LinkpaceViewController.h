@@ -85,6 +85,8 @@ public:
 
     void refreshWifiInfo();
     void setupViews();
+    // The fixed texts: captions, button titles, box titles.
+    void showCaptions();
     void checkPhishingWifiStatus();
     void toggleDisplayRealTimeSpeed();
     void displayWifiStatusBarorNot();
@@ -142,6 +144,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -215,6 +218,7 @@ private:
     QPointer<QWidget> m_referiOSVC;
     QPointer<QWidget> m_loginSheet;
     bool m_closeRulesApply = false;
+    bool m_historyReadPending = false;
     QuitWatch m_quitWatch;
     // A refresh asked for before the sampler's first reading runs when that reading arrives.
     QMetaObject::Connection m_refreshOnFirstSample;
