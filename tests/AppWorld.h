@@ -41,7 +41,8 @@ struct AppWorld
     explicit AppWorld(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
         : wifi(sceneClient(scene))
         , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
-        , sampler(networkInfo, wifi.get(), [this] { return std::exchange(clockMs, clockMs + 1000); })
+        , sampler(networkInfo, wifi.get(),
+                  [this] { return std::exchange(clockMs, clockMs + 1000); })
     {
         counters->answers = {TrafficTotals {1000, 500},
                              TrafficTotals {1000 + 1536, 500 + 3 * 1024 * 1024 / 2}};
