@@ -171,6 +171,15 @@ private Q_SLOTS:
         QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
         QCOMPARE(readAll(file), saved);
         QCOMPARE(defaults.integerForKey("key"), 3);
+
+        // Space again: the values kept meanwhile are written, and the write says so.
+        disk.unfill();
+        QVERIFY(defaults.synchronize());
+        QVERIFY(readAll(file).contains("key=3"));
+        QVERIFY(readAll(file).contains("bulk1="));
+        defaults.set("key", 4);
+        QVERIFY(defaults.synchronize());
+        QVERIFY(readAll(file).contains("key=4"));
     }
 
     // A file that does not parse as settings is kept aside, byte for byte, before the first

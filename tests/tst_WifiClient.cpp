@@ -1,3 +1,4 @@
+#include "Platform/Wifi/LinkWatch.h"
 #include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"
 
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 using namespace Linkpace;
 
@@ -204,6 +206,36 @@ private Q_SLOTS:
         const auto interface = client.interface();
         QTRY_COMPARE(interface->ssid(), text("Café Sonnenschein Gast"));
         QCOMPARE(recorder.count(), 0);
+    }
+
+    void aWatchLeavesNothingBehindItsThread_data()
+    {
+        QTest::addColumn<bool>("threadEndsFirst");
+        QTest::newRow("stopped, then the thread ends") << false;
+        QTest::newRow("the thread ends first") << true;
+    }
+
+    // The context and what hangs on it go by the time the watch's thread has ended, however
+    // close together the stop and the end come.
+    void aWatchLeavesNothingBehindItsThread()
+    {
+        QFETCH(bool, threadEndsFirst);
+        for (int run = 0; run < 200; ++run) {
+            QThread thread;
+            thread.start();
+            LinkWatch watch;
+            QPointer<QObject> context = watch.start(&thread, [](const QString &) {});
+            QMetaObject::invokeMethod(context, [context] {
+                auto *timer = new QTimer(context);
+                timer->start(1000);
+            });
+            if (!threadEndsFirst)
+                watch.stop();
+            thread.quit();
+            QVERIFY(thread.wait(10000));
+            QVERIFY(!context);
+            watch.stop();
+        }
     }
 
     void scansRefreshTheCachedResults()

@@ -8,7 +8,10 @@ namespace Linkpace::Dispatch {
 
 void mainAsync(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+    // Work handed back while the application quits, once it is gone (its destructor waits for
+    // the pool), has nowhere to run: it is dropped.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
 
 void mainAsync(QObject *context, std::function<void()> work)

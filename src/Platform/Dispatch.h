@@ -8,7 +8,8 @@
 namespace Linkpace::Dispatch {
 
 // Work queued on the main thread's event loop, in the order it was queued. Callable from any
-// thread. With a context object, the work is dropped when that object is gone by then.
+// thread. With a context object, the work is dropped when that object is gone by then; without
+// an application (it has quit), always.
 void mainAsync(std::function<void()> work);
 void mainAsync(QObject *context, std::function<void()> work);
 

@@ -159,7 +159,15 @@ void UserDefaults::removeObject(const QString &key)
 bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
-    m_settings->sync();
+    if (m_settings->status() == QSettings::AccessError) {
+        // QSettings keeps its first error for good. One made anew on the file shares the values
+        // not yet written (Qt keeps one cache a file), writes them as it opens and tells how that
+        // went: a disk with space again reports success again.
+        const QString file = m_settings->fileName();
+        m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    } else {
+        m_settings->sync();
+    }
     // A file that did not parse and was never changed is no failure to write.
     if (m_settings->status() != QSettings::AccessError)
         return true;

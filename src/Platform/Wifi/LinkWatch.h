@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -29,7 +30,7 @@ public:
 private:
     QRecursiveMutex m_mutex; // held while the callback runs
     std::function<void(const QString &)> m_changed;
-    QObject *m_context = nullptr;
+    QPointer<QObject> m_context; // gone by itself when its thread ends first
 };
 
 } // namespace Linkpace
