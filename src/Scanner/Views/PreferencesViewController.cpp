@@ -4,9 +4,29 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace Linkpace {
+
+namespace {
+
+// Rows are chosen whole, so the chosen row's highlight already shows where the keyboard is; a
+// cell's focus frame would only outline the empty space beside a check box.
+class RowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+} // namespace
 
 PreferencesViewController *PreferencesViewController::create(UserDefaults &defaults,
                                                              NotificationCenter &center,
@@ -36,6 +56,7 @@ void PreferencesViewController::viewDidLoad(UserDefaults &defaults, Notification
     table->setModel(m_model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setItemDelegate(new RowDelegate(table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
     table->setWordWrap(false);
