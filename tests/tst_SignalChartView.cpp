@@ -7,6 +7,9 @@
 #include "ScannerCharts/SignalChartView.h"
 
 #include <QLabel>
+#include <QStringList>
+
+#include <cmath>
 #include <QTest>
 
 using namespace Linkpace;
@@ -149,6 +152,16 @@ private Q_SLOTS:
         QVERIFY(range.xMin < at(9, 0, 0) / 1000.0 && at(9, 0, 0) / 1000.0 < range.xMax);
         page->mouseMoved(QPointF(chart->mapTo(page.get(), QPoint(5, 5))));
         QCOMPARE(page->labelView()->value(), "40.0");
+
+        // A few seconds of scanning: each label a whole second, each reading another time.
+        const auto seconds = chart->xAxis().axisValues(at(9, 0, 0) / 1000.0, at(9, 0, 5) / 1000.0);
+        QStringList labels;
+        for (double value : seconds) {
+            QCOMPARE(value, std::floor(value));
+            labels << chart->xAxis().label(value);
+        }
+        QCOMPARE(labels.size(), 6);
+        QCOMPARE(labels.removeDuplicates(), 0);
 
         page->updateSelectedDetails({}, {});
         QVERIFY(!chart->highlightForPoint({10, 10}));

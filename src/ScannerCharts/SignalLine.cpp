@@ -17,6 +17,9 @@ void setupChart(LineChartView *chart, int timeLabels, double gridStep)
     x.setDrawGridLinesEnabled(false);
     x.setValueFormatter(std::make_shared<TimeNameFormatter>());
     x.setLabelCount(timeLabels);
+    // The labels read whole seconds: a finer step would show one time twice, each label off by
+    // its fraction (the first seconds of a scan span too little for the label count).
+    x.setGranularity(1);
     ChartAxis &y = chart->leftAxis();
     y.setAxisMinimum(0);
     y.setAxisMaximum(100);
