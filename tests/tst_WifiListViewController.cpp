@@ -50,20 +50,8 @@ public:
 
     void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
     {
-        handler.mergeScanBatch(batch, [this](const WifiDetailResultList &all) {
-            if (list->isEditing())
-                return;
-            list->setWifiDetailResults(all);
-            if (!list->filterSearchField()->text().isEmpty()) {
-                WifiDetailResultList found;
-                for (const auto &record : all) {
-                    if (list->matchesSearch(*record))
-                        found.append(record);
-                }
-                list->setWifiSearchDetails(found);
-            }
-            list->applyFilters();
-        });
+        handler.mergeScanBatch(
+            batch, [this](const WifiDetailResultList &all) { list->showMergedRecords(all); });
         ++batches;
     }
     void wifiDiscoveryScanStateChanged(bool) override { }

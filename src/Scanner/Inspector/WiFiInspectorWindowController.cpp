@@ -369,18 +369,8 @@ void WiFiInspectorWindowController::wifiDiscoveryDidUpdate(const WifiDetailBatch
         showScanState();
     m_services.resultHandler->mergeScanBatch(batch, [this](const WifiDetailResultList &all) {
         // A note being edited keeps the table as it is; the first batch after it catches up.
-        if (WifiListViewController *list = m_wifiListVC; list && !list->isEditing()) {
-            list->setWifiDetailResults(all);
-            if (!list->filterSearchField()->text().isEmpty()) {
-                WifiDetailResultList found;
-                for (const auto &record : all) {
-                    if (list->matchesSearch(*record))
-                        found.append(record);
-                }
-                list->setWifiSearchDetails(found);
-            }
-            list->applyFilters();
-        }
+        if (m_wifiListVC)
+            m_wifiListVC->showMergedRecords(all);
         if (m_wifiFilterListVC)
             m_wifiFilterListVC->updateFilters(all);
     });

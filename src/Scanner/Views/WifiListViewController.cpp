@@ -209,6 +209,22 @@ void WifiListViewController::setWifiSearchDetails(const WifiDetailResultList &re
     m_rows->setSearchDetails(records);
 }
 
+void WifiListViewController::showMergedRecords(const WifiDetailResultList &all)
+{
+    if (m_isEditing)
+        return;
+    setWifiDetailResults(all);
+    if (!m_filterSearchField->text().isEmpty()) {
+        WifiDetailResultList found;
+        for (const auto &record : all) {
+            if (matchesSearch(*record))
+                found.append(record);
+        }
+        setWifiSearchDetails(found);
+    }
+    applyFilters();
+}
+
 bool WifiListViewController::matchesSearch(const WifiDetailResult &record) const
 {
     return WifiListFilterModel::matchesSearch(record, m_filterSearchField->text());

@@ -107,6 +107,9 @@ public:
     void reloadTable();
     // Stores an open note, refilters, reloads, tells the delegate and writes the summary.
     void applyFilters();
+    // A merged scan batch: every record handed over, the search run again over all of them, the
+    // filters applied. While a note is edited nothing changes.
+    void showMergedRecords(const WifiDetailResultList &all);
 
     void annotationTextfieldDidBeginEditing() override;
 
