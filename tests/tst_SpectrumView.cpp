@@ -13,6 +13,7 @@
 using namespace Linkpace;
 
 using Points = QList<std::pair<double, double>>;
+using Networks = QList<std::pair<qint64, qint64>>; // band, channel
 
 class tst_SpectrumView : public QObject
 {
@@ -177,6 +178,8 @@ private Q_SLOTS:
         QCOMPARE(sets24[0]->color().alphaF(), 0.9f);
         QCOMPARE(chart5->data()->dataSets.size(), size_t(1));
         QCOMPARE(view->wifiNameLabels().keys().size(), 2); // none for 6 GHz
+        QCOMPARE(view->findChild<QLabel *>("notDrawnLabel")->text(),
+                 "2 not drawn: not on a 2.4 or 5 GHz channel");
 
         QLabel *label = view->wifiNameLabels().value("aa:01");
         QVERIFY(label->isVisibleTo(view.get()));
@@ -198,6 +201,45 @@ private Q_SLOTS:
         view->updateChart({});
         QVERIFY(!label5->isVisibleTo(view.get()));
         QVERIFY(chart24->data()->dataSets.empty());
+    }
+
+    // The caption counts each shown or selected network that neither chart shows, once.
+    void countsTheNetworksNotDrawn_data()
+    {
+        QTest::addColumn<Networks>("networks");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("all drawn") << Networks {{1, 6}, {2, 36}} << "";
+        QTest::newRow("one on 6 GHz")
+            << Networks {{1, 6}, {2, 36}, {3, 37}} << "1 not drawn: not on a 2.4 or 5 GHz channel";
+        QTest::newRow("band and channel unknown")
+            << Networks {{0, 0}, {1, 1}} << "1 not drawn: not on a 2.4 or 5 GHz channel";
+        QTest::newRow("5 GHz channels off the axis")
+            << Networks {{2, 0}, {2, 200}, {3, 1}, {2, 165}}
+            << "3 not drawn: not on a 2.4 or 5 GHz channel";
+    }
+
+    void countsTheNetworksNotDrawn()
+    {
+        QFETCH(Networks, networks);
+        QFETCH(QString, caption);
+        ChartRecords records;
+        WifiDetailResultList all;
+        for (const auto &[band, channel] : networks)
+            all.append(records.add(wifi(QString::number(all.size()), "n", band, channel), "#ff0000",
+                                   {{at(9, 0, 0), -50}}));
+        auto view = shownView();
+        auto *label = view->findChild<QLabel *>("notDrawnLabel");
+        QVERIFY(label);
+        const QSize chartSize = view->findChild<LineChartView *>("_5GChartView")->size();
+        view->setSelectedDetails(all.mid(all.size() - 2)); // selected and shown: counted once
+        view->updateChart(all);
+        QCOMPARE(label->isVisibleTo(view.get()), !caption.isEmpty());
+        if (!caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // The caption's line is kept, so the charts do not move under their name labels.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(view->findChild<LineChartView *>("_5GChartView")->size(), chartSize);
     }
 
     void hostileNames_data()

@@ -78,6 +78,12 @@ QList<ChartEntry> curve(qint64 band, qint64 channel, qint64 width, qint64 rssi)
     return points;
 }
 
+bool isOnAxis(qint64 band, const QList<ChartEntry> &curve)
+{
+    return !curve.isEmpty() && curve.back().x > 0
+        && curve.front().x < double(channels(band).size());
+}
+
 int labelSlot5GHz(qint64 channel)
 {
     const QList<int> &slots = channels(kBand5GHz);

@@ -32,6 +32,9 @@ double centreChannel(qint64 band, qint64 channel, qint64 width);
 // channel units.
 QList<ChartEntry> curve(qint64 band, qint64 channel, qint64 width, qint64 rssi);
 
+// Whether any of a curve lies on its band's axis, between slot 0 and the last slot's end.
+bool isOnAxis(qint64 band, const QList<ChartEntry> &curve);
+
 // The slot a 5 GHz name label is centred on: the first labelled slot at or above the channel,
 // or -1 when there is none.
 int labelSlot5GHz(qint64 channel);
