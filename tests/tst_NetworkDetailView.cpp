@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 using namespace Linkpace;
 
@@ -260,6 +261,45 @@ private Q_SLOTS:
         QVERIFY(!channel->highlighted());
         QCOMPARE(console.lines(),
                  (QStringList {"\"====> enter enters\"", "\"<==== mouse exits\""}));
+    }
+
+    // Moves of the real pointer over each thumbnail reach the page.
+    void hoverFollowsThePointer()
+    {
+        ChartRecords records;
+        const auto home =
+            records.add(wifi("aa:01", "home", 1, 6), "#ff8800",
+                        {{at(14, 2, 0), -50}, {at(14, 3, 7), -70}, {at(14, 4, 0), -60}});
+        const auto next =
+            records.add(wifi("aa:02", "next", 1, 6), "#0088ff", {{at(14, 2, 0), -40}});
+        const auto twin =
+            records.add(wifi("aa:03", "home", 1, 11), "#00ff88", {{at(14, 2, 0), -45}});
+        auto page = shownPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->updateSelectedDetails({home}, {home, next, twin});
+        QWindow *window = page->windowHandle();
+
+        const auto *signal = page->findChild<LineChartView *>("signalThumbChart");
+        QTest::mouseMove(window, inPage(page.get(), signal, at(14, 3, 7) / 1000.0, 30).toPoint());
+        QVERIFY(page->labelView());
+        QCOMPARE(page->labelView()->value(), "-70.0");
+        QVERIFY(page->labelView()->isVisibleTo(page.get()));
+        QCOMPARE(label(page.get(), "timeLabel")->text(), "14:03:07");
+        QVERIFY(signal->highlighted());
+
+        const auto *channel = page->findChild<BarChartView *>("channelThumbChart");
+        QTest::mouseMove(window, inPage(page.get(), channel, 1, 20).toPoint());
+        QVERIFY(label(page.get(), "ssidLabel")->isVisibleTo(page.get()));
+        QCOMPARE(label(page.get(), "ssidLabel")->text(),
+                 QString(QChar(0x2068)) + "next" + QChar(0x2069));
+        QVERIFY(!signal->highlighted());
+
+        const auto *names = page->findChild<BarChartView *>("apThumbChart");
+        QTest::mouseMove(window, inPage(page.get(), names, 1, 20).toPoint());
+        QVERIFY(label(page.get(), "bssidLabel")->isVisibleTo(page.get()));
+        QCOMPARE(label(page.get(), "bssidLabel")->text(),
+                 QString(QChar(0x2068)) + "aa:03" + QChar(0x2069));
+        QVERIFY(!channel->highlighted());
     }
 
     // Over a signal thumbnail without samples no highlight is found and the move stops there.

@@ -9,8 +9,9 @@
 #include <QLabel>
 #include <QStringList>
 
-#include <cmath>
 #include <QTest>
+#include <QWindow>
+#include <cmath>
 
 using namespace Linkpace;
 
@@ -108,6 +109,40 @@ private Q_SLOTS:
         page->mouseExited();
         QVERIFY(!page->labelView()->isVisibleTo(page.get()));
         QVERIFY(!chart->highlighted());
+    }
+
+    // Moves of the real pointer over the chart, and over the value label that floats beside the
+    // highlighted sample, reach the page.
+    void hoverFollowsThePointer()
+    {
+        ChartRecords records;
+        QList<std::pair<qint64, qint64>> beacons;
+        for (int i = 0; i < 30; ++i)
+            beacons.append({at(9, 0, i), -40 - i});
+        const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00", beacons);
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        page->resize(800, 300);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->updateSelectedDetails({net}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        const double start = at(9, 0, 0) / 1000.0;
+        const auto inPage = [&](QPointF inChart) {
+            return (inChart + QPointF(chart->mapTo(page.get(), QPoint(0, 0)))).toPoint();
+        };
+
+        QTest::mouseMove(page->windowHandle(), inPage(chart->pixelForValues(start + 10, 50)));
+        QVERIFY(page->labelView());
+        QCOMPARE(page->labelView()->value(), "50.0");
+        QCOMPARE(page->findChild<QLabel *>("timeLabel")->text(), "09:00:10");
+        QVERIFY(page->findChild<QLabel *>("timeLabel")->isVisibleTo(page.get()));
+        QCOMPARE(chart->highlighted()->x, start + 10);
+
+        // The label stands right of the sample, over later ones.
+        const QRect label = page->labelView()->geometry();
+        QTest::mouseMove(page->windowHandle(),
+                         inPage(QPointF(label.right() - 2, label.center().y())));
+        QVERIFY2(chart->highlighted()->x > start + 10, qPrintable(page->labelView()->value()));
     }
 
     // The lines are kept between redraws: a later scan's beacons join them in time order (the

@@ -13,6 +13,7 @@
 using namespace Linkpace;
 
 using Points = QList<std::pair<double, double>>;
+using Networks = QList<std::pair<qint64, qint64>>; // band, channel
 
 class tst_SpectrumView : public QObject
 {
@@ -39,9 +40,9 @@ private Q_SLOTS:
         QTest::newRow("2.4 GHz channel 1, 20 MHz")
             << qint64(1) << qint64(1) << qint64(1) << qint64(-40)
             << Points {{0.9, 0}, {1.2, 60}, {4.8, 60}, {5.1, 0}};
-        QTest::newRow("5 GHz channel 36, 80 MHz")
+        QTest::newRow("5 GHz channel 36, 80 MHz: over 36 to 48")
             << qint64(2) << qint64(36) << qint64(3) << qint64(-70)
-            << Points {{-0.025, 0}, {0.05, 30}, {3.95, 30}, {4.025, 0}};
+            << Points {{1.475, 0}, {1.55, 30}, {5.45, 30}, {5.525, 0}};
         QTest::newRow("unknown width: two units")
             << qint64(1) << qint64(6) << qint64(0) << qint64(-50)
             << Points {{6.9, 0}, {7.2, 50}, {8.8, 50}, {9.1, 0}};
@@ -67,6 +68,55 @@ private Q_SLOTS:
                      qPrintable(QString::number(curve[i].x)));
             QCOMPARE(curve[i].y, points[i].second);
         }
+    }
+
+    // A wide channel covers its whole block, whichever 20 MHz channel of it is the primary.
+    void wideChannelsSpanTheirBlock_data()
+    {
+        QTest::addColumn<qint64>("band");
+        QTest::addColumn<qint64>("channel");
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<int>("first"); // first and last 20 MHz channel covered
+        QTest::addColumn<int>("last");
+        QTest::newRow("5: 36 at 20 MHz") << qint64(2) << qint64(36) << qint64(1) << 36 << 36;
+        QTest::newRow("5: 36 at 40 MHz") << qint64(2) << qint64(36) << qint64(2) << 36 << 40;
+        QTest::newRow("5: 40 at 40 MHz") << qint64(2) << qint64(40) << qint64(2) << 36 << 40;
+        QTest::newRow("5: 44 at 40 MHz") << qint64(2) << qint64(44) << qint64(2) << 44 << 48;
+        QTest::newRow("5: 161 at 40 MHz") << qint64(2) << qint64(161) << qint64(2) << 157 << 161;
+        QTest::newRow("5: 36 at 80 MHz") << qint64(2) << qint64(36) << qint64(3) << 36 << 48;
+        QTest::newRow("5: 44 at 80 MHz") << qint64(2) << qint64(44) << qint64(3) << 36 << 48;
+        QTest::newRow("5: 64 at 80 MHz") << qint64(2) << qint64(64) << qint64(3) << 52 << 64;
+        QTest::newRow("5: 112 at 80 MHz") << qint64(2) << qint64(112) << qint64(3) << 100 << 112;
+        QTest::newRow("5: 153 at 80 MHz") << qint64(2) << qint64(153) << qint64(3) << 149 << 161;
+        QTest::newRow("5: 36 at 160 MHz") << qint64(2) << qint64(36) << qint64(4) << 36 << 64;
+        QTest::newRow("5: 60 at 160 MHz") << qint64(2) << qint64(60) << qint64(4) << 36 << 64;
+        QTest::newRow("5: 100 at 160 MHz") << qint64(2) << qint64(100) << qint64(4) << 100 << 128;
+        QTest::newRow("5: 128 at 160 MHz") << qint64(2) << qint64(128) << qint64(4) << 100 << 128;
+        QTest::newRow("2.4: 6 at 20 MHz") << qint64(1) << qint64(6) << qint64(1) << 6 << 6;
+        QTest::newRow("2.4: 1 at 40 MHz, above") << qint64(1) << qint64(1) << qint64(2) << 1 << 5;
+        QTest::newRow("2.4: 9 at 40 MHz, above") << qint64(1) << qint64(9) << qint64(2) << 9 << 13;
+        QTest::newRow("2.4: 11 at 40 MHz, below")
+            << qint64(1) << qint64(11) << qint64(2) << 7 << 11;
+    }
+
+    void wideChannelsSpanTheirBlock()
+    {
+        QFETCH(qint64, band);
+        QFETCH(qint64, channel);
+        QFETCH(qint64, width);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QList<ChartEntry> curve = SpectrumCurve::curve(band, channel, width, -50);
+        // The top corners back in channel numbers: 2.4 GHz slot = channel + 2, 5 GHz a quarter
+        // slot per channel number from 36 at slot 2.
+        const auto channelAt = [band](double slot) {
+            return band == 1 ? slot - 2 : (slot - 2) * 4 + 36;
+        };
+        // A 20 MHz channel reaches 2 channel numbers either side of its own.
+        QVERIFY2(qAbs(channelAt(curve[1].x) - (first - 2 + SpectrumCurve::kCornerOffset)) < 1e-9,
+                 qPrintable(QString::number(channelAt(curve[1].x))));
+        QVERIFY2(qAbs(channelAt(curve[2].x) - (last + 2 - SpectrumCurve::kCornerOffset)) < 1e-9,
+                 qPrintable(QString::number(channelAt(curve[2].x))));
     }
 
     void axisLabels_data()
@@ -128,6 +178,8 @@ private Q_SLOTS:
         QCOMPARE(sets24[0]->color().alphaF(), 0.9f);
         QCOMPARE(chart5->data()->dataSets.size(), size_t(1));
         QCOMPARE(view->wifiNameLabels().keys().size(), 2); // none for 6 GHz
+        QCOMPARE(view->findChild<QLabel *>("notDrawnLabel")->text(),
+                 "2 not drawn: not on a 2.4 or 5 GHz channel");
 
         QLabel *label = view->wifiNameLabels().value("aa:01");
         QVERIFY(label->isVisibleTo(view.get()));
@@ -149,6 +201,45 @@ private Q_SLOTS:
         view->updateChart({});
         QVERIFY(!label5->isVisibleTo(view.get()));
         QVERIFY(chart24->data()->dataSets.empty());
+    }
+
+    // The caption counts each shown or selected network that neither chart shows, once.
+    void countsTheNetworksNotDrawn_data()
+    {
+        QTest::addColumn<Networks>("networks");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("all drawn") << Networks {{1, 6}, {2, 36}} << "";
+        QTest::newRow("one on 6 GHz")
+            << Networks {{1, 6}, {2, 36}, {3, 37}} << "1 not drawn: not on a 2.4 or 5 GHz channel";
+        QTest::newRow("band and channel unknown")
+            << Networks {{0, 0}, {1, 1}} << "1 not drawn: not on a 2.4 or 5 GHz channel";
+        QTest::newRow("5 GHz channels off the axis")
+            << Networks {{2, 0}, {2, 200}, {3, 1}, {2, 165}}
+            << "3 not drawn: not on a 2.4 or 5 GHz channel";
+    }
+
+    void countsTheNetworksNotDrawn()
+    {
+        QFETCH(Networks, networks);
+        QFETCH(QString, caption);
+        ChartRecords records;
+        WifiDetailResultList all;
+        for (const auto &[band, channel] : networks)
+            all.append(records.add(wifi(QString::number(all.size()), "n", band, channel), "#ff0000",
+                                   {{at(9, 0, 0), -50}}));
+        auto view = shownView();
+        auto *label = view->findChild<QLabel *>("notDrawnLabel");
+        QVERIFY(label);
+        const QSize chartSize = view->findChild<LineChartView *>("_5GChartView")->size();
+        view->setSelectedDetails(all.mid(all.size() - 2)); // selected and shown: counted once
+        view->updateChart(all);
+        QCOMPARE(label->isVisibleTo(view.get()), !caption.isEmpty());
+        if (!caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // The caption's line is kept, so the charts do not move under their name labels.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(view->findChild<LineChartView *>("_5GChartView")->size(), chartSize);
     }
 
     void hostileNames_data()

@@ -18,4 +18,16 @@ void moveInsideParent(QWidget *label, QPointF origin)
     label->raise();
 }
 
+void trackPointerThroughout(QWidget *page)
+{
+    page->setMouseTracking(true);
+    for (QWidget *child : page->findChildren<QWidget *>())
+        child->setMouseTracking(true);
+}
+
+void letPointerThrough(QWidget *label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 } // namespace Linkpace

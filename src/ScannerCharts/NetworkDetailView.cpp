@@ -90,6 +90,9 @@ void NetworkDetailView::setupViews()
     m_timeLabel->hide();
     m_ssidLabel->hide();
     m_bssidLabel->hide();
+    trackPointerThroughout(this);
+    for (QLabel *label : {m_timeLabel, m_ssidLabel, m_bssidLabel})
+        letPointerThrough(label);
     m_channelLabel->clear();
     m_wifiNameLabel->clear();
     setupSignalThumbChart();
@@ -251,8 +254,10 @@ void NetworkDetailView::mouseMoved(QPointF point)
 {
     if (!m_labelView) {
         m_labelView = ChartValueLabelView::loadFromNib(m_chartBackgroundView);
-        if (m_labelView)
+        if (m_labelView) {
             m_labelView->resize(ChartValueLabelView::kWidth, ChartValueLabelView::kHeight);
+            letPointerThrough(m_labelView);
+        }
     }
     if (!hoverSignal(point))
         return;

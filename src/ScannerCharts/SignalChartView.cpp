@@ -56,6 +56,8 @@ void SignalChartView::setupViews()
     connect(m_signalChartView, &LineChartView::chartValueSelected, this,
             &SignalChartView::chartValueSelected);
     m_timeLabel->hide();
+    trackPointerThroughout(this);
+    letPointerThrough(m_timeLabel);
     m_lblBssid->clear();
     m_lblWifiName->clear();
 }
@@ -111,6 +113,7 @@ void SignalChartView::mouseMoved(QPointF point)
         m_labelView = ChartValueLabelView::loadFromNib(m_signalChartView);
         if (m_labelView) {
             m_labelView->resize(ChartValueLabelView::kWidth, ChartValueLabelView::kHeight);
+            letPointerThrough(m_labelView);
             m_labelView->show(); // as its layout has it
         }
     }

@@ -42,11 +42,32 @@ const QList<int> &channels(qint64 band)
     return band == kBand24GHz ? channels24 : band == kBand5GHz ? channels5 : none;
 }
 
+double centreChannel(qint64 band, qint64 channel, qint64 width)
+{
+    if (width < 2 || width > 4)
+        return double(channel);
+    if (band == kBand24GHz) {
+        if (width != 2)
+            return double(channel); // 2.4 GHz has no wider channels
+        return double(channel + (channel + 4 <= 13 ? 2 : -2));
+    }
+    if (band != kBand5GHz)
+        return double(channel);
+    // 20 MHz channels are 4 numbers apart; the blocks start at 36 and again at 149.
+    const qint64 twenties = qint64(1) << (width - 1);
+    const qint64 span = 4 * twenties;
+    const qint64 base = channel >= 149 ? 149 : 36;
+    const qint64 offset = channel - base;
+    const qint64 start =
+        base + (offset >= 0 ? offset / span : -((span - 1 - offset) / span)) * span;
+    return double(start + 2 * (twenties - 1));
+}
+
 QList<ChartEntry> curve(qint64 band, qint64 channel, qint64 width, qint64 rssi)
 {
     const qint64 knownWidth = width >= 0 && width <= 4 ? width : 0;
     const double units = double(2 << knownWidth); // 2 × 2^width
-    const double centre = double(channel);
+    const double centre = centreChannel(band, channel, knownWidth);
     const double xs[] = {centre - units / 2 - kEdgeOffset, centre - units / 2 + kCornerOffset,
                          centre + units / 2 - kCornerOffset, centre + units / 2 + kEdgeOffset};
     const double top = plottedSignal(rssi);
@@ -55,6 +76,12 @@ QList<ChartEntry> curve(qint64 band, qint64 channel, qint64 width, qint64 rssi)
     for (int i = 0; i < 4; ++i)
         points.append({slotX(band, xs[i]), ys[i]});
     return points;
+}
+
+bool isOnAxis(qint64 band, const QList<ChartEntry> &curve)
+{
+    return !curve.isEmpty() && curve.back().x > 0
+        && curve.front().x < double(channels(band).size());
 }
 
 int labelSlot5GHz(qint64 channel)

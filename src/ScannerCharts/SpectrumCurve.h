@@ -20,9 +20,20 @@ inline constexpr double kEdgeOffset = 0.1;
 // 37 on 5 GHz. Empty for another band.
 const QList<int> &channels(qint64 band);
 
-// The four points of a network's curve on its band's chart. A width outside the known ones
-// (0 unknown, 1...4 for 20...160 MHz) counts as unknown: two channel units.
+// The channel number at the middle of a network's whole channel: its primary channel for 20 MHz
+// or an unknown width, else the middle of the 5 GHz block of that width that holds the primary
+// (40: 36-40, 44-48, ...; 80: 36-48, 52-64, ...; 160: 36-64, 100-128, ...). The records carry no
+// secondary-channel offset, so a 2.4 GHz 40 MHz channel takes its secondary above where that
+// fits (primary 1 to 9) and below otherwise.
+double centreChannel(qint64 band, qint64 channel, qint64 width);
+
+// The four points of a network's curve on its band's chart, centred on its centre channel. A
+// width outside the known ones (0 unknown, 1...4 for 20...160 MHz) counts as unknown: two
+// channel units.
 QList<ChartEntry> curve(qint64 band, qint64 channel, qint64 width, qint64 rssi);
+
+// Whether any of a curve lies on its band's axis, between slot 0 and the last slot's end.
+bool isOnAxis(qint64 band, const QList<ChartEntry> &curve);
 
 // The slot a 5 GHz name label is centred on: the first labelled slot at or above the channel,
 // or -1 when there is none.

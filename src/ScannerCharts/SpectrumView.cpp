@@ -54,9 +54,11 @@ SpectrumView *SpectrumView::create(QWidget *parent)
     }
     view->m_24GChartView = view->findChild<LineChartView *>(QStringLiteral("_24GChartView"));
     view->m_5GChartView = view->findChild<LineChartView *>(QStringLiteral("_5GChartView"));
+    view->m_notDrawnLabel = view->findChild<QLabel *>(QStringLiteral("notDrawnLabel"));
     if (!hasOutlets(view, layout,
-                    {"_24GChartView", "_5GChartView", "chartBackgroundView", "ismBar", "umiiBar"})
-        || !view->m_24GChartView || !view->m_5GChartView) {
+                    {"_24GChartView", "_5GChartView", "chartBackgroundView", "ismBar", "umiiBar",
+                     "notDrawnLabel"})
+        || !view->m_24GChartView || !view->m_5GChartView || !view->m_notDrawnLabel) {
         delete view;
         return nullptr;
     }
@@ -76,6 +78,11 @@ void SpectrumView::setupViews()
     paintLayer(umiiBar, QColor::fromRgbF(0.0f, 0.5898f, 1.0f));
     setupChart(m_24GChartView, SpectrumCurve::kBand24GHz);
     setupChart(m_5GChartView, SpectrumCurve::kBand5GHz);
+    // Its line stays reserved, so the charts keep their size and the name labels their place.
+    QSizePolicy policy = m_notDrawnLabel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_notDrawnLabel->setSizePolicy(policy);
+    m_notDrawnLabel->hide();
 }
 
 void SpectrumView::setupChart(LineChartView *chart, qint64 band)
@@ -114,8 +121,10 @@ void SpectrumView::updateChart(const WifiDetailResultList &all)
         return;
     m_isProcessingChartData = true;
     QSet<QString> labelled;
-    drawBandChart(all, SpectrumCurve::kBand24GHz, m_24GChartView, labelled);
-    drawBandChart(all, SpectrumCurve::kBand5GHz, m_5GChartView, labelled);
+    QSet<const WifiDetailResult *> notDrawn;
+    drawBandChart(all, SpectrumCurve::kBand24GHz, m_24GChartView, labelled, notDrawn);
+    drawBandChart(all, SpectrumCurve::kBand5GHz, m_5GChartView, labelled, notDrawn);
+    updateNotDrawnLabel(all, notDrawn);
     // A label whose network is no longer drawn as selected must not stay over nothing.
     for (auto it = m_wifiNameLabels.cbegin(); it != m_wifiNameLabels.cend(); ++it)
         if (!labelled.contains(it.key()))
@@ -124,24 +133,44 @@ void SpectrumView::updateChart(const WifiDetailResultList &all)
 }
 
 void SpectrumView::drawBandChart(const WifiDetailResultList &all, qint64 band, LineChartView *chart,
-                                 QSet<QString> &labelled)
+                                 QSet<QString> &labelled, QSet<const WifiDetailResult *> &notDrawn)
 {
     auto data = std::make_shared<LineChartData>();
+    const auto add = [&](const WifiDetailResult &record, bool selected) {
+        auto curve = curveOf(record, selected);
+        if (!SpectrumCurve::isOnAxis(band, curve->entries()))
+            notDrawn.insert(&record);
+        data->dataSets.push_back(std::move(curve));
+    };
     for (const auto &record : all) {
         if (!record || record->wifiDetail()->band != band || isSelected(record, m_selectedDetails))
             continue;
-        data->dataSets.push_back(curveOf(*record, false));
+        add(*record, false);
         updateWifiNameLabel(*record, false);
     }
     // Selected networks last, so they lie on top.
     for (const auto &record : std::as_const(m_selectedDetails)) {
         if (!record || record->wifiDetail()->band != band)
             continue;
-        data->dataSets.push_back(curveOf(*record, true));
+        add(*record, true);
         updateWifiNameLabel(*record, true);
         labelled.insert(record->wifiDetail()->bssid);
     }
     chart->setData(std::move(data));
+}
+
+void SpectrumView::updateNotDrawnLabel(const WifiDetailResultList &all,
+                                       QSet<const WifiDetailResult *> &notDrawn)
+{
+    // Neither chart shows another band (6 GHz) or a band not known at all.
+    for (const WifiDetailResultList *records : {&all, &std::as_const(m_selectedDetails)})
+        for (const auto &record : *records)
+            if (record && !chartOfBand(record->wifiDetail()->band))
+                notDrawn.insert(record.get());
+    m_notDrawnLabel->setHidden(notDrawn.isEmpty());
+    if (!notDrawn.isEmpty())
+        m_notDrawnLabel->setText(
+            Localizable::text(QStringLiteral("Charts.Spectrum.NotDrawn")).arg(notDrawn.size()));
 }
 
 QLabel *SpectrumView::makeWifiNameLabel(const WifiDetailResult &record)

@@ -13,7 +13,8 @@ class LineChartView;
 
 // Page 2 of the chart pane: channel occupancy on 2.4 GHz and 5 GHz. Every shown network is a
 // trapezoid over its channels, as high as its signal, outlined in its colour; selected networks
-// lie on top, filled, with their name floating just above their curve.
+// lie on top, filled, with their name floating just above their curve. A caption counts the
+// networks that neither chart can show.
 class SpectrumView final : public QWidget
 {
     Q_OBJECT
@@ -36,14 +37,18 @@ public:
 private:
     void setupViews();
     void setupChart(LineChartView *chart, qint64 band);
+    // Adds to `notDrawn` the records whose curve lies off the chart's axis.
     void drawBandChart(const WifiDetailResultList &all, qint64 band, LineChartView *chart,
-                       QSet<QString> &labelled);
+                       QSet<QString> &labelled, QSet<const WifiDetailResult *> &notDrawn);
+    void updateNotDrawnLabel(const WifiDetailResultList &all,
+                             QSet<const WifiDetailResult *> &notDrawn);
     QLabel *makeWifiNameLabel(const WifiDetailResult &record);
     void updateWifiNameLabel(const WifiDetailResult &record, bool selected);
     LineChartView *chartOfBand(qint64 band) const;
 
     LineChartView *m_24GChartView = nullptr;
     LineChartView *m_5GChartView = nullptr;
+    QLabel *m_notDrawnLabel = nullptr;
     QHash<QString, QLabel *> m_wifiNameLabels;
     bool m_isProcessingChartData = false;
     WifiDetailResultList m_selectedDetails;

@@ -31,6 +31,10 @@
         <source>Select one network in the list to see its details.</source>
         <translation>Select one network in the list to see its details.</translation>
     </message>
+    <message id="Charts.Spectrum.NotDrawn">
+        <source>%1 not drawn: not on a 2.4 or 5 GHz channel</source>
+        <translation>%1 not drawn: not on a 2.4 or 5 GHz channel</translation>
+    </message>
     <message id="Charts.NoData">
         <source>No data yet.</source>
         <translation>No data yet.</translation>
