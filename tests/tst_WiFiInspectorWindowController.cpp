@@ -642,6 +642,21 @@ private Q_SLOTS:
         QCOMPARE(cell(row, WifiListModel::maxRateColumn), "1201.0Mbps");
         QCOMPARE(cell(row, WifiListModel::securityColumn), security);
 
+        // The sidebar groups it under the same texts.
+        WifiFilterListViewController *sidebar = window->wifiFilterListVC();
+        const auto holds = [](const std::shared_ptr<WifiFilterListModel> &group,
+                              const QString &value, const QString &bssid) {
+            for (const auto &item : group->children())
+                if (item->itemName() == value)
+                    for (const auto &record : item->wifiDetails())
+                        if (record->wifiDetail()->bssid == bssid)
+                            return true;
+            return false;
+        };
+        QTRY_VERIFY(holds(sidebar->modeListModel(), modes, bssid));
+        QVERIFY(holds(sidebar->channelWidthListModel(), width, bssid));
+        QVERIFY(holds(sidebar->securityListModel(), security, bssid));
+
         window->chartVC()->btnNetowrkDetails()->click();
         NetworkDetailView *page = window->chartVC()->networkDetailView();
         QTRY_VERIFY(page->selectedDetail());
