@@ -60,6 +60,51 @@ QByteArray heOperationSixGigahertz(int widthCode)
     return hex("ff 0c 24 00 00 02 01 fc ff") + char(33) + char(widthCode) + hex("27 2f 00");
 }
 
+QByteArray le16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xff)) + char(value >> 8);
+}
+
+QByteArray extensionElement(int extension, const QByteArray &body)
+{
+    return QByteArray(1, char(255)) + char(body.size() + 1) + char(extension) + body;
+}
+
+// HE capabilities with the given channel width set (first PHY capability byte) and receive and
+// transmit MCS maps for 80 MHz and, when given, for 160 MHz.
+QByteArray heCapabilities(int widthSet, quint16 map80, std::optional<quint16> map160 = {})
+{
+    QByteArray body = QByteArray(6, '\0') + char(widthSet) + QByteArray(10, '\0');
+    body += le16(map80) + le16(map80);
+    if (map160)
+        body += le16(*map160) + le16(*map160);
+    return extensionElement(35, body);
+}
+
+// EHT capabilities, optionally with 320 MHz in 6 GHz, and MCS and NSS sets of 3 bytes each
+// (80 MHz, 160 MHz, 320 MHz as the HE width set and the 320 MHz bit call for them).
+QByteArray ehtCapabilities(bool has320, const QByteArray &sets)
+{
+    return extensionElement(
+        108, QByteArray(2, '\0') + char(has320 ? 0x02 : 0x00) + QByteArray(8, '\0') + sets);
+}
+
+// An MCS and NSS set with the same receive and transmit stream counts for MCS 0-9, 10-11, 12-13.
+QByteArray ehtSet(int upTo9, int upTo11, int upTo13)
+{
+    const auto both = [](int streams) { return char(streams | streams << 4); };
+    return QByteArray(1, both(upTo9)) + both(upTo11) + both(upTo13);
+}
+
+// EHT operation with its information (of the given width code) or without it.
+QByteArray ehtOperation(std::optional<int> widthCode)
+{
+    const QByteArray basic = hex("22 22 22 22");
+    if (!widthCode)
+        return extensionElement(106, char(0x00) + basic);
+    return extensionElement(106, char(0x01) + basic + char(*widthCode) + hex("27 2f"));
+}
+
 QByteArray ssidElement(const QByteArray &ssid)
 {
     return char(0) + QByteArray(1, char(ssid.size())) + ssid;
@@ -90,7 +135,7 @@ Kinds supportedKinds(const WifiNetwork &network)
 Modes supportedModes(const WifiNetwork &network)
 {
     Modes modes;
-    for (qint64 raw = 0; raw <= 6; ++raw)
+    for (qint64 raw = 0; raw <= qint64(CWPHYMode::Mode11be); ++raw)
         if (network.supportsPHYMode(CWPHYMode(raw)))
             modes.append(CWPHYMode(raw));
     return modes;
@@ -274,6 +319,101 @@ private Q_SLOTS:
         QCOMPARE(network.wlanChannel->channelWidth, width);
     }
 
+    // Modes, width and the highest rates of HE and EHT access points: streams from the MCS maps,
+    // the widest channel the capabilities name, the 0.8 µs guard interval.
+    void highEfficiencyRates_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QByteArray>("elements");
+        QTest::addColumn<Modes>("modes");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<CWChannelWidth>("width");
+        QTest::addColumn<QString>("heRate");
+        QTest::addColumn<QString>("ehtRate");
+
+        using M = CWPHYMode;
+        using W = CWChannelWidth;
+        const QByteArray ht = hex(kHtCapabilities);
+        const QByteArray vht = hex(kVhtCapabilities);
+        const QByteArray ofdm = hex(kRatesOfdm);
+        const QByteArray fiveGigahertz160 =
+            ofdm + ht + vht + htOperation(36, 0x05) + vhtOperation(1, 42, 50);
+
+        QTest::newRow("6 GHz HE, 80 MHz, 2 streams of MCS 11")
+            << 5975 << heCapabilities(0x04, 0xfffa) + heOperationSixGigahertz(2)
+            << Modes {M::Mode11ax} << 5 << W::Width80MHz << "1201.0"
+            << "0.0";
+        QTest::newRow("6 GHz channel 2, 20 MHz")
+            << 5935 << heCapabilities(0x04, 0xfffa) + heOperationSixGigahertz(0)
+            << Modes {M::Mode11ax} << 2 << W::Width20MHz << "1201.0"
+            << "0.0";
+        QTest::newRow("HE on 2.4 GHz, 40 MHz, 2 streams")
+            << 2437 << hex(kRatesBg) + ht + heCapabilities(0x02, 0xfffa) + htOperation(6, 0x05)
+            << Modes {M::Mode11b, M::Mode11g, M::Mode11n, M::Mode11ax} << 6 << W::Width40MHz
+            << "573.5"
+            << "0.0";
+        QTest::newRow("HE of MCS 9 only")
+            << 5180 << ofdm + heCapabilities(0x04, 0xfff5) << Modes {M::Mode11a, M::Mode11ax} << 36
+            << W::Width20MHz << "960.8"
+            << "0.0";
+        QTest::newRow("HE 160 MHz, 4 streams")
+            << 5180 << fiveGigahertz160 + heCapabilities(0x0c, 0xffaa, 0xffaa)
+            << Modes {M::Mode11a, M::Mode11n, M::Mode11ac, M::Mode11ax} << 36 << W::Width160MHz
+            << "4803.9"
+            << "0.0";
+        QTest::newRow("HE 160 MHz capability whose map is cut off counts 80 MHz")
+            << 5180 << fiveGigahertz160 + heCapabilities(0x0c, 0xfffa)
+            << Modes {M::Mode11a, M::Mode11n, M::Mode11ac, M::Mode11ax} << 36 << W::Width160MHz
+            << "1201.0"
+            << "0.0";
+        QTest::newRow("6 GHz EHT, 320 MHz, 2 streams of MCS 13")
+            << 6115
+            << heCapabilities(0x0c, 0xfffa, 0xfffa) + heOperationSixGigahertz(3)
+                + ehtCapabilities(true, ehtSet(2, 2, 2) + ehtSet(2, 2, 2) + ehtSet(2, 2, 2))
+                + ehtOperation(4)
+            << Modes {M::Mode11ax, M::Mode11be} << 33 << W::Width320MHz << "2402.0"
+            << "5764.7";
+        QTest::newRow("6 GHz EHT without its operation information keeps the HE width")
+            << 6115
+            << heCapabilities(0x0c, 0xfffa, 0xfffa) + heOperationSixGigahertz(3)
+                + ehtCapabilities(true, ehtSet(2, 2, 2) + ehtSet(2, 2, 2) + ehtSet(2, 2, 2))
+                + ehtOperation(std::nullopt)
+            << Modes {M::Mode11ax, M::Mode11be} << 33 << W::Width160MHz << "2402.0"
+            << "5764.7";
+        QTest::newRow("EHT on 5 GHz, 160 MHz, MCS 13 on one stream of two")
+            << 5180
+            << fiveGigahertz160 + heCapabilities(0x0c, 0xfffa, 0xfffa)
+                + ehtCapabilities(false, ehtSet(2, 2, 1) + ehtSet(2, 2, 1))
+            << Modes {M::Mode11a, M::Mode11n, M::Mode11ac, M::Mode11ax, M::Mode11be} << 36
+            << W::Width160MHz << "2402.0"
+            << "2402.0";
+        QTest::newRow("EHT 320 MHz set missing: 160 MHz counts")
+            << 6115
+            << heCapabilities(0x0c, 0xfffa, 0xfffa) + heOperationSixGigahertz(3)
+                + ehtCapabilities(true, ehtSet(2, 2, 2) + ehtSet(2, 2, 2))
+            << Modes {M::Mode11ax, M::Mode11be} << 33 << W::Width160MHz << "2402.0"
+            << "2882.4";
+    }
+
+    void highEfficiencyRates()
+    {
+        QFETCH(int, frequency);
+        QFETCH(QByteArray, elements);
+        QFETCH(Modes, modes);
+        QFETCH(int, channel);
+        QFETCH(CWChannelWidth, width);
+        QFETCH(QString, heRate);
+        QFETCH(QString, ehtRate);
+
+        const WifiNetwork network = BssParser::parse(bssOn(frequency, elements));
+        QCOMPARE(supportedModes(network), modes);
+        QVERIFY(network.wlanChannel);
+        QCOMPARE(network.wlanChannel->channelNumber, channel);
+        QCOMPARE(network.wlanChannel->channelWidth, width);
+        QCOMPARE(QString::number(network.heMaxRate, 'f', 1), heRate);
+        QCOMPARE(QString::number(network.ehtMaxRate, 'f', 1), ehtRate);
+    }
+
     void frequenciesOutsideTheBandsHaveNoChannel()
     {
         for (int frequency : {2400, 2411, 2485, 4900, 5927, 7120, 58320}) {
@@ -399,18 +539,25 @@ private Q_SLOTS:
         QTest::addColumn<RateFamily>("family");
         QTest::addColumn<int>("bitrate");
         QTest::addColumn<std::optional<CWPHYMode>>("mode");
+        QTest::addColumn<int>("nl80211Width");
+        QTest::addColumn<CWChannelWidth>("width");
 
         using M = std::optional<CWPHYMode>;
-        QTest::newRow("HE") << 5180 << RateFamily::HE << 12010 << M(CWPHYMode::Mode11ax);
-        QTest::newRow("VHT") << 5180 << RateFamily::VHT << 8667 << M(CWPHYMode::Mode11ac);
-        QTest::newRow("HT") << 2437 << RateFamily::HT << 1444 << M(CWPHYMode::Mode11n);
+        using W = CWChannelWidth;
+        QTest::newRow("HE") << 5180 << RateFamily::HE << 12010 << M(CWPHYMode::Mode11ax) << 3
+                            << W::Width80MHz;
+        QTest::newRow("VHT") << 5180 << RateFamily::VHT << 8667 << M(CWPHYMode::Mode11ac) << 5
+                             << W::Width160MHz;
+        QTest::newRow("HT") << 2437 << RateFamily::HT << 1444 << M(CWPHYMode::Mode11n) << 2
+                            << W::Width40MHz;
         QTest::newRow("legacy 11 Mbit/s on 2.4 GHz")
-            << 2437 << RateFamily::Legacy << 110 << M(CWPHYMode::Mode11b);
+            << 2437 << RateFamily::Legacy << 110 << M(CWPHYMode::Mode11b) << 0 << W::Width20MHz;
         QTest::newRow("legacy 54 Mbit/s on 2.4 GHz")
-            << 2437 << RateFamily::Legacy << 540 << M(CWPHYMode::Mode11g);
+            << 2437 << RateFamily::Legacy << 540 << M(CWPHYMode::Mode11g) << 1 << W::Width20MHz;
         QTest::newRow("legacy on 5 GHz")
-            << 5180 << RateFamily::Legacy << 240 << M(CWPHYMode::Mode11a);
-        QTest::newRow("EHT has no number") << 5180 << RateFamily::EHT << 28820 << M();
+            << 5180 << RateFamily::Legacy << 240 << M(CWPHYMode::Mode11a) << 8 << W::Unknown;
+        QTest::newRow("EHT 320 MHz on 6 GHz")
+            << 6115 << RateFamily::EHT << 57647 << M(CWPHYMode::Mode11be) << 13 << W::Width320MHz;
     }
 
     void joinedLink()
@@ -419,15 +566,20 @@ private Q_SLOTS:
         QFETCH(RateFamily, family);
         QFETCH(int, bitrate);
         QFETCH(std::optional<CWPHYMode>, mode);
+        QFETCH(int, nl80211Width);
+        QFETCH(CWChannelWidth, width);
 
         RawLink raw;
         raw.bssid = hex("a4 2b b0 c1 d2 e3");
         raw.frequency = frequency;
+        raw.channelWidth = nl80211Width;
         raw.signalDbm = -48;
         raw.txBitrate = bitrate;
         raw.txFamily = family;
         const WifiLink link = BssParser::parseLink(raw, std::nullopt);
         QCOMPARE(link.activePHYMode, mode);
+        QVERIFY(link.wlanChannel);
+        QCOMPARE(link.wlanChannel->channelWidth, width);
         QCOMPARE(link.transmitRate, std::optional(bitrate / 10.0));
         QCOMPARE(link.rssiValue, std::optional(-48));
         QCOMPARE(link.bssid, std::optional(QStringLiteral("a4:2b:b0:c1:d2:e3")));

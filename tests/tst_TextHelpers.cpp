@@ -1,8 +1,8 @@
 #include "Extension/ByteCountFormatter.h"
 #include "Extension/OutsideText.h"
-#include "Extension/WifiTexts.h"
 #include "Extension/SignalQuality.h"
 #include "Extension/SpeedText.h"
+#include "Extension/WifiTexts.h"
 
 #include <QTest>
 
@@ -77,20 +77,27 @@ private Q_SLOTS:
         row("mode 5 link", PhyMode, 5, F::Link, "802.11ac");
         row("mode 5 scanner", PhyMode, 5, F::Scanner, "ac");
         row("mode 6 link", PhyMode, 6, F::Link, "802.11ax");
-        row("mode 6 scanner", PhyMode, 6, F::Scanner, "");
-        row("mode 7 wifi info", PhyMode, 7, F::WifiInfo, "Unknown");
+        row("mode 6 scanner", PhyMode, 6, F::Scanner, "ax");
+        row("mode 7 link", PhyMode, 7, F::Link, "802.11be");
+        row("mode 7 scanner", PhyMode, 7, F::Scanner, "be");
+        row("mode 7 wifi info", PhyMode, 7, F::WifiInfo, "802.11be");
+        row("mode 8 link", PhyMode, 8, F::Link, "");
+        row("mode 8 wifi info", PhyMode, 8, F::WifiInfo, "Unknown");
         row("band 0 link", Band, 0, F::Link, "Unknown MHz");
         row("band 0 scanner", Band, 0, F::Scanner, "Unknown");
         row("band 1 wifi info", Band, 1, F::WifiInfo, "2.4GHz");
         row("band 3 link", Band, 3, F::Link, "6 GHz");
-        row("band 3 scanner", Band, 3, F::Scanner, "");
+        row("band 3 scanner", Band, 3, F::Scanner, "6 GHz");
         row("band 4 wifi info", Band, 4, F::WifiInfo, "other");
         row("width 0 link", Width, 0, F::Link, "Unknown MHz");
         row("width 3 scanner", Width, 3, F::Scanner, "80 MHz");
         row("width 4 wifi info", Width, 4, F::WifiInfo, "160MHz");
-        row("width 5 link", Width, 5, F::Link, "");
-        row("width 5 scanner", Width, 5, F::Scanner, "");
-        row("width 5 wifi info", Width, 5, F::WifiInfo, "--");
+        row("width 5 link", Width, 5, F::Link, "320 MHz");
+        row("width 5 scanner", Width, 5, F::Scanner, "320 MHz");
+        row("width 5 wifi info", Width, 5, F::WifiInfo, "320MHz");
+        row("width 6 link", Width, 6, F::Link, "");
+        row("width 6 scanner", Width, 6, F::Scanner, "");
+        row("width 6 wifi info", Width, 6, F::WifiInfo, "--");
     }
 
     void wifiTexts()

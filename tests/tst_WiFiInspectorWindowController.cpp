@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "ScannerWorld.h"
 
+#include "Controller/LinkDetailTexts.h"
 #include "Extension/OutsideText.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Extension/Widgets/LayoutLoader.h"
@@ -15,6 +16,8 @@
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
 #include "Scanner/WifiDiscovery.h"
 #include "ScannerCharts/Controller/ChartViewController.h"
+#include "ScannerCharts/NetworkDetailView.h"
+#include "Util/LinkSample.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -157,8 +160,16 @@ private Q_SLOTS:
             << true << "Home" << 36 << 0ll << 0ll << 0.0 << 4ll
             << QStringList {displayText("Home"), "Ch. 36", "Unknown MHz", "Mode", "Rate"} << true
             << true;
-        QTest::newRow("width 5, mode 6")
-            << true << "Home" << 149 << 5ll << 6ll << 1200.0 << 11ll
+        QTest::newRow("width 4, mode 6")
+            << true << "Home" << 149 << 4ll << 6ll << 1200.0 << 11ll
+            << QStringList {displayText("Home"), "Ch. 149", "160 MHz", "802.11ax", "1200 Mbps"}
+            << true << true;
+        QTest::newRow("width 5, mode 7")
+            << true << "Home" << 37 << 5ll << 7ll << 5764.7 << 13ll
+            << QStringList {displayText("Home"), "Ch. 37", "320 MHz", "802.11be", "5765 Mbps"}
+            << true << true;
+        QTest::newRow("width 6, mode 8")
+            << true << "Home" << 149 << 6ll << 8ll << 1200.0 << 11ll
             << QStringList {displayText("Home"), "Ch. 149", "", "Mode", "1200 Mbps"} << true
             << true;
         QTest::newRow("no channel, mode 1")
@@ -533,6 +544,142 @@ private Q_SLOTS:
         QTRY_VERIFY(toggle->isChecked());
         const int thickness = split->sizes()[segment];
         QVERIFY(thickness >= (segment == 0 ? 240 : 360));
+    }
+
+    // One access point joined, as the header, its table row, the detail page and the link views
+    // (popover and main window) show it: the same band, modes, width, rate and security.
+    void oneAccessPointReadsAlikeEverywhere_data()
+    {
+        QTest::addColumn<QString>("bssid");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("modes"); // the scanner's form
+        QTest::addColumn<QString>("mode"); // the link views' form
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("security"); // the scanner's texts
+        QTest::addColumn<QString>("shortSecurity"); // the link views'
+
+        QTest::newRow("EHT, 320 MHz") << "3c:37:86:70:00:01"
+                                      << "eht"
+                                      << "6 GHz"
+                                      << "ax/be"
+                                      << "802.11be"
+                                      << "320 MHz"
+                                      << "WPA3 Personal"
+                                      << "WPA3 Personal";
+        QTest::newRow("HE on 6 GHz") << "3c:37:86:60:00:01"
+                                     << "he"
+                                     << "6 GHz"
+                                     << "ax"
+                                     << "802.11ax"
+                                     << "160 MHz"
+                                     << "WPA3 Personal"
+                                     << "WPA3 Personal";
+        QTest::newRow("HE on 5 GHz") << "9c:c9:eb:50:00:02"
+                                     << "he"
+                                     << "5 GHz"
+                                     << "a/ac/ax/n"
+                                     << "802.11ax"
+                                     << "80 MHz"
+                                     << "WPA2 Personal"
+                                     << "WPA2 Personal";
+        QTest::newRow("WPA2/WPA3 transition") << "e0:28:6d:4b:00:03"
+                                              << "he"
+                                              << "2.4 GHz"
+                                              << "ax/b/g/n"
+                                              << "802.11ax"
+                                              << "20 MHz"
+                                              << "WPA2 Personal, WPA3 Personal"
+                                              << "WPA2/WPA3 Personal";
+    }
+
+    void oneAccessPointReadsAlikeEverywhere()
+    {
+        QFETCH(QString, bssid);
+        QFETCH(QString, family);
+        QFETCH(QString, band);
+        QFETCH(QString, modes);
+        QFETCH(QString, mode);
+        QFETCH(QString, width);
+        QFETCH(QString, security);
+        QFETCH(QString, shortSecurity);
+
+        // The scene, joined to this access point at 1201 Mbit/s.
+        QFile file(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/wifi-6-6e-7.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject scene = QJsonDocument::fromJson(file.readAll()).object();
+        scene["link"] = QJsonObject {{"bssid", bssid}, {"txBitrate", 12010}, {"txFamily", family}};
+        QTemporaryDir dir;
+        QFile joined(dir.filePath("scene.json"));
+        QVERIFY(joined.open(QIODevice::WriteOnly));
+        joined.write(QJsonDocument(scene).toJson());
+        joined.close();
+
+        World world(joined.fileName());
+        auto window = world.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->startWifiScan();
+        WifiListViewController *list = window->wifiListVC();
+        QTRY_COMPARE(list->dataSources().size(), 4);
+
+        QCOMPARE(window->widthLabel()->text(), width);
+        QCOMPARE(window->modeLabel()->text(), mode);
+        QCOMPARE(window->rateLabel()->text(), "1201 Mbps");
+
+        // The joined network's row is selected at the first load.
+        const QAbstractItemModel *table = list->contentTableView()->model();
+        const auto cell = [&](int row, WifiListModel::Column column) {
+            return table->index(row, column).data().toString();
+        };
+        int row = 0;
+        while (row < table->rowCount() && cell(row, WifiListModel::bssidColumn) != bssid)
+            ++row;
+        QVERIFY(row < table->rowCount());
+        QCOMPARE(cell(row, WifiListModel::bandColumn), band);
+        QCOMPARE(cell(row, WifiListModel::modeColumn), modes);
+        QCOMPARE(cell(row, WifiListModel::channelWidthColumn), width);
+        QCOMPARE(cell(row, WifiListModel::maxRateColumn), "1201.0Mbps");
+        QCOMPARE(cell(row, WifiListModel::securityColumn), security);
+
+        // The sidebar groups it under the same texts.
+        WifiFilterListViewController *sidebar = window->wifiFilterListVC();
+        const auto holds = [](const std::shared_ptr<WifiFilterListModel> &group,
+                              const QString &value, const QString &bssid) {
+            for (const auto &item : group->children())
+                if (item->itemName() == value)
+                    for (const auto &record : item->wifiDetails())
+                        if (record->wifiDetail()->bssid == bssid)
+                            return true;
+            return false;
+        };
+        QTRY_VERIFY(holds(sidebar->modeListModel(), modes, bssid));
+        QVERIFY(holds(sidebar->channelWidthListModel(), width, bssid));
+        QVERIFY(holds(sidebar->securityListModel(), security, bssid));
+
+        window->chartVC()->btnNetowrkDetails()->click();
+        NetworkDetailView *page = window->chartVC()->networkDetailView();
+        QTRY_VERIFY(page->selectedDetail());
+        QCOMPARE(page->selectedDetail()->wifiDetail()->bssid, bssid);
+        const auto detail = [&](const char *name) {
+            return page->findChild<QLabel *>(name)->text();
+        };
+        QCOMPARE(detail("lblValueBand"), band);
+        QCOMPARE(detail("lblValueMode"), "802.11 " + modes);
+        QCOMPARE(detail("lblValueChannelWidth"), width);
+        QCOMPARE(detail("lblValueRate"), "1201.0Mbps");
+        QCOMPARE(detail("lblValueSecurity"), security);
+
+        LinkSample sample;
+        sample.link = world.client->interface()->link();
+        QHash<QString, QString> linkTexts;
+        for (const auto &[name, text] : linkDetailTexts(sample))
+            linkTexts.insert(QString::fromLatin1(name), text);
+        QCOMPARE(linkTexts["bandValue"], band);
+        QCOMPARE(linkTexts["PHYValue"], mode);
+        QCOMPARE(linkTexts["widthValue"], width);
+        QCOMPARE(linkTexts["TXRateValue"], "1201.0 Mbps");
+        QCOMPARE(linkTexts["securityValue"], shortSecurity);
     }
 
     // The window on the demo scene, drawn to scanner-window.png beside the test.

@@ -88,8 +88,11 @@ private Q_SLOTS:
         QTest::newRow("b, g, n") << QList {M::Mode11b, M::Mode11g, M::Mode11n} << "b/g/n" << 450.0;
         QTest::newRow("b only") << QList {M::Mode11b} << "b" << 11.0;
         QTest::newRow("none known") << QList<M> {} << "Filter.Mode.Unknown" << 0.0;
-        QTest::newRow("ax alone has no text")
-            << QList {M::Mode11ax} << "Filter.Mode.Unknown" << 0.0;
+        // The rates of the newer modes are the network's own (set below for every row).
+        QTest::newRow("a, n, ac, ax")
+            << QList {M::Mode11a, M::Mode11n, M::Mode11ac, M::Mode11ax} << "a/ac/ax/n" << 1201.0;
+        QTest::newRow("ax alone") << QList {M::Mode11ax} << "ax" << 1201.0;
+        QTest::newRow("ax and be") << QList {M::Mode11ax, M::Mode11be} << "ax/be" << 5764.7;
     }
 
     void modesAndRates()
@@ -97,7 +100,10 @@ private Q_SLOTS:
         QFETCH(QList<CWPHYMode>, modes);
         QFETCH(QString, text);
         QFETCH(double, maxRate);
-        const auto detail = only(network("aa:00", -50, modes, {}));
+        WifiNetwork offered = network("aa:00", -50, modes, {});
+        offered.heMaxRate = 1201.0;
+        offered.ehtMaxRate = 5764.7;
+        const auto detail = only(offered);
         QCOMPARE(detail->strModes, text);
         QCOMPARE(detail->maxRate, maxRate);
     }
@@ -114,9 +120,9 @@ private Q_SLOTS:
         QTest::newRow("WPA and WPA2 apart")
             << QList {S::WPAPersonal, S::WPA2Personal} << QList<qint64> {2, 4}
             << "WPA Personal, WPA2 Personal";
-        QTest::newRow("transition keeps WPA2 alone")
+        QTest::newRow("transition lists WPA2 and WPA3")
             << QList {S::WPA2Personal, S::Personal, S::WPA3Personal, S::WPA3Transition}
-            << QList<qint64> {4} << "WPA2 Personal";
+            << QList<qint64> {4, 11} << "WPA2 Personal, WPA3 Personal";
         QTest::newRow("WPA3 only is not left blank")
             << QList {S::Personal, S::WPA3Personal} << QList<qint64> {11} << "WPA3 Personal";
         QTest::newRow("unreadable")
@@ -167,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(batch[1]->countryCode, "");
 
         QCOMPARE(batch[2]->band, 3);
-        QCOMPARE(batch[2]->strBand, ""); // bands past 5 GHz have no text of their own
+        QCOMPARE(batch[2]->strBand, "6 GHz");
         QCOMPARE(batch[2]->strBandWidth, "160 MHz");
     }
 

@@ -48,7 +48,8 @@ constexpr Row kPhyMode[] = {
     {3, "802.11g", "g", "802.11g"},
     {4, "802.11n", "n", "802.11n"},
     {5, "802.11ac", "ac", "802.11ac"},
-    {6, "802.11ax", "", "802.11ax"},
+    {6, "802.11ax", "ax", "802.11ax"},
+    {7, "802.11be", "be", "802.11be"},
     {kOther, "", "", "Unknown"},
 };
 
@@ -56,7 +57,7 @@ constexpr Row kChannelBand[] = {
     {0, "Unknown MHz", "Unknown", "unknown"},
     {1, "2.4 GHz", "2.4 GHz", "2.4GHz"},
     {2, "5 GHz", "5 GHz", "5GHz"},
-    {3, "6 GHz", "", "6GHz"},
+    {3, "6 GHz", "6 GHz", "6GHz"},
     {kOther, "", "", "other"},
 };
 
@@ -66,6 +67,7 @@ constexpr Row kChannelWidth[] = {
     {2, "40 MHz", "40 MHz", "40MHz"},
     {3, "80 MHz", "80 MHz", "80MHz"},
     {4, "160 MHz", "160 MHz", "160MHz"},
+    {5, "320 MHz", "320 MHz", "320MHz"},
     {kOther, "", "", "--"},
 };
 

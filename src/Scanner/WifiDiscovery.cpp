@@ -18,11 +18,25 @@ struct ModeRate
     double rate; // Mbps
 };
 
-// The modes a record lists, in the order they are asked, with the highest rate of each.
+// The modes a record lists, in the order they are asked, with the highest rate of each. The
+// rates of 802.11ax and 802.11be depend on what the access point announces (rateOf).
 constexpr ModeRate kModes[] = {
     {CWPHYMode::None, 0.0},     {CWPHYMode::Mode11a, 54.0}, {CWPHYMode::Mode11ac, 866.7},
     {CWPHYMode::Mode11b, 11.0}, {CWPHYMode::Mode11g, 54.0}, {CWPHYMode::Mode11n, 450.0},
+    {CWPHYMode::Mode11ax, 0.0}, {CWPHYMode::Mode11be, 0.0},
 };
+
+double rateOf(const ModeRate &entry, const WifiNetwork &network)
+{
+    switch (entry.mode) {
+    case CWPHYMode::Mode11ax:
+        return network.heMaxRate;
+    case CWPHYMode::Mode11be:
+        return network.ehtMaxRate;
+    default:
+        return entry.rate;
+    }
+}
 
 // The kinds a record lists, in the order they are asked.
 constexpr CWSecurity kSecurities[] = {
@@ -30,12 +44,12 @@ constexpr CWSecurity kSecurities[] = {
     CWSecurity::WPA2Personal,   CWSecurity::DynamicWEP, CWSecurity::WPAEnterprise,
     CWSecurity::WPA2Enterprise, CWSecurity::Unknown,
 };
-// Asked only when none of the above is offered, so that a network offering nothing but WPA3
-// does not look as if it had no security at all.
+// Asked after the above: a WPA2/WPA3 transition network lists both (the link views call it
+// "WPA2/WPA3 Personal"), and one offering nothing but WPA3 does not look unprotected. The
+// transition kind itself is not listed: it only names that pair.
 constexpr CWSecurity kWpa3Securities[] = {
     CWSecurity::WPA3Personal,
     CWSecurity::WPA3Enterprise,
-    CWSecurity::WPA3Transition,
 };
 
 QString joinedModes(QList<qint64> modes)
@@ -67,7 +81,7 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     for (const ModeRate &entry : kModes) {
         if (network.supportsPHYMode(entry.mode)) {
             detail->modes.append(qint64(entry.mode));
-            detail->maxRate = std::max(detail->maxRate, entry.rate);
+            detail->maxRate = std::max(detail->maxRate, rateOf(entry, network));
         }
     }
     detail->strModes = joinedModes(detail->modes);
@@ -88,8 +102,7 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
         }
     };
     addSecurities(kSecurities);
-    if (detail->security.isEmpty())
-        addSecurities(kWpa3Securities);
+    addSecurities(kWpa3Securities);
     detail->countryCode = network.countryCode.value_or(QString());
     detail->vendor = vendors.vendorName(detail->bssid).value_or(qtTrId("Filter.Vendor.Unknown"));
     return detail;

@@ -81,7 +81,7 @@ QJsonObject networkValues(const WifiNetwork &network)
     if (network.supportsSecurity(CWSecurity::Unknown))
         kinds.append(qint64(CWSecurity::Unknown));
     QJsonArray modes;
-    for (qint64 raw = 0; raw <= qint64(CWPHYMode::Mode11ax); ++raw)
+    for (qint64 raw = 0; raw <= qint64(CWPHYMode::Mode11be); ++raw)
         if (network.supportsPHYMode(CWPHYMode(raw)))
             modes.append(raw);
     return {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace Linkpace::BssParser {
 
@@ -28,6 +29,8 @@ enum ElementId : quint8 {
 enum ExtensionId : quint8 {
     HeCapabilitiesExtension = 35,
     HeOperationExtension = 36,
+    EhtOperationExtension = 106,
+    EhtCapabilitiesExtension = 108,
 };
 
 constexpr quint16 kCapabilityIbss = 0x0002;
@@ -76,6 +79,10 @@ bool lengthFits(int kind, qsizetype length)
         return length >= 21; // MAC and PHY capabilities and the 80 MHz MCS set
     case 256 + HeOperationExtension:
         return length >= 6; // parameters, colour and basic MCS set
+    case 256 + EhtCapabilitiesExtension:
+        return length >= 14; // MAC and PHY capabilities and the 80 MHz MCS and NSS set
+    case 256 + EhtOperationExtension:
+        return length >= 5; // parameters and basic MCS and NSS set
     default:
         return true;
     }
@@ -339,6 +346,7 @@ quint32 phyModes(const Elements &elements, CWChannelBand band)
     const bool ht = elements.get(HtCapabilitiesElement);
     const bool vht = elements.get(VhtCapabilitiesElement);
     const bool he = elements.extension(HeCapabilitiesExtension);
+    const bool eht = elements.extension(EhtCapabilitiesExtension);
 
     quint32 bits = 0;
     const auto add = [&bits](bool when, CWPHYMode mode) {
@@ -351,20 +359,170 @@ quint32 phyModes(const Elements &elements, CWChannelBand band)
         add(ofdm, CWPHYMode::Mode11g);
         add(ht, CWPHYMode::Mode11n);
         add(he, CWPHYMode::Mode11ax);
+        add(eht, CWPHYMode::Mode11be);
         break;
     case CWChannelBand::Band5GHz:
         add(ofdm, CWPHYMode::Mode11a);
         add(ht, CWPHYMode::Mode11n);
         add(vht, CWPHYMode::Mode11ac);
         add(he, CWPHYMode::Mode11ax);
+        add(eht, CWPHYMode::Mode11be);
         break;
     case CWChannelBand::Band6GHz:
-        add(he, CWPHYMode::Mode11ax); // the 6 GHz band is HE only
+        // No older mode works in the 6 GHz band.
+        add(he, CWPHYMode::Mode11ax);
+        add(eht, CWPHYMode::Mode11be);
         break;
     case CWChannelBand::Unknown:
         break;
     }
     return bits;
+}
+
+// HE and EHT send 12.8 µs symbols; with the shortest guard interval, 0.8 µs, each takes 13.6 µs.
+constexpr double kHeSymbolMicroseconds = 13.6;
+
+// The data subcarriers of the resource unit that fills a channel: 242, 484, 996, 2x996 and
+// 4x996 tones.
+int dataSubcarriers(CWChannelWidth width)
+{
+    switch (width) {
+    case CWChannelWidth::Width20MHz:
+        return 234;
+    case CWChannelWidth::Width40MHz:
+        return 468;
+    case CWChannelWidth::Width80MHz:
+        return 980;
+    case CWChannelWidth::Width160MHz:
+        return 1960;
+    case CWChannelWidth::Width320MHz:
+        return 3920;
+    case CWChannelWidth::Unknown:
+        break;
+    }
+    return 0;
+}
+
+// Data bits per subcarrier at the MCS that tops each step of the maps, all coded at 5/6:
+// MCS 7 64-QAM, 9 256-QAM, 11 1024-QAM, 13 4096-QAM.
+double dataBitsPerSubcarrier(int mcs)
+{
+    switch (mcs) {
+    case 7:
+        return 6 * 5 / 6.0;
+    case 9:
+        return 8 * 5 / 6.0;
+    case 11:
+        return 10 * 5 / 6.0;
+    case 13:
+        return 12 * 5 / 6.0;
+    default:
+        return 0;
+    }
+}
+
+double dataRate(CWChannelWidth width, int streams, int mcs)
+{
+    return streams * dataSubcarriers(width) * dataBitsPerSubcarrier(mcs) / kHeSymbolMicroseconds;
+}
+
+// HE capabilities: MAC capabilities (6 bytes), PHY capabilities (11), whose first byte holds the
+// channel width set, then the receive and transmit MCS maps for 80 MHz, for 160 MHz and for
+// 80+80 MHz (4 bytes each; the last two only when the width set names them).
+constexpr qsizetype kHeWidthSet = 6;
+constexpr qsizetype kHeMcs80 = 17;
+constexpr qsizetype kHeMcs160 = 21;
+constexpr quint8 kHe40In2GHz = 0x02;
+constexpr quint8 kHe80In5GHz = 0x04;
+constexpr quint8 kHe160In5GHz = 0x08;
+constexpr quint8 kHe80Plus80In5GHz = 0x10;
+
+quint16 u16At(const QByteArray &body, qsizetype offset)
+{
+    return quint16(quint8(body[offset]) | quint8(body[offset + 1]) << 8);
+}
+
+// The widest channel the ≤80 MHz maps serve in this band.
+CWChannelWidth widestUpTo80(quint8 widthSet, CWChannelBand band)
+{
+    if (band == CWChannelBand::Band2GHz)
+        return widthSet & kHe40In2GHz ? CWChannelWidth::Width40MHz : CWChannelWidth::Width20MHz;
+    return widthSet & kHe80In5GHz ? CWChannelWidth::Width80MHz : CWChannelWidth::Width20MHz;
+}
+
+// A receive map gives two bits per spatial stream: MCS 0-7, 0-9, 0-11, or not supported (3).
+double heMapRate(quint16 map, CWChannelWidth width)
+{
+    double best = 0;
+    for (int stream = 0; stream < 8; ++stream) {
+        const int code = (map >> (2 * stream)) & 0x03;
+        if (code != 3)
+            best = std::max(best, dataRate(width, stream + 1, 7 + 2 * code));
+    }
+    return best;
+}
+
+double heMaxRate(const QByteArray &capabilities, CWChannelBand band)
+{
+    const auto widthSet = quint8(capabilities[kHeWidthSet]);
+    double best = heMapRate(u16At(capabilities, kHeMcs80), widestUpTo80(widthSet, band));
+    // 160 and 80+80 MHz both carry 2x996 tones; the 80+80 map follows the 160 one.
+    if (band != CWChannelBand::Band2GHz && (widthSet & (kHe160In5GHz | kHe80Plus80In5GHz))
+        && capabilities.size() >= kHeMcs160 + 2)
+        best =
+            std::max(best, heMapRate(u16At(capabilities, kHeMcs160), CWChannelWidth::Width160MHz));
+    return best;
+}
+
+// EHT capabilities: MAC capabilities (2 bytes), PHY capabilities (9; bit 1 of the first is
+// 320 MHz in 6 GHz), then an MCS and NSS set of 3 bytes for 80 MHz, one for 160 MHz when the HE
+// width set names 160 MHz, and one for 320 MHz. Each byte holds the receive stream count (low
+// nibble) for MCS 0-9, 10-11 and 12-13.
+constexpr qsizetype kEhtPhy = 2;
+constexpr qsizetype kEhtMcsSets = 11;
+constexpr quint8 kEht320In6GHz = 0x02;
+
+double ehtSetRate(const QByteArray &capabilities, qsizetype offset, CWChannelWidth width)
+{
+    if (capabilities.size() < offset + 3)
+        return 0;
+    double best = 0;
+    for (int step = 0; step < 3; ++step) {
+        const int streams = quint8(capabilities[offset + step]) & 0x0f;
+        best = std::max(best, dataRate(width, streams, 9 + 2 * step));
+    }
+    return best;
+}
+
+double ehtMaxRate(const QByteArray &capabilities, const QByteArray *he, CWChannelBand band)
+{
+    const quint8 widthSet = he ? quint8((*he)[kHeWidthSet]) : 0;
+    qsizetype offset = kEhtMcsSets;
+    double best = ehtSetRate(capabilities, offset, widestUpTo80(widthSet, band));
+    offset += 3;
+    if (widthSet & kHe160In5GHz) {
+        if (band != CWChannelBand::Band2GHz)
+            best = std::max(best, ehtSetRate(capabilities, offset, CWChannelWidth::Width160MHz));
+        offset += 3;
+    }
+    if ((quint8(capabilities[kEhtPhy]) & kEht320In6GHz) && band == CWChannelBand::Band6GHz)
+        best = std::max(best, ehtSetRate(capabilities, offset, CWChannelWidth::Width320MHz));
+    return best;
+}
+
+// EHT operation: parameters (bit 0: operation information present), basic MCS and NSS set (4),
+// then the information: control (bits 0-2 the width, 20 to 320 MHz), two centre frequencies.
+std::optional<CWChannelWidth> ehtOperationWidth(const QByteArray &operation)
+{
+    if (!(quint8(operation[0]) & 0x01) || operation.size() < 6)
+        return std::nullopt;
+    static constexpr CWChannelWidth widths[] = {
+        CWChannelWidth::Width20MHz, CWChannelWidth::Width40MHz, CWChannelWidth::Width80MHz,
+        CWChannelWidth::Width160MHz, CWChannelWidth::Width320MHz};
+    const int code = quint8(operation[5]) & 0x07;
+    if (code >= int(std::size(widths)))
+        return std::nullopt;
+    return widths[code];
 }
 
 CWChannelWidth heSixGigahertzWidth(const QByteArray &operation)
@@ -395,6 +553,10 @@ CWChannelWidth heSixGigahertzWidth(const QByteArray &operation)
 
 CWChannelWidth channelWidth(const Elements &elements, CWChannelBand band)
 {
+    // An EHT BSS states its own width only where it differs from what the older elements say.
+    if (const QByteArray *eht = elements.extension(EhtOperationExtension))
+        if (const auto width = ehtOperationWidth(*eht))
+            return *width;
     if (band == CWChannelBand::Band6GHz) {
         const QByteArray *he = elements.extension(HeOperationExtension);
         return he ? heSixGigahertzWidth(*he) : CWChannelWidth::Unknown;
@@ -476,6 +638,11 @@ WifiNetwork parse(const RawBss &bss, const SurveyNoise &noise)
     }
     network.securityKinds = securityKinds(elements, bss.capability);
     network.phyModes = phyModes(elements, band);
+    const QByteArray *he = elements.extension(HeCapabilitiesExtension);
+    if (he)
+        network.heMaxRate = heMaxRate(*he, band);
+    if (const QByteArray *eht = elements.extension(EhtCapabilitiesExtension))
+        network.ehtMaxRate = ehtMaxRate(*eht, he, band);
     return network;
 }
 
@@ -494,8 +661,10 @@ CWChannelWidth nl80211Width(int width)
     case 4: // 80+80
     case 5:
         return CWChannelWidth::Width160MHz;
+    case 13:
+        return CWChannelWidth::Width320MHz;
     default:
-        return CWChannelWidth::Unknown; // narrow, sub-GHz and 320 MHz channels
+        return CWChannelWidth::Unknown; // narrow and sub-GHz channels
     }
 }
 
@@ -509,7 +678,7 @@ std::optional<CWPHYMode> activeMode(const RawLink &link, CWChannelBand band)
     case RateFamily::HT:
         return CWPHYMode::Mode11n;
     case RateFamily::EHT:
-        return std::nullopt; // no number stands for 802.11be
+        return CWPHYMode::Mode11be;
     case RateFamily::Legacy:
         break;
     }

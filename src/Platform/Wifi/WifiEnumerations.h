@@ -35,6 +35,7 @@ enum class CWPHYMode : qint64 {
     Mode11n = 4,
     Mode11ac = 5,
     Mode11ax = 6,
+    Mode11be = 7, // no framework number exists for 802.11be: the next free one
 };
 
 enum class CWChannelBand : qint64 {
@@ -50,6 +51,7 @@ enum class CWChannelWidth : qint64 {
     Width40MHz = 2,
     Width80MHz = 3,
     Width160MHz = 4,
+    Width320MHz = 5, // no framework number exists for 320 MHz: the next free one
 };
 
 enum class CWEventType : qint64 {

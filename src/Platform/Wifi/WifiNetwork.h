@@ -27,6 +27,11 @@ struct WifiNetwork
     quint32 securityKinds = 0;
     quint32 phyModes = 0;
 
+    // The highest data rates the HE (802.11ax) and EHT (802.11be) capabilities announce, in
+    // Mbit/s; 0 without them. The older modes' rates are fixed figures of the scanner's.
+    double heMaxRate = 0;
+    double ehtMaxRate = 0;
+
     bool supportsSecurity(CWSecurity kind) const { return securityKinds & securityBit(kind); }
     bool supportsPHYMode(CWPHYMode mode) const { return phyModes & phyBit(mode); }
 

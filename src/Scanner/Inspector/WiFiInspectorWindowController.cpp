@@ -7,6 +7,7 @@
 #include "Extension/OutsideText.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Extension/Widgets/LayoutLoader.h"
+#include "Extension/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"
@@ -42,41 +43,12 @@ QString text(const char *key)
     return Localizable::text(QString::fromLatin1(key));
 }
 
-// The header's fixed English texts of the joined channel's width and the active PHY mode.
-QString widthText(CWChannelWidth width)
-{
-    switch (qint64(width)) {
-    case 0:
-        return QStringLiteral("Unknown MHz");
-    case 1:
-        return QStringLiteral("20 MHz");
-    case 2:
-        return QStringLiteral("40 MHz");
-    case 3:
-        return QStringLiteral("80 MHz");
-    case 4:
-        return QStringLiteral("160 MHz");
-    default:
-        return {};
-    }
-}
-
+// The header shows the active PHY mode as the link views do, with the mode's caption standing
+// in where a mode has no text.
 QString modeText(std::optional<CWPHYMode> mode)
 {
-    switch (qint64(mode.value_or(CWPHYMode::None))) {
-    case 1:
-        return QStringLiteral("802.11a");
-    case 2:
-        return QStringLiteral("802.11b");
-    case 3:
-        return QStringLiteral("802.11g");
-    case 4:
-        return QStringLiteral("802.11n");
-    case 5:
-        return QStringLiteral("802.11ac");
-    default:
-        return QStringLiteral("Mode");
-    }
+    const QString text = phyModeText(qint64(mode.value_or(CWPHYMode::None)), WifiTextForm::Link);
+    return text.isEmpty() ? QStringLiteral("Mode") : text;
 }
 
 // A padlock in the label's text colour, drawn at the device's pixel ratio.
@@ -331,7 +303,8 @@ void WiFiInspectorWindowController::refreshCurrentNetwork()
     showCurrentWifiName();
     if (link && link->wlanChannel) {
         m_channelLabel->setText(QStringLiteral("Ch. %1").arg(link->wlanChannel->channelNumber));
-        m_widthLabel->setText(widthText(link->wlanChannel->channelWidth));
+        m_widthLabel->setText(
+            channelWidthText(qint64(link->wlanChannel->channelWidth), WifiTextForm::Link));
     } else {
         m_channelLabel->setText(QStringLiteral("Channel"));
         m_widthLabel->setText(QStringLiteral("Width"));
