@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("bssid") << "lblValueBSSID" << isolated.arg("aa:bb:cc:00:00:01");
         QTest::newRow("vendor") << "lblValueVendor" << isolated.arg("Acme");
         QTest::newRow("type") << "lblValueType"
-                              << "Infrasture";
+                              << "Infrastructure";
         QTest::newRow("security") << "lblValueSecurity"
                                   << "WPA2 Personal";
         QTest::newRow("band") << "lblValueBand"
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         WifiDetail detail = wifi("aa:bb:cc:00:00:01", "home", 2, 36, -52, 3);
         detail.vendor = "Acme";
-        detail.type = "Infrasture";
+        detail.type = "Infrastructure";
         detail.strSecurity = "WPA2 Personal";
         detail.strBand = "5 GHz";
         detail.strModes = "ac";

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(batch[1]->channel, 0);
         QCOMPARE(batch[1]->strBand, "Unknown");
         QCOMPARE(batch[1]->strBandWidth, "Unknown");
-        QCOMPARE(batch[1]->type, "Infrasture");
+        QCOMPARE(batch[1]->type, "Infrastructure");
         QCOMPARE(batch[1]->countryCode, "");
 
         QCOMPARE(batch[2]->band, 3);

@@ -49,7 +49,7 @@ public:
     QList<qint64> security;
     QString strSecurity;
     QString countryCode;
-    QString type; // "Infrasture" or "ad-hoc"
+    QString type; // "Infrastructure" or "ad-hoc"
 };
 
 } // namespace Linkpace

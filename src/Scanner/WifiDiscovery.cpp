@@ -75,7 +75,7 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     detail->strBandWidth = channelWidthText(detail->width, WifiTextForm::Scanner);
     detail->band = network.wlanChannel ? qint64(network.wlanChannel->channelBand) : 0;
     detail->strBand = channelBandText(detail->band, WifiTextForm::Scanner);
-    detail->type = network.ibss ? QStringLiteral("ad-hoc") : QStringLiteral("Infrasture");
+    detail->type = network.ibss ? QStringLiteral("ad-hoc") : QStringLiteral("Infrastructure");
     const auto addSecurities = [&](const auto &kinds) {
         for (CWSecurity kind : kinds) {
             if (network.supportsSecurity(kind)) {
