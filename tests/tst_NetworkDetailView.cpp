@@ -65,14 +65,14 @@ private Q_SLOTS:
                                  << "36";
         QTest::newRow("width") << "lblValueChannelWidth"
                                << "80 MHz";
-        QTest::newRow("quality") << "lblValueQuality"
-                                 << "Good";
-        QTest::newRow("signal") << "lblValueSignal"
-                                << "-52 dBm";
+        QTest::newRow("quality of the latest signal") << "lblValueQuality"
+                                                      << "Weak";
+        QTest::newRow("latest signal") << "lblValueSignal"
+                                       << "-80 dBm";
         QTest::newRow("noise") << "lblValueNoise"
                                << "-92 dBm";
-        QTest::newRow("snr") << "lblValueSNR"
-                             << "40 dB";
+        QTest::newRow("latest snr") << "lblValueSNR"
+                                    << "12 dB";
     }
 
     void fourteenValues()
@@ -90,12 +90,42 @@ private Q_SLOTS:
         detail.noise = -92;
         detail.snr = 40;
         ChartRecords records;
-        // Later signal changes the beacons only: the values are the first sighting's.
+        // A second batch changes the beacons only: the signal figures are the latest beacon's,
+        // the rest the first sighting's.
         const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}, {at(9, 0, 5), -80}});
         std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
         page->updateSelectedDetails({home}, {home});
         QCOMPARE(label(page.get(), outlet)->text(), text);
         QCOMPARE(label(page.get(), outlet)->textFormat(), Qt::PlainText);
+    }
+
+    // Figures not measured show nothing: no noise (so no SNR), no channel.
+    void unknownValuesAreEmpty_data()
+    {
+        QTest::addColumn<QString>("outlet");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("noise") << "lblValueNoise"
+                               << "";
+        QTest::newRow("snr") << "lblValueSNR"
+                             << "";
+        QTest::newRow("channel") << "lblValueChannel"
+                                 << "";
+        QTest::newRow("signal is still known") << "lblValueSignal"
+                                               << "-65 dBm";
+        QTest::newRow("quality needs the signal only") << "lblValueQuality"
+                                                       << "Fair";
+    }
+
+    void unknownValuesAreEmpty()
+    {
+        QFETCH(QString, outlet);
+        QFETCH(QString, text);
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", "home", 0, 0, -65), "#123456",
+                                     {{at(9, 0, 0), -65}, {at(9, 0, 5), -65}});
+        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        page->updateSelectedDetails({net}, {net});
+        QCOMPARE(label(page.get(), outlet)->text(), text);
     }
 
     void onlyOneSelectedShowsDetails_data()
