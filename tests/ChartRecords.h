@@ -19,6 +19,8 @@ public:
         for (qsizetype i = 0; i < beacons.size(); ++i) {
             auto sighting = std::make_shared<Linkpace::WifiDetail>(first);
             sighting->rssi = beacons[i].second;
+            if (first.noise)
+                sighting->snr = sighting->rssi - *first.noise;
             m_now = beacons[i].first;
             m_handler.mergeScanBatch({sighting}, [](const Linkpace::WifiDetailResultList &) {});
         }

@@ -359,26 +359,32 @@ private Q_SLOTS:
         QCOMPARE(resizes.count, 0);
     }
 
-    void thePopoverWithoutAnInterface()
+    // Nothing known, nothing shown: no reading stands in as 0.
+    void thePopoverWithoutALink_data()
     {
-        World world(LINKPACE_FIXTURES "/scenes/no-interface.json");
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("no interface") << LINKPACE_FIXTURES "/scenes/no-interface.json";
+        QTest::newRow("not joined") << LINKPACE_FIXTURES "/scenes/not-joined.json";
+    }
+
+    void thePopoverWithoutALink()
+    {
+        QFETCH(QString, scene);
+        World world(scene);
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();
         QTRY_COMPARE(world.sampler.latest().number, 1u);
         WifiStatusViewController *popover = delegate.popover();
+        const char *const values[] = {"securityValue", "BSSIDValue",   "RSSIValue", "noiseValue",
+                                      "TXRateValue",   "channelValue", "bandValue", "widthValue"};
+        for (const char *outlet : values)
+            popover->outlet(outlet)->setText("before");
         popover->refreshStatus();
-        QCOMPARE(popover->outlet("securityValue")->text(), "");
-        QCOMPARE(popover->outlet("BSSIDValue")->text(), "");
-        QCOMPARE(popover->outlet("RSSIValue")->text(), "0 dBm");
-        QCOMPARE(popover->outlet("noiseValue")->text(), "0 dBm");
-        QCOMPARE(popover->outlet("TXRateValue")->text(), "0.0 Mbps");
-        QCOMPARE(popover->outlet("channelValue")->text(), "0");
-        QCOMPARE(popover->outlet("bandValue")->text(), "");
-        QCOMPARE(popover->outlet("widthValue")->text(), "");
+        for (const char *outlet : values)
+            QVERIFY2(popover->outlet(outlet)->text().isEmpty(), outlet);
     }
 
-    // Zero readings without an interface, as asked; a joined link whose radio gives no noise
-    // figure shows none.
+    // A joined link whose radio gives no noise figure shows none.
     void theNoiseValue_data()
     {
         QTest::addColumn<QString>("scene");
@@ -388,7 +394,7 @@ private Q_SLOTS:
         QTest::newRow("no figure") << LINKPACE_FIXTURES "/scenes/no-noise.json"
                                    << "";
         QTest::newRow("no interface") << LINKPACE_FIXTURES "/scenes/no-interface.json"
-                                      << "0 dBm";
+                                      << "";
     }
 
     void theNoiseValue()

@@ -78,20 +78,20 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(m_out.filePath(QStringLiteral("page-%1.png").arg(page))));
     }
 
-    // Each network a plateau centred on its channel's slot, as high as its signal.
+    // Each network a plateau centred on its channel's slot, as high as its latest signal.
     void spectrumPlateaus_data()
     {
         QTest::addColumn<QString>("chart");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<double>("slot");
         QTest::addColumn<double>("height");
-        QTest::newRow("2.4 GHz 1") << "_24GChartView" << QColor("#ff2222") << 3.0 << 65.0;
-        QTest::newRow("2.4 GHz 6") << "_24GChartView" << QColor("#22ff22") << 8.0 << 55.0;
-        QTest::newRow("2.4 GHz 13") << "_24GChartView" << QColor("#2222ff") << 15.0 << 45.0;
-        QTest::newRow("5 GHz 36") << "_5GChartView" << QColor("#ffff22") << 2.0 << 60.0;
-        QTest::newRow("5 GHz 100") << "_5GChartView" << QColor("#ff22ff") << 18.0 << 50.0;
+        QTest::newRow("2.4 GHz 1") << "_24GChartView" << QColor("#ff2222") << 3.0 << 60.0;
+        QTest::newRow("2.4 GHz 6") << "_24GChartView" << QColor("#22ff22") << 8.0 << 50.0;
+        QTest::newRow("2.4 GHz 13") << "_24GChartView" << QColor("#2222ff") << 15.0 << 40.0;
+        QTest::newRow("5 GHz 36") << "_5GChartView" << QColor("#ffff22") << 2.0 << 55.0;
+        QTest::newRow("5 GHz 100") << "_5GChartView" << QColor("#ff22ff") << 18.0 << 45.0;
         QTest::newRow("5 GHz 149, a quarter slot right")
-            << "_5GChartView" << QColor("#22ffff") << 30.25 << 70.0;
+            << "_5GChartView" << QColor("#22ffff") << 30.25 << 65.0;
     }
 
     void spectrumPlateaus()
@@ -126,7 +126,8 @@ private Q_SLOTS:
         const double centre = area.rect.left() + (first + last) / 2.0 + 0.5;
         QVERIFY2(std::abs(centre - area.pixelX(slot)) <= 1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(centre).arg(area.pixelX(slot))));
-        // Its top at RSSI + 100 of the plot's height, under a 2-pixel outline.
+        // Its top at the latest beacon's RSSI + 100 of the plot's height, under a 2-pixel
+        // outline.
         const int top = tops[(first + last) / 2];
         QVERIFY2(std::abs(top - area.pixelY(height)) <= 2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(top).arg(area.pixelY(height))));

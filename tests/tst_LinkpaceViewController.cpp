@@ -301,14 +301,16 @@ private Q_SLOTS:
                                                 "localIPLabel=Local IP"}
                                 << kExplore + " " + displayText("Lindgren-Home") + ", ";
         QTest::newRow("not joined")
-            << LINKPACE_FIXTURES "/scenes/not-joined.json" << ""
-            << QStringList {"securityValue=",   "PHYValue=",        "BSSIDValue=",
-                            "RSSIValue=0 dBm",  "noiseValue=0 dBm", "TXRateValue=0.0 Mbps",
-                            "channelValue=0",   "bandValue=",       "widthValue="}
+            << LINKPACE_FIXTURES "/scenes/not-joined.json"
+            << "" << QStringList {"securityValue=", "PHYValue=",   "BSSIDValue=",
+                                  "RSSIValue=",     "noiseValue=", "TXRateValue=",
+                                  "channelValue=",  "bandValue=",  "widthValue="}
             << kExplore + " ";
         QTest::newRow("no interface")
-            << LINKPACE_FIXTURES "/scenes/no-interface.json" << ""
-            << QStringList {"macaddressValue=", "RSSIValue=0 dBm", "channelValue=0"}
+            << LINKPACE_FIXTURES "/scenes/no-interface.json"
+            << ""
+            << QStringList {"macaddressValue=", "RSSIValue=", "noiseValue=", "TXRateValue=",
+                            "channelValue="}
             << QString(); // the title stays as it was
     }
 
@@ -322,7 +324,12 @@ private Q_SLOTS:
         auto window = world.window();
         LinkpaceViewController *controller = controllerOf(window);
         QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
-        QTRY_COMPARE(text(controller, "channelValue"), values.contains("channelValue=36") ? "36" : "0");
+        // Whatever stood there before, an unknown value leaves nothing.
+        for (const QString &value : values) {
+            if (value.section('=', 0, 0).endsWith("Value"))
+                controller->label(value.section('=', 0, 0).toLatin1())->setText("before");
+        }
+        controller->refreshWifiDetails();
         QCOMPARE(window->windowTitle(), title);
         for (const QString &value : values)
             QCOMPARE(text(controller, value.section('=', 0, 0).toLatin1()), value.section('=', 1));

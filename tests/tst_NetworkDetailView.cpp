@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::newRow("bssid") << "lblValueBSSID" << isolated.arg("aa:bb:cc:00:00:01");
         QTest::newRow("vendor") << "lblValueVendor" << isolated.arg("Acme");
         QTest::newRow("type") << "lblValueType"
-                              << "Infrasture";
+                              << "Infrastructure";
         QTest::newRow("security") << "lblValueSecurity"
                                   << "WPA2 Personal";
         QTest::newRow("band") << "lblValueBand"
@@ -66,14 +66,14 @@ private Q_SLOTS:
                                  << "36";
         QTest::newRow("width") << "lblValueChannelWidth"
                                << "80 MHz";
-        QTest::newRow("quality") << "lblValueQuality"
-                                 << "Good";
-        QTest::newRow("signal") << "lblValueSignal"
-                                << "-52 dBm";
+        QTest::newRow("quality of the latest signal") << "lblValueQuality"
+                                                      << "Weak";
+        QTest::newRow("latest signal") << "lblValueSignal"
+                                       << "-80 dBm";
         QTest::newRow("noise") << "lblValueNoise"
                                << "-92 dBm";
-        QTest::newRow("snr") << "lblValueSNR"
-                             << "40 dB";
+        QTest::newRow("latest snr") << "lblValueSNR"
+                                    << "12 dB";
     }
 
     void fourteenValues()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         WifiDetail detail = wifi("aa:bb:cc:00:00:01", "home", 2, 36, -52, 3);
         detail.vendor = "Acme";
-        detail.type = "Infrasture";
+        detail.type = "Infrastructure";
         detail.strSecurity = "WPA2 Personal";
         detail.strBand = "5 GHz";
         detail.strModes = "ac";
@@ -91,12 +91,42 @@ private Q_SLOTS:
         detail.noise = -92;
         detail.snr = 40;
         ChartRecords records;
-        // Later signal changes the beacons only: the values are the first sighting's.
+        // A second batch changes the beacons only: the signal figures are the latest beacon's,
+        // the rest the first sighting's.
         const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}, {at(9, 0, 5), -80}});
         std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
         page->updateSelectedDetails({home}, {home});
         QCOMPARE(label(page.get(), outlet)->text(), text);
         QCOMPARE(label(page.get(), outlet)->textFormat(), Qt::PlainText);
+    }
+
+    // Figures not measured show nothing: no noise (so no SNR), no channel.
+    void unknownValuesAreEmpty_data()
+    {
+        QTest::addColumn<QString>("outlet");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("noise") << "lblValueNoise"
+                               << "";
+        QTest::newRow("snr") << "lblValueSNR"
+                             << "";
+        QTest::newRow("channel") << "lblValueChannel"
+                                 << "";
+        QTest::newRow("signal is still known") << "lblValueSignal"
+                                               << "-65 dBm";
+        QTest::newRow("quality needs the signal only") << "lblValueQuality"
+                                                       << "Fair";
+    }
+
+    void unknownValuesAreEmpty()
+    {
+        QFETCH(QString, outlet);
+        QFETCH(QString, text);
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", "home", 0, 0, -65), "#123456",
+                                     {{at(9, 0, 0), -65}, {at(9, 0, 5), -65}});
+        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        page->updateSelectedDetails({net}, {net});
+        QCOMPARE(label(page.get(), outlet)->text(), text);
     }
 
     void onlyOneSelectedShowsDetails_data()

@@ -149,11 +149,12 @@ private Q_SLOTS:
     }
 
     // Selected networks lie on top, filled, with their name above their curve; bands other than
-    // 2.4 and 5 GHz are drawn nowhere.
+    // 2.4 and 5 GHz are drawn nowhere. Heights are the latest beacon's signal.
     void drawsBandsAndSelection()
     {
         ChartRecords records;
-        const auto a = records.add(wifi("aa:01", "a", 1, 1, -40), "#ff0000", {{at(9, 0, 0), -40}});
+        const auto a = records.add(wifi("aa:01", "a", 1, 1, -70), "#ff0000",
+                                   {{at(9, 0, 0), -70}, {at(9, 0, 5), -40}});
         const auto b = records.add(wifi("aa:02", "b", 1, 6, -60), "#00ff00", {{at(9, 0, 0), -60}});
         const auto c =
             records.add(wifi("aa:03", "c", 2, 100, -50), "#0000ff", {{at(9, 0, 0), -50}});
@@ -173,6 +174,7 @@ private Q_SLOTS:
         const auto &sets24 = chart24->data()->dataSets;
         QCOMPARE(sets24.size(), size_t(2));
         QCOMPARE(sets24[1]->label(), "a"); // selected, last
+        QCOMPARE(sets24[1]->entries()[1].y, 60.0); // -40 dBm, not the first sighting's -70
         QCOMPARE(sets24[1]->effectiveFillColor().alpha(), 230); // 0.9
         QCOMPARE(sets24[0]->effectiveFillColor().alpha(), 0);
         QCOMPARE(sets24[0]->color().alphaF(), 0.9f);

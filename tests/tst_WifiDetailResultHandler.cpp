@@ -56,7 +56,8 @@ private Q_SLOTS:
             QCOMPARE(record->avgSignal(), double(record->wifiDetail()->rssi));
             QVERIFY2(kColor.match(record->colorHexStr()).hasMatch(),
                      qPrintable(record->colorHexStr()));
-            QCOMPARE(record->beacons().front().snr(), record->wifiDetail()->rssi + 90);
+            QCOMPARE(record->beacons().front().snr(),
+                     std::optional<qint64>(record->wifiDetail()->rssi + 90));
         }
     }
 
@@ -77,6 +78,8 @@ private Q_SLOTS:
         QCOMPARE(record->avgSignal(), -55.5);
         QCOMPARE(record->wifiDetail(), first); // the first sighting is never replaced
         QCOMPARE(record->wifiDetail()->ssid, "home");
+        QCOMPARE(record->latestBeacon().rssi(), -61); // what the views show as the signal
+        QCOMPARE(record->latestBeacon().snr(), std::optional<qint64>(29));
 
         merge(handler, {detail("aa:02", -80)});
         QVERIFY(!record->exist());
@@ -116,6 +119,24 @@ private Q_SLOTS:
         QVERIFY(twice->exist() && hidden->exist());
     }
 
+    // A network whose noise was not measured keeps that in its beacons: no 0 dBm, no SNR.
+    void unmeasuredNoiseStaysUnknown()
+    {
+        auto quiet = std::make_shared<WifiDetail>(*detail("aa:01", -50));
+        quiet->noise.reset();
+        quiet->snr.reset();
+        WifiDetailResultHandler handler;
+        merge(handler, {quiet});
+        merge(handler, {detail("aa:01", -55)});
+        const auto record = handler.results().value("aa:01");
+        QVERIFY(!record->beacons().front().noise().has_value());
+        QVERIFY(!record->beacons().front().snr().has_value());
+        QCOMPARE(record->beacons().back().noise(), std::optional<qint64>(-90));
+        QCOMPARE(record->beacons().back().snr(), std::optional<qint64>(35));
+        QVERIFY(!record->valueForKeyPath("wifiDetail.noise").isValid());
+        QVERIFY(!record->valueForKeyPath("wifiDetail.snr").isValid());
+    }
+
     // Tests and tools make records with the times and colours they choose.
     void chosenClockAndColours()
     {
@@ -140,6 +161,7 @@ private Q_SLOTS:
         QTest::newRow("detail text") << "wifiDetail.ssid" << QVariant("home");
         QTest::newRow("detail number") << "wifiDetail.rssi" << QVariant(qint64(-50));
         QTest::newRow("detail band as raw number") << "wifiDetail.band" << QVariant(qint64(2));
+        QTest::newRow("measured noise") << "wifiDetail.noise" << QVariant(qint64(-90));
         QTest::newRow("record figure") << "maxSignal" << QVariant(qint64(-50));
         QTest::newRow("exist as a number") << "exist" << QVariant(1);
         QTest::newRow("note") << "annotations" << QVariant("");

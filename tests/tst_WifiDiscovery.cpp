@@ -57,22 +57,29 @@ class tst_WifiDiscovery : public QObject
 private Q_SLOTS:
     void signalFigures_data()
     {
+        using Figure = std::optional<qint64>;
         QTest::addColumn<int>("rssi");
-        QTest::addColumn<qint64>("snr");
+        QTest::addColumn<std::optional<int>>("noise");
+        QTest::addColumn<Figure>("snr");
         QTest::addColumn<double>("ratio");
-        QTest::newRow("strong, clamped") << -20 << qint64(72) << 1.0;
-        QTest::newRow("middle") << -60 << qint64(32) << 0.5;
-        QTest::newRow("weak, clamped") << -95 << qint64(-3) << 0.0;
-        QTest::newRow("no reading") << 0 << qint64(0) << 0.0;
+        QTest::newRow("strong, clamped") << -20 << std::optional(-92) << Figure(72) << 1.0;
+        QTest::newRow("middle") << -60 << std::optional(-92) << Figure(32) << 0.5;
+        QTest::newRow("weak, clamped") << -95 << std::optional(-92) << Figure(-3) << 0.0;
+        QTest::newRow("no reading") << 0 << std::optional(-92) << Figure() << 0.0;
+        QTest::newRow("no noise measured") << -60 << std::optional<int>() << Figure() << 0.5;
     }
 
     void signalFigures()
     {
         QFETCH(int, rssi);
-        QFETCH(qint64, snr);
+        QFETCH(std::optional<int>, noise);
+        QFETCH(std::optional<qint64>, snr);
         QFETCH(double, ratio);
-        const auto detail = only(network("aa:00", rssi, {}, {}));
+        WifiNetwork seen = network("aa:00", rssi, {}, {});
+        seen.noiseMeasurement = noise;
+        const auto detail = only(seen);
         QCOMPARE(detail->rssi, rssi);
+        QCOMPARE(detail->noise, std::optional<qint64>(noise));
         QCOMPARE(detail->snr, snr);
         QCOMPARE(detail->strengthRatio, ratio);
     }
@@ -169,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(batch[1]->channel, 0);
         QCOMPARE(batch[1]->strBand, "Unknown");
         QCOMPARE(batch[1]->strBandWidth, "Unknown");
-        QCOMPARE(batch[1]->type, "Infrasture");
+        QCOMPARE(batch[1]->type, "Infrastructure");
         QCOMPARE(batch[1]->countryCode, "");
 
         QCOMPARE(batch[2]->band, 3);
@@ -197,10 +204,14 @@ private Q_SLOTS:
         QCOMPARE(batch[2]->bssid, "aa:01"); // the first moved to the end
         QCOMPARE(batch[0]->maxRate, 780.0);
         QCOMPARE(batch[0]->modes, QList<qint64> {5});
-        QCOMPARE(batch[0]->noise, -95);
+        QCOMPARE(batch[0]->noise, std::optional<qint64>(-95));
         QCOMPARE(batch[0]->security, QList<qint64> {13});
         // Figures worked out from the beacon stay.
-        QCOMPARE(batch[0]->snr, 42);
+        QCOMPARE(batch[0]->snr, std::optional<qint64>(42));
+        // A link that gives no noise figure leaves the scan's.
+        link.noiseMeasurement.reset();
+        QCOMPARE(WifiDiscovery::convert(networks, link, VendorList())[0]->noise,
+                 std::optional<qint64>(-92));
         QCOMPARE(batch[0]->strModes, "a/ac");
         QCOMPARE(batch[0]->strSecurity, "WPA2 Personal");
     }

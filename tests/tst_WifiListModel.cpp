@@ -92,8 +92,9 @@ private Q_SLOTS:
             << usual << int(WifiListModel::signalMinColumn) << "-60 dBm(50%)";
         QTest::newRow("mean, rounded")
             << usual << int(WifiListModel::signalAvgColumn) << "-52 dBm(63%)";
-        QTest::newRow("first sighting's signal")
-            << usual << int(WifiListModel::signalcolumn) << "-45 dBm";
+        QTest::newRow("latest signal, not the first sighting's")
+            << usual << int(WifiListModel::signalcolumn) << "-52 dBm";
+        QTest::newRow("latest snr") << usual << int(WifiListModel::snrColumn) << "40";
         QTest::newRow("strong, not clamped")
             << QList<qint64> {-20} << int(WifiListModel::signalMaxColumn) << "-20 dBm (117%)";
         QTest::newRow("weak, below zero")
@@ -119,6 +120,7 @@ private Q_SLOTS:
             detail->ssid = QStringLiteral("<b>%n%s\u202e");
             detail->rssi = rssi;
             detail->noise = -92;
+            detail->snr = rssi + 92;
             detail->channel = 149;
             detail->maxRate = 866.7;
             handler.mergeScanBatch({detail}, [](const WifiDetailResultList &) {});
@@ -147,11 +149,12 @@ private Q_SLOTS:
         world.handler.mergeScanBatch({detail}, [](const WifiDetailResultList &) {});
         WifiListModel model;
         model.setRecords(world.records);
-        // The value is the first sighting's (-51); the maximum follows the newer beacon.
+        // The value is the second batch's beacon, not the first sighting's (-51); the maximum
+        // is the strongest of both.
         QCOMPARE(model.index(0, WifiListModel::signalcolumn)
                      .data(WifiListModel::GaugeValueRole)
                      .toDouble(),
-                 (-51.0 + 90) / 60 * 100);
+                 value);
         QCOMPARE(model.index(0, WifiListModel::signalcolumn)
                      .data(WifiListModel::GaugeMaxRole)
                      .toDouble(),
@@ -294,6 +297,65 @@ private Q_SLOTS:
             QCOMPARE(namesShown(rows), "A");
     }
 
+    // Figures not measured (noise, and so SNR) and an unknown channel show nothing and sort
+    // after every known value, whichever way round.
+    void unknownValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QString>("shown");
+        // A: noise -90, SNR 40, ch 6; B: unknown, ch unknown; C: -95, 35, ch 11; D: unknown, ch 1.
+        QTest::newRow("noise ascending")
+            << int(WifiListModel::noiseLevelColumn) << Qt::AscendingOrder << "C,A,B,D";
+        QTest::newRow("noise descending")
+            << int(WifiListModel::noiseLevelColumn) << Qt::DescendingOrder << "A,C,B,D";
+        QTest::newRow("snr ascending")
+            << int(WifiListModel::snrColumn) << Qt::AscendingOrder << "C,A,B,D";
+        QTest::newRow("snr descending")
+            << int(WifiListModel::snrColumn) << Qt::DescendingOrder << "A,C,B,D";
+        QTest::newRow("channel ascending")
+            << int(WifiListModel::channelColumn) << Qt::AscendingOrder << "D,A,C,B";
+        QTest::newRow("channel descending")
+            << int(WifiListModel::channelColumn) << Qt::DescendingOrder << "C,A,D,B";
+    }
+
+    void unknownValues()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QString, shown);
+        struct Sighting
+        {
+            const char *name;
+            qint64 rssi;
+            std::optional<qint64> noise;
+            qint64 channel;
+        };
+        const Sighting sightings[] = {
+            {"A", -50, -90, 6}, {"B", -40, {}, 0}, {"C", -60, -95, 11}, {"D", -45, {}, 1}};
+        WifiDetailResultHandler handler;
+        WifiDetailResultList records;
+        for (const Sighting &sighting : sightings) {
+            auto detail = std::make_shared<WifiDetail>();
+            detail->ssid = QString::fromLatin1(sighting.name);
+            detail->bssid = QStringLiteral("02:00:00:00:00:0") + detail->ssid;
+            detail->rssi = sighting.rssi;
+            detail->noise = sighting.noise;
+            if (sighting.noise)
+                detail->snr = sighting.rssi - *sighting.noise;
+            detail->channel = sighting.channel;
+            handler.mergeScanBatch({detail}, [](const WifiDetailResultList &) {});
+            records.append(handler.results().value(detail->bssid));
+        }
+        WifiListModel model;
+        model.setRecords(records);
+        QCOMPARE(model.index(1, column).data().toString(), ""); // B
+        QVERIFY(!model.index(0, column).data().toString().isEmpty()); // A
+        WifiListFilterModel rows(&model);
+        rows.sort(column, order);
+        QCOMPARE(namesShown(rows).replace(u' ', u','), shown);
+    }
+
     void sorting_data()
     {
         QTest::addColumn<int>("column");
@@ -309,6 +371,8 @@ private Q_SLOTS:
         QTest::newRow("mean signal, after the second scan")
             << int(WifiListModel::signalAvgColumn) << Qt::DescendingOrder
             << "alpha,net 2,Net 2,net 10";
+        QTest::newRow("signal: the second scan's, as shown")
+            << int(WifiListModel::signalcolumn) << Qt::AscendingOrder << "net 10,Net 2,net 2,alpha";
     }
 
     void sorting()

@@ -19,9 +19,11 @@ QString rateText(double rate)
     return number;
 }
 
-QString dBmText(int value)
+// A reading with its unit; nothing at all for one the radio did not give (or while not joined),
+// where a 0 would look measured.
+QString dBmText(std::optional<int> value)
 {
-    return QString::number(value) + QStringLiteral(" dBm");
+    return value ? QString::number(*value) + QStringLiteral(" dBm") : QString();
 }
 
 } // namespace
@@ -30,7 +32,6 @@ QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample
 {
     const WifiLink current = sample.link.value_or(WifiLink {});
     const auto channel = current.wlanChannel;
-    const bool noNoise = sample.link && !current.noiseMeasurement;
     return {
         {"securityValue",
          current.security ? shortSecurityName(qint64(*current.security)) : QString()},
@@ -39,10 +40,12 @@ QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample
         {"countryValue", displayText(current.countryCode.value_or(QString()))},
         {"macaddressValue", sample.hardwareAddress.value_or(QString())},
         {"BSSIDValue", current.bssid.value_or(QString())},
-        {"RSSIValue", dBmText(current.rssiValue.value_or(0))},
-        {"noiseValue", noNoise ? QString() : dBmText(current.noiseMeasurement.value_or(0))},
-        {"TXRateValue", rateText(current.transmitRate.value_or(0)) + QStringLiteral(" Mbps")},
-        {"channelValue", QString::number(channel ? channel->channelNumber : 0)},
+        {"RSSIValue", dBmText(current.rssiValue)},
+        {"noiseValue", dBmText(current.noiseMeasurement)},
+        {"TXRateValue",
+         current.transmitRate ? rateText(*current.transmitRate) + QStringLiteral(" Mbps")
+                              : QString()},
+        {"channelValue", channel ? QString::number(channel->channelNumber) : QString()},
         {"bandValue",
          channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString()},
         {"widthValue",

@@ -4,11 +4,15 @@
 #include <QMetaType>
 #include <QString>
 
+#include <optional>
+
 namespace Linkpace {
 
 // One network as one scan saw it. Filled once by the scanner's conversion and never changed after
 // the batch is delivered, so it is shared read-only between threads. The properties are the names
-// the network table sorts by; band and width are the Wi-Fi layer's raw numbers.
+// the network table sorts by; band and width are the Wi-Fi layer's raw numbers. Noise the radio
+// did not measure is absent, and so is the SNR; channel 0 is an unknown channel. None of these is
+// shown as a number.
 struct WifiDetail
 {
     Q_GADGET
@@ -17,8 +21,8 @@ struct WifiDetail
     Q_PROPERTY(QString vendor MEMBER vendor)
     Q_PROPERTY(qint64 channel MEMBER channel)
     Q_PROPERTY(qint64 rssi MEMBER rssi)
-    Q_PROPERTY(qint64 noise MEMBER noise)
-    Q_PROPERTY(qint64 snr MEMBER snr)
+    Q_PROPERTY(std::optional<qint64> noise MEMBER noise)
+    Q_PROPERTY(std::optional<qint64> snr MEMBER snr)
     Q_PROPERTY(double strengthRatio MEMBER strengthRatio)
     Q_PROPERTY(qint64 band MEMBER band)
     Q_PROPERTY(QString strBand MEMBER strBand)
@@ -36,8 +40,8 @@ public:
     QString vendor;
     qint64 channel = 0; // 0: unknown
     qint64 rssi = 0; // dBm
-    qint64 noise = 0; // dBm
-    qint64 snr = 0; // dB
+    std::optional<qint64> noise; // dBm
+    std::optional<qint64> snr; // dB; absent without noise or signal
     double strengthRatio = 0; // 0...1
     qint64 band = 0;
     QString strBand;
@@ -49,7 +53,7 @@ public:
     QList<qint64> security;
     QString strSecurity;
     QString countryCode;
-    QString type; // "Infrasture" or "ad-hoc"
+    QString type; // "Infrastructure" or "ad-hoc"
 };
 
 } // namespace Linkpace

@@ -31,12 +31,17 @@ public:
     QString annotations() const { return m_annotations; }
     void setAnnotations(const QString &note) { m_annotations = note; }
     const std::vector<Beacon> &beacons() const { return m_beacons; }
+    // The latest sample: the signal, noise and SNR the table, the detail page and the spectrum
+    // show, while `wifiDetail` stays the first sighting. A record without beacons (the handler
+    // makes none) answers its first sighting's figures.
+    Beacon latestBeacon() const;
     qint64 maxSignal() const { return m_maxSignal; }
     qint64 minSignal() const { return m_minSignal; }
     double avgSignal() const { return m_avgSignal; }
 
     // The value a sort key names: a field of the record ("maxSignal"), or of its first sighting
-    // ("wifiDetail.rssi"). `exist` reads as 0 or 1. Invalid for an unknown key.
+    // ("wifiDetail.rssi"). `exist` reads as 0 or 1. Invalid for an unknown key and for a figure
+    // that was not measured (`wifiDetail.noise`).
     QVariant valueForKeyPath(const QString &keyPath) const;
 
 private:

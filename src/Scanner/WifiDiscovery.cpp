@@ -72,9 +72,10 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     detail->bssid = network.bssid.value_or(QString());
     detail->ssid = network.ssid ? *network.ssid : qtTrId("List.NetworkName.HiddenNetwork");
     detail->rssi = network.rssiValue.value_or(0);
-    detail->noise = network.noiseMeasurement.value_or(0);
+    detail->noise = network.noiseMeasurement;
     if (detail->rssi != 0) {
-        detail->snr = detail->rssi - detail->noise;
+        if (detail->noise)
+            detail->snr = detail->rssi - *detail->noise;
         detail->strengthRatio = std::clamp(double(detail->rssi + 90) / 60.0, 0.0, 1.0);
     }
     detail->channel = network.wlanChannel ? network.wlanChannel->channelNumber : 0;
@@ -89,7 +90,7 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     detail->strBandWidth = channelWidthText(detail->width, WifiTextForm::Scanner);
     detail->band = network.wlanChannel ? qint64(network.wlanChannel->channelBand) : 0;
     detail->strBand = channelBandText(detail->band, WifiTextForm::Scanner);
-    detail->type = network.ibss ? QStringLiteral("ad-hoc") : QStringLiteral("Infrasture");
+    detail->type = network.ibss ? QStringLiteral("ad-hoc") : QStringLiteral("Infrastructure");
     const auto addSecurities = [&](const auto &kinds) {
         for (CWSecurity kind : kinds) {
             if (network.supportsSecurity(kind)) {
@@ -137,7 +138,9 @@ WifiDetailBatch WifiDiscovery::convert(const QList<WifiNetwork> &networks,
             // The live link knows better than the beacon what this network gives us now.
             detail->maxRate = joined->transmitRate.value_or(0);
             detail->modes = {qint64(joined->activePHYMode.value_or(CWPHYMode::None))};
-            detail->noise = joined->noiseMeasurement.value_or(0);
+            // A link without a noise figure leaves the scan's own.
+            if (joined->noiseMeasurement)
+                detail->noise = joined->noiseMeasurement;
             detail->security = {qint64(joined->security.value_or(CWSecurity::Unknown))};
             batch.swapItemsAt(0, batch.size() - 1);
         }

@@ -1,5 +1,8 @@
 #include "WifiListFilterModel.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Linkpace {
 
 namespace {
@@ -16,19 +19,27 @@ QSet<const WifiDetailResult *> identities(const WifiDetailResultList &records)
     return set;
 }
 
-// The number a numeric column sorts by; absent for the columns sorted as text.
+constexpr double kUnknownKey = std::numeric_limits<double>::quiet_NaN();
+
+double figureKey(std::optional<qint64> figure)
+{
+    return figure ? double(*figure) : kUnknownKey;
+}
+
+// The number a numeric column sorts by, the value the cell shows: NaN where the cell is empty
+// (unknown); absent for the columns sorted as text.
 std::optional<double> numberKey(const WifiDetailResult &record, int column)
 {
     const WifiDetail &detail = *record.wifiDetail();
     switch (WifiListModel::Column(column)) {
     case WifiListModel::channelColumn:
-        return double(detail.channel);
+        return detail.channel != 0 ? double(detail.channel) : kUnknownKey;
     case WifiListModel::noiseLevelColumn:
-        return double(detail.noise);
+        return figureKey(record.latestBeacon().noise());
     case WifiListModel::snrColumn:
-        return double(detail.snr);
+        return figureKey(record.latestBeacon().snr());
     case WifiListModel::signalcolumn:
-        return double(detail.rssi);
+        return double(record.latestBeacon().rssi());
     case WifiListModel::signalMaxColumn:
         return double(record.maxSignal());
     case WifiListModel::signalMinColumn:
@@ -125,7 +136,8 @@ bool WifiListFilterModel::matchesSearch(const WifiDetailResult &record, const QS
     return detail.ssid.contains(text, Qt::CaseInsensitive)
         || detail.vendor.contains(text, Qt::CaseInsensitive)
         || detail.bssid.contains(text, Qt::CaseInsensitive)
-        || QString::number(detail.channel).contains(text, Qt::CaseInsensitive);
+        || WifiListModel::text(record, WifiListModel::channelColumn)
+               .contains(text, Qt::CaseInsensitive);
 }
 
 bool WifiListFilterModel::baseAccepts(const WifiDetailResult *record) const
@@ -192,8 +204,16 @@ bool WifiListFilterModel::lessThan(const QModelIndex &left, const QModelIndex &r
     if (m_keysStale || sortColumn() != m_keysColumn
         || (m_numberKeys.size() < needed && m_textKeys.size() < needed))
         prepareKeys();
-    if (m_keysAreNumbers)
-        return m_numberKeys[l] < m_numberKeys[r];
+    if (m_keysAreNumbers) {
+        const double a = m_numberKeys[l];
+        const double b = m_numberKeys[r];
+        // Unknown values go last in both orders; to sort descending the proxy asks with the
+        // operands swapped.
+        if (std::isnan(a) || std::isnan(b))
+            return sortOrder() == Qt::AscendingOrder ? std::isnan(b) && !std::isnan(a)
+                                                     : std::isnan(a) && !std::isnan(b);
+        return a < b;
+    }
     return m_textKeys[l].compare(m_textKeys[r]) < 0;
 }
 

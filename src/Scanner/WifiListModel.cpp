@@ -64,6 +64,16 @@ bool WifiListModel::isOpen(const WifiDetail &detail)
         || detail.security.contains(qint64(CWSecurity::Unknown));
 }
 
+namespace {
+
+// An unmeasured figure is shown as nothing: no number could stand for it.
+QString figureText(std::optional<qint64> figure)
+{
+    return figure ? QString::number(*figure) : QString();
+}
+
+} // namespace
+
 QString WifiListModel::text(const WifiDetailResult &record, int column)
 {
     const WifiDetail &detail = *record.wifiDetail();
@@ -77,15 +87,15 @@ QString WifiListModel::text(const WifiDetailResult &record, int column)
     case vendorColumn:
         return detail.vendor;
     case channelColumn:
-        return QString::number(detail.channel);
+        return detail.channel != 0 ? QString::number(detail.channel) : QString();
     case channelWidthColumn:
         return detail.strBandWidth;
     case noiseLevelColumn:
-        return QString::number(detail.noise);
+        return figureText(record.latestBeacon().noise());
     case snrColumn:
-        return QString::number(detail.snr);
+        return figureText(record.latestBeacon().snr());
     case signalcolumn:
-        return QString::asprintf("%lld dBm", detail.rssi);
+        return QString::asprintf("%lld dBm", record.latestBeacon().rssi());
     case signalMaxColumn:
         return QString::asprintf("%lld dBm (%.f%%)", record.maxSignal(),
                                  signalPercent(double(record.maxSignal())));
@@ -138,7 +148,7 @@ QVariant WifiListModel::data(const QModelIndex &index, int role) const
     case SecureRole:
         return !isOpen(*record.wifiDetail());
     case GaugeValueRole:
-        return (double(record.wifiDetail()->rssi) + 90) / 60 * 100;
+        return (double(record.latestBeacon().rssi()) + 90) / 60 * 100;
     case GaugeMaxRole:
         return (double(record.maxSignal()) + 90) / 60 * 100;
     default:

@@ -14,7 +14,8 @@ namespace Linkpace {
 // as a colour column and 17 data columns. New records are inserted, a batch is one dataChanged:
 // the model is never reset, so a view's scroll position, selection and open editor survive.
 // Texts are those the table shows; outside text (SSID, vendor, country) comes raw, for the cells
-// to make safe. Main thread only.
+// to make safe. Signal, noise and SNR are the latest beacon's; a figure not measured, and an
+// unknown channel, show as the empty text. Main thread only.
 class WifiListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ public:
         ColorRole = Qt::UserRole + 1, // QColor of colorHexStr
         ExistRole, // bool: in the latest batch
         SecureRole, // bool: the lock is shown
-        GaugeValueRole, // double, percent, unclamped: (rssi + 90) / 60 * 100
+        GaugeValueRole, // double, percent, unclamped: (latest rssi + 90) / 60 * 100
         GaugeMaxRole, // double, percent, unclamped: (maxSignal + 90) / 60 * 100
     };
 

@@ -151,6 +151,11 @@ void NetworkDetailView::updateSelectedDetails(const WifiDetailResultList &select
 void NetworkDetailView::updateDetailLabels()
 {
     const WifiDetail &detail = *m_selectedDetail->wifiDetail();
+    // The signal figures are the latest beacon's, like the table's; unmeasured ones stay empty.
+    const Beacon latest = m_selectedDetail->latestBeacon();
+    const auto figure = [](std::optional<qint64> value, const QString &unit) {
+        return value ? QString::number(*value) + unit : QString();
+    };
     const QString texts[] = {
         displayText(detail.ssid),
         displayText(detail.bssid),
@@ -160,12 +165,12 @@ void NetworkDetailView::updateDetailLabels()
         detail.strBand,
         QStringLiteral("802.11 ") + detail.strModes,
         QString::asprintf("%.1fMbps", detail.maxRate),
-        QString::number(detail.channel),
+        detail.channel != 0 ? QString::number(detail.channel) : QString(),
         detail.strBandWidth,
-        localizedSignalQualityString(int(std::clamp<qint64>(detail.rssi, INT_MIN, INT_MAX))),
-        QString::number(detail.rssi) + QStringLiteral(" dBm"),
-        QString::number(detail.noise) + QStringLiteral(" dBm"),
-        QString::number(detail.snr) + QStringLiteral(" dB"),
+        localizedSignalQualityString(int(std::clamp<qint64>(latest.rssi(), INT_MIN, INT_MAX))),
+        QString::number(latest.rssi()) + QStringLiteral(" dBm"),
+        figure(latest.noise(), QStringLiteral(" dBm")),
+        figure(latest.snr(), QStringLiteral(" dB")),
     };
     for (size_t i = 0; i < m_valueLabels.size(); ++i)
         m_valueLabels[i]->setText(texts[i]);

@@ -31,7 +31,9 @@ std::shared_ptr<LineChartDataSet> curveOf(const WifiDetailResult &record, bool s
     const WifiDetail &detail = *record.wifiDetail();
     const QColor color = displayColor(record.colorHexStr(), selected ? 1.0 : 0.9);
     auto curve = std::make_shared<LineChartDataSet>(
-        SpectrumCurve::curve(detail.band, detail.channel, detail.width, detail.rssi), detail.ssid);
+        SpectrumCurve::curve(detail.band, detail.channel, detail.width,
+                             record.latestBeacon().rssi()),
+        detail.ssid);
     curve->setMode(LineChartDataSet::Mode::Linear);
     curve->setHighlightEnabled(false);
     curve->setDrawFilledEnabled(true);
@@ -211,8 +213,8 @@ void SpectrumView::updateWifiNameLabel(const WifiDetailResult &record, bool sele
     if (!chart)
         return;
     // Just above the curve's top, through the chart's own value-to-pixel mapping.
-    const double top =
-        chart->pixelForValues(0, plottedSignal(detail.rssi)).y() - label->height() - 10;
+    const double top = chart->pixelForValues(0, plottedSignal(record.latestBeacon().rssi())).y()
+        - label->height() - 10;
     double left = 0;
     if (detail.band == SpectrumCurve::kBand24GHz) {
         left = chart->pixelForValues(double(detail.channel), 0).x();

@@ -12,9 +12,9 @@ namespace Linkpace {
 class LineChartView;
 
 // Page 2 of the chart pane: channel occupancy on 2.4 GHz and 5 GHz. Every shown network is a
-// trapezoid over its channels, as high as its signal, outlined in its colour; selected networks
-// lie on top, filled, with their name floating just above their curve. A caption counts the
-// networks that neither chart can show.
+// trapezoid over its channels, as high as its latest signal, outlined in its colour; selected
+// networks lie on top, filled, with their name floating just above their curve. A caption counts
+// the networks that neither chart can show.
 class SpectrumView final : public QWidget
 {
     Q_OBJECT

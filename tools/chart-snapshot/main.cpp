@@ -67,8 +67,14 @@ std::shared_ptr<WifiDetail> detailFrom(const QJsonObject &fields)
     detail->vendor = text("vendor");
     detail->channel = whole("channel");
     detail->rssi = whole("rssi");
-    detail->noise = whole("noise");
-    detail->snr = whole("snr");
+    // A record without them was taken where no noise was measured.
+    const auto figure = [&](const char *key) -> std::optional<qint64> {
+        if (!fields.contains(QLatin1String(key)))
+            return std::nullopt;
+        return whole(key);
+    };
+    detail->noise = figure("noise");
+    detail->snr = figure("snr");
     detail->band = whole("band");
     detail->width = whole("width");
     detail->strBand = text("strBand");

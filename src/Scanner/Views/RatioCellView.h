@@ -4,7 +4,7 @@
 
 namespace Linkpace {
 
-// The signal of the first sighting: a gauge (its value and, fainter, the maximum seen) and the
+// The latest signal: a gauge (its value and, fainter, the maximum seen) and the
 // RSSI as "-52 dBm".
 class RatioCellView final : public QStyledItemDelegate
 {
