@@ -382,6 +382,47 @@ private Q_SLOTS:
             world.saveShot("speedpanel-failed.png");
     }
 
+    // A second test starts with no figure and no chart of the first one: the first one's upload
+    // does not stand beside the new download.
+    void aSecondTestStartsClean()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        world.open(Echo::Refused);
+        SpeedTestByOokla *engine = world.engine.get();
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        QVERIFY(!world.points("downloadChart").isEmpty() && !world.points("uploadChart").isEmpty());
+
+        // Each phase's chart is checked as it starts: the other chart is empty then too.
+        QList<qsizetype> pointsAtPhaseStart;
+        QStringList labelsAtDownload;
+        connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this, [&] {
+            pointsAtPhaseStart << world.points("uploadChart").size();
+            labelsAtDownload << world.label("downloadResultLable")
+                             << world.label("uploadResultLable");
+        });
+        QSignalSpy downloadStarted(engine, &SpeedTestByOokla::speedTestDidStartDownload);
+        world.startButton()->click();
+        for (const char *outlet : {"pingResultLable", "downloadResultLable", "uploadResultLable"})
+            QCOMPARE(world.label(outlet), QStringLiteral("–"));
+        QVERIFY(world.points("downloadChart").isEmpty());
+        QVERIFY(world.points("uploadChart").isEmpty());
+        QCOMPARE(world.controller->downloadResult(), 0.0);
+        QCOMPARE(world.controller->uploadResult(), 0.0);
+        QVERIFY(downloadStarted.wait(10000));
+        QTRY_VERIFY(world.controller->downloadResult() > 0);
+        QCOMPARE(pointsAtPhaseStart, QList<qsizetype> {0});
+        QCOMPARE(labelsAtDownload, (QStringList {"–", "–"}));
+        QVERIFY(world.label("pingResultLable") != QStringLiteral("–"));
+        QCOMPARE(world.label("uploadResultLable"), QStringLiteral("–"));
+        QVERIFY(world.points("uploadChart").isEmpty());
+        world.saveShot("speedpanel-second-test.png");
+    }
+
     // The chosen server goes away a second into the download: what arrived until then is the
     // download's speed, and the test ends and counts.
     void aServerDyingMidPhase()

@@ -198,6 +198,8 @@ private:
     void setServerStatus(const char *key);
     // The status line says the servers are chosen; the spinner stops and goes.
     void showServersReady();
+    // The figures and charts of the last test go; the labels show the layout's dash.
+    void clearFigures();
     // A phase failed: the button comes back, the labels keep their texts.
     void speedTestFailed();
     void startTransferPhase(TransferView &phase);

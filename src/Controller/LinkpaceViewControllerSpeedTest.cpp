@@ -23,6 +23,8 @@ namespace {
 const QString kTestSpeedCounter = QStringLiteral("testSpeedCounter");
 constexpr int kChartTickMs = 100;
 constexpr int kStatusShownAfterMs = 2000;
+// What a result label shows before a test has measured it, as the layout has it.
+const QString kNoFigure = QStringLiteral("–");
 } // namespace
 
 void LinkpaceViewController::prepareSpeedTest()
@@ -99,6 +101,7 @@ void LinkpaceViewController::startSpeedTestAction()
         return;
     }
     showServersReady();
+    clearFigures();
     // Before the phase starts: its failure may be told from within the call.
     button("startButton")->setEnabled(false);
     engine.startPingPhase();
@@ -125,6 +128,16 @@ void LinkpaceViewController::showServersReady()
     auto *spinner = findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"));
     spinner->stopAnimation();
     spinner->hide();
+}
+
+void LinkpaceViewController::clearFigures()
+{
+    for (const char *outlet : {"pingResultLable", "downloadResultLable", "uploadResultLable"})
+        setText(outlet, kNoFigure);
+    for (TransferView *phase : {&m_download, &m_upload}) {
+        phase->result = 0;
+        resetSpeedChart(phase->chart, phase->colour);
+    }
 }
 
 void LinkpaceViewController::enableStartButton()
