@@ -463,6 +463,8 @@ private Q_SLOTS:
         QCOMPARE(pointsAtPhaseStart, QList<qsizetype> {0});
         QCOMPARE(labelsAtDownload, (QStringList {"–", "–"}));
         QVERIFY(world.label("pingResultLable") != QStringLiteral("–"));
+        // The new download fills its chart while the upload's stays empty.
+        QTRY_VERIFY(world.points("downloadChart").size() >= 20);
         QCOMPARE(world.label("uploadResultLable"), QStringLiteral("–"));
         QVERIFY(world.points("uploadChart").isEmpty());
         world.saveShot("speedpanel-second-test.png");
