@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,7 @@ LocalHttpServer::LocalHttpServer(QObject *parent, const std::optional<QSslConfig
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 --m_connections;
                 m_state.remove(socket);
+                m_held.removeIf([socket](const auto &held) { return held.first == socket; });
                 socket->deleteLater();
             });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
@@ -49,6 +51,7 @@ void LocalHttpServer::close()
         delete socket;
     }
     m_state.clear();
+    m_held.clear();
     m_requests.clear();
     m_connections = 0;
 }
@@ -115,10 +118,32 @@ void LocalHttpServer::serve(QTcpSocket *socket)
     }
 }
 
+void LocalHttpServer::releaseHeld()
+{
+    const QList<std::pair<QTcpSocket *, Response>> held = std::exchange(m_held, {});
+    for (auto [socket, response] : held) {
+        auto found = m_state.find(socket);
+        if (found == m_state.end())
+            continue;
+        found->stalled = false;
+        response.kind = Response::Kind::Answer;
+        if (send(socket, *found, response))
+            serve(socket);
+    }
+}
+
 bool LocalHttpServer::respond(QTcpSocket *socket, Connection &connection)
 {
-    const Response response = m_handler(connection.request);
+    return send(socket, connection, m_handler(connection.request));
+}
+
+bool LocalHttpServer::send(QTcpSocket *socket, Connection &connection, const Response &response)
+{
     switch (response.kind) {
+    case Response::Kind::Held:
+        m_held.append({socket, response});
+        connection.stalled = true;
+        return false;
     case Response::Kind::Stall:
         connection.stalled = true;
         return false;

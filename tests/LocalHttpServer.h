@@ -19,7 +19,7 @@ class QTcpSocket;
 // A small HTTP/1.1 server for tests, on the test's thread: keep-alive unless the request asks
 // for the close, Content-Length bodies, answers made by a handler per request, over TLS when
 // given a configuration. It can also stall (never answer), reset, or trickle (send the head at
-// once, then the body one byte at a time).
+// once, then the body one byte at a time), or hold an answer until the test lets it go.
 class LocalHttpServer final : public QObject
 {
     Q_OBJECT
@@ -35,7 +35,8 @@ public:
 
     struct Response
     {
-        enum class Kind { Answer, Stall, Reset, Trickle };
+        // Held: answered as Answer when releaseHeld() is called.
+        enum class Kind { Answer, Stall, Reset, Trickle, Held };
         Kind kind = Kind::Answer;
         int trickleIntervalMs = 100; // between two bytes of a trickled body
         int status = 200;
@@ -64,6 +65,10 @@ public:
         return response;
     }
 
+    // Sends the held answers, in the order they were held.
+    void releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+
     QList<Request> requests() const { return m_requests; }
     int openConnections() const { return m_connections; }
 
@@ -81,10 +86,13 @@ private:
     void serve(QTcpSocket *socket);
     // False when the connection is to be read no further.
     bool respond(QTcpSocket *socket, Connection &connection);
+    // False when the connection is to be read no further.
+    bool send(QTcpSocket *socket, Connection &connection, const Response &response);
 
     std::unique_ptr<QTcpServer> m_server;
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket *, Connection> m_state;
+    QList<std::pair<QTcpSocket *, Response>> m_held;
     int m_connections = 0;
 };

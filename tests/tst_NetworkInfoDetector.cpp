@@ -1,41 +1,21 @@
 #include "LocalHttpServer.h"
+#include "ScriptedMonitor.h"
 
 #include "Platform/UserDefaults.h"
 #include "Util/NetworkInfoDetector.h"
 #include "Util/SpeedTestByOokla.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Linkpace;
 
-namespace {
-
-// A monitor whose state the test sets.
-class ScriptedMonitor final : public ReachabilityMonitor
-{
-public:
-    bool startNotifier() override
-    {
-        ++starts;
-        running = startSucceeds;
-        return startSucceeds;
-    }
-    void stopNotifier() override { running = false; }
-    void set(bool reachable) { report(reachable); }
-
-    int starts = 0;
-    bool running = false;
-    bool startSucceeds = true;
-};
-
-} // namespace
-
 class tst_NetworkInfoDetector : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_home; // one per test: the engine caches what it fetched
     std::unique_ptr<UserDefaults> m_settings;
     LocalHttpServer m_server;
     std::unique_ptr<SpeedTestByOokla> m_engine;
@@ -54,13 +34,17 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        m_settings = std::make_unique<UserDefaults>(m_home.filePath("settings.ini"));
+        // Every request fails unless a test serves something.
+        m_server.setHandler(
+            [](const LocalHttpServer::Request &) { return LocalHttpServer::answer("", 404); });
+        m_home = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<UserDefaults>(m_home->filePath("settings.ini"));
         m_settings->set("Endpoints/speedtestConfigUrl",
                         m_server.baseUrl() + "/speedtest-config.php");
         m_settings->set("Endpoints/speedtestServersUrl", m_server.baseUrl() + "/servers.php");
         m_settings->set("Endpoints/speedtestServersStaticUrl", "");
         SpeedTestByOokla::Environment environment;
-        environment.home = QDir(m_home.path());
+        environment.home = QDir(m_home->path());
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
@@ -74,6 +58,8 @@ private Q_SLOTS:
         m_detector.reset();
         m_engine.reset();
         m_server.close();
+        m_settings.reset();
+        m_home.reset();
     }
 
     void startsOnceAndRetriesAfterFailure()
@@ -122,6 +108,27 @@ private Q_SLOTS:
         m_engine->fetchClientConfig();
         QTRY_COMPARE(configRequests(), before + 1);
         QCOMPARE(m_server.requests().size(), 3);
+    }
+
+    // A look that found no server (every reply a 404) is tried again after the interval,
+    // never sooner, with no report of the network coming; a look that found servers is not.
+    void aFailedLookIsTriedAgain()
+    {
+        const std::chrono::milliseconds interval(300);
+        NetworkInfoDetector watch(std::make_unique<ScriptedMonitor>(), *m_engine, interval);
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> looks; // when each look asked for the configuration
+        connect(&m_server, &LocalHttpServer::requestReceived, this, [&](const QByteArray &target) {
+            if (target == "/speedtest-config.php")
+                looks.append(clock.elapsed());
+        });
+        m_engine->prepare();
+        QTRY_COMPARE_WITH_TIMEOUT(looks.size(), 3, 5000);
+        // Qt lets a coarse timer end up to 5 % early.
+        for (qsizetype i = 1; i < looks.size(); ++i)
+            QVERIFY2(looks[i] - looks[i - 1] >= interval.count() * 95 / 100,
+                     qPrintable(QString::number(looks[i] - looks[i - 1])));
     }
 };
 

@@ -34,6 +34,8 @@ public:
         watch(engine, &SpeedTestByOokla::speedTestDidLoadServerList);
         watch(engine, &SpeedTestByOokla::speedTestDidReceiveClientInfo);
         watch(engine, &SpeedTestByOokla::speedTestDidLoadCachedClientInfo);
+        watch(engine, &SpeedTestByOokla::speedTestDidChooseServers);
+        watch(engine, &SpeedTestByOokla::speedTestDidFailToFindServers);
         watch(engine, &SpeedTestByOokla::speedTestDidStartPing);
         watch(engine, &SpeedTestByOokla::speedTestDidFinishPing);
         watch(engine, &SpeedTestByOokla::speedTestDidFailPing);
@@ -284,6 +286,78 @@ private Q_SLOTS:
         // Only the fixed paths were asked for, without a query.
         for (const auto &request : m_server->requests())
             QVERIFY2(!request.target.contains('?'), request.target.constData());
+    }
+
+    void serversChosenWhicheverReplyComesFirst_data()
+    {
+        QTest::addColumn<QByteArray>("second"); // the reply held back until the other is in
+        QTest::newRow("list first") << QByteArray("/speedtest-config.php");
+        QTest::newRow("configuration first") << QByteArray("/speedtest-servers.php");
+    }
+
+    // The choice is told once, when it is made: with the list's reply, or with the
+    // configuration's that brings the position the list waited for.
+    void serversChosenWhicheverReplyComesFirst()
+    {
+        QFETCH(QByteArray, second);
+        QMap<QByteArray, LocalHttpServer::Response> replies {
+            {"/speedtest-config.php", LocalHttpServer::answer(configAt(0))},
+            {"/speedtest-servers.php",
+             LocalHttpServer::answer(
+                 serverList({serverElement("1", k10km, "h.example", "http://h.example/up")}))}};
+        replies[second].kind = LocalHttpServer::Response::Kind::Held;
+        serve(replies);
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        const bool listFirst = second == "/speedtest-config.php";
+        QTRY_COMPARE(m_recorder->count(listFirst ? "LoadServerList" : "ReceiveClientInfo"), 1);
+        QCOMPARE(m_recorder->count("ChooseServers"), 0);
+
+        m_server->releaseHeld();
+        QTRY_COMPARE(m_recorder->count("ChooseServers"), 1);
+        QCOMPARE(bestIds(), QStringList {"1"});
+        QCOMPARE(m_recorder->last("ChooseServers")->thread, QStringLiteral("SpeedTestLists"));
+        QTRY_COMPARE(m_recorder->count(listFirst ? "ReceiveClientInfo" : "LoadServerList"), 1);
+        QCOMPARE(m_recorder->count("FailToFindServers"), 0);
+    }
+
+    void aLookThatFindsNoServerIsTold_data()
+    {
+        QTest::addColumn<QString>("endpoints");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("blank") << "blank";
+        QTest::newRow("lists without servers") << "no servers";
+    }
+
+    // Told once every request of the look has ended with no server chosen; each look anew.
+    void aLookThatFindsNoServerIsTold()
+    {
+        QFETCH(QString, endpoints);
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(0))},
+               {"/speedtest-servers.php",
+                LocalHttpServer::answer("<settings><servers/></settings>")}});
+        pointAtServer();
+        if (endpoints == "refused")
+            m_server->close();
+        if (endpoints == "blank") {
+            for (const char *key : {"speedtestConfigUrl", "speedtestServersUrl",
+                                    "speedtestServersStaticUrl", "makerServerListUrl"})
+                m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        }
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_recorder->count("FailToFindServers"), 1);
+        if (endpoints == "no servers") {
+            // Every reply was in before: the two lists' (one a 404) and the configuration's.
+            QCOMPARE(m_recorder->count("LoadServerList"), 2);
+            QCOMPARE(m_recorder->count("ReceiveClientInfo"), 1);
+        }
+        QCOMPARE(m_recorder->count("ChooseServers"), 0);
+        m_engine->prepare();
+        QTRY_COMPARE(m_recorder->count("FailToFindServers"), 2);
     }
 
     void makerListQuery()

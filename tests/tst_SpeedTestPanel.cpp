@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
+#include "ScriptedMonitor.h"
 #include "SpeedTestServers.h"
 
 #include "Controller/LinkpaceViewController.h"
@@ -17,6 +18,7 @@
 #include "Resources/Resources.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
+#include "Util/NetworkInfoDetector.h"
 #include "Util/SpeedTestByOokla.h"
 
 #include <QAbstractButton>
@@ -34,6 +36,8 @@ using namespace Linkpace;
 namespace {
 
 enum class Echo { Sockets, Refused, Unanswered };
+// What opening the window waits for: the servers ready, the two replies in, or nothing.
+enum class Await { Ready, Replies, Nothing };
 
 // Interface counters that count `step` more bytes at every reading: with a step, a link whose
 // received rate never falls; without, a quiet one.
@@ -108,22 +112,26 @@ struct World
     QString host() const { return hostOf(*images); }
 
     // Lists one server at the image server's address, uploads to `uploadUrl` (there when
-    // empty); without `withServer` the lists hold none.
-    void serveLists(bool withServer = true, QString uploadUrl = {})
+    // empty); without `withServer` the lists hold none. The reply to `held` waits for
+    // lists.releaseHeld().
+    void serveLists(bool withServer = true, QString uploadUrl = {}, const QByteArray &held = {})
     {
         if (uploadUrl.isEmpty())
             uploadUrl = "http://" + host() + "/upload";
         const QByteArray list = withServer
             ? serverList({serverElement("1", k10km, host(), uploadUrl)})
             : QByteArray("<settings><servers/></settings>");
-        lists.setHandler([list](const LocalHttpServer::Request &request) {
+        lists.setHandler([list, held](const LocalHttpServer::Request &request) {
+            LocalHttpServer::Response response = LocalHttpServer::answer("", 404);
             if (request.target == "/speedtest-config.php")
-                return LocalHttpServer::answer(configAt(0));
+                response = LocalHttpServer::answer(configAt(0));
             if (request.target == "/speedtest-servers.php")
-                return LocalHttpServer::answer(list);
+                response = LocalHttpServer::answer(list);
             if (request.target == "/upload")
-                return LocalHttpServer::answer("");
-            return LocalHttpServer::answer("", 404);
+                response = LocalHttpServer::answer("");
+            if (request.target == held)
+                response.kind = LocalHttpServer::Response::Kind::Held;
+            return response;
         });
         const QString base = lists.baseUrl();
         defaults->set("Endpoints/speedtestConfigUrl", base + "/speedtest-config.php");
@@ -135,8 +143,8 @@ struct World
         defaults->set("Endpoints/pingSites", QStringList {});
     }
 
-    // The engine, and the window shown with its first link sample in; the servers chosen.
-    void open(Echo echo = Echo::Sockets, bool expectServers = true)
+    // The engine, and the window shown with its first link sample in.
+    void open(Echo echo = Echo::Sockets, Await await = Await::Ready)
     {
         SpeedTestByOokla::Environment environment;
         environment.home = QDir(dir.path());
@@ -178,15 +186,19 @@ struct World
         QVERIFY(sampled.wait());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        if (expectServers)
+        if (await == Await::Ready)
             QTRY_COMPARE(status(), text("PrepareSuccess"));
-        else
+        if (await == Await::Replies)
             QTRY_COMPARE(lists.requests().size(), 2); // configuration and list: both answered
     }
 
     QString label(const char *outlet) const { return controller->label(outlet)->text(); }
     QString status() const { return label("serverStatusLabel"); }
     QAbstractButton *startButton() const { return controller->button("startButton"); }
+    SpinningProgressIndicator *spinner() const
+    {
+        return controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress");
+    }
     SpeedTestChart *chart(const char *outlet) const
     {
         return controller->findChild<SpeedTestChart *>(QLatin1String(outlet));
@@ -265,8 +277,7 @@ private Q_SLOTS:
         LinkpaceViewController *controller = world.controller;
         SpeedTestByOokla *engine = world.engine.get();
         QCOMPARE(controller->pingResult(), 1001);
-        QVERIFY(world.controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress")
-                    ->isHidden());
+        QVERIFY(world.spinner()->isHidden());
 
         // A speed from before the test: each phase starts its chart from 0, not from it.
         Q_EMIT engine->speedTestDidUpdateDownload(1'000'000);
@@ -352,10 +363,12 @@ private Q_SLOTS:
         // The pinger's echoes are not what fails here (but where ICMP is barred, the HTTP
         // latency stands in).
         world.open(failure == "ping unanswered" ? Echo::Unanswered : Echo::Refused,
-                   failure != "no server");
+                   failure == "no server" ? Await::Replies : Await::Ready);
         QSignalSpy started(world.engine.get(), &SpeedTestByOokla::speedTestDidStartPing);
 
         world.startButton()->click();
+        if (failure == "no server")
+            QVERIFY(world.spinner()->isVisible() && world.spinner()->isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(world.status(), text(statusKey.toLatin1()), 30000);
         QTRY_VERIFY(world.startButton()->isEnabled());
         for (int i = 0; i < 3; ++i) {
@@ -371,15 +384,132 @@ private Q_SLOTS:
         QCOMPARE(world.records().size(), 0);
         QCOMPARE(world.testCounter(), 0);
         if (failure == "no server") {
-            // Start asked for the lists again and started nothing.
+            // Start asked for the lists again and started nothing; that look found none either.
             QCOMPARE(started.count(), 0);
             QTRY_COMPARE(world.lists.requests().size(), 4);
-            auto *spinner =
-                world.controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress");
-            QVERIFY(spinner->isVisible() && spinner->isRunning());
+            QTRY_COMPARE(world.status(), text("PrepareUnreachable"));
+            QVERIFY(!world.spinner()->isRunning());
         }
         if (failure == "uploads reset")
             world.saveShot("speedpanel-failed.png");
+    }
+
+    void readyWhicheverReplyComesFirst_data()
+    {
+        QTest::addColumn<QByteArray>("second"); // the reply held back until the other is in
+        QTest::newRow("list first") << QByteArray("/speedtest-config.php");
+        QTest::newRow("configuration first") << QByteArray("/speedtest-servers.php");
+    }
+
+    // The status line says ready once the servers are chosen, whichever reply chose them.
+    void readyWhicheverReplyComesFirst()
+    {
+        QFETCH(QByteArray, second);
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists(true, {}, second);
+        world.open(Echo::Refused, Await::Nothing);
+        QTRY_COMPARE(world.lists.heldCount(), 1);
+        // The first reply read; its handler is done before the other's begins.
+        SpeedTestByOokla *engine = world.engine.get();
+        if (second == "/speedtest-config.php")
+            QTRY_VERIFY(!engine->serverlist().isEmpty());
+        else
+            QTRY_VERIFY(engine->clientLocation().isKnown());
+        QCOMPARE(world.status(), text("PrepareStart"));
+        QVERIFY(world.spinner()->isRunning());
+        world.saveShot("speedpanel-finding.png");
+
+        world.lists.releaseHeld();
+        QTRY_COMPARE(world.status(), text("PrepareSuccess"));
+        QVERIFY(world.spinner()->isHidden() && !world.spinner()->isRunning());
+        QVERIFY(world.startButton()->isEnabled());
+    }
+
+    // A second test starts with no figure and no chart of the first one: the first one's upload
+    // does not stand beside the new download.
+    void aSecondTestStartsClean()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        world.open(Echo::Refused);
+        SpeedTestByOokla *engine = world.engine.get();
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        QVERIFY(!world.points("downloadChart").isEmpty() && !world.points("uploadChart").isEmpty());
+
+        // Each phase's chart is checked as it starts: the other chart is empty then too.
+        QList<qsizetype> pointsAtPhaseStart;
+        QStringList labelsAtDownload;
+        connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this, [&] {
+            pointsAtPhaseStart << world.points("uploadChart").size();
+            labelsAtDownload << world.label("downloadResultLable")
+                             << world.label("uploadResultLable");
+        });
+        QSignalSpy downloadStarted(engine, &SpeedTestByOokla::speedTestDidStartDownload);
+        world.startButton()->click();
+        for (const char *outlet : {"pingResultLable", "downloadResultLable", "uploadResultLable"})
+            QCOMPARE(world.label(outlet), QStringLiteral("–"));
+        QVERIFY(world.points("downloadChart").isEmpty());
+        QVERIFY(world.points("uploadChart").isEmpty());
+        QCOMPARE(world.controller->downloadResult(), 0.0);
+        QCOMPARE(world.controller->uploadResult(), 0.0);
+        QVERIFY(downloadStarted.wait(10000));
+        QTRY_VERIFY(world.controller->downloadResult() > 0);
+        QCOMPARE(pointsAtPhaseStart, QList<qsizetype> {0});
+        QCOMPARE(labelsAtDownload, (QStringList {"–", "–"}));
+        QVERIFY(world.label("pingResultLable") != QStringLiteral("–"));
+        // The new download fills its chart while the upload's stays empty.
+        QTRY_VERIFY(world.points("downloadChart").size() >= 20);
+        QCOMPARE(world.label("uploadResultLable"), QStringLiteral("–"));
+        QVERIFY(world.points("uploadChart").isEmpty());
+        world.saveShot("speedpanel-second-test.png");
+    }
+
+    void noServerCanBeReached_data()
+    {
+        QTest::addColumn<QString>("endpoints");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("blank") << "blank";
+    }
+
+    // A look that reaches no server ends the spinner's turning and the status line says so; when
+    // the reachability watch sees the network come back, the next look finds the servers.
+    void noServerCanBeReached()
+    {
+        QFETCH(QString, endpoints);
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists();
+        const quint16 port = world.lists.port();
+        world.lists.close();
+        if (endpoints == "blank") {
+            for (const char *key : {"speedtestConfigUrl", "speedtestServersUrl"})
+                world.defaults->set(QStringLiteral("Endpoints/") + key, "");
+        }
+        world.open(Echo::Refused, Await::Nothing);
+        QTRY_COMPARE(world.status(), text("PrepareUnreachable"));
+        QVERIFY(!world.spinner()->isRunning());
+        QVERIFY(world.spinner()->isHidden());
+        QVERIFY(world.startButton()->isEnabled());
+        world.saveShot("speedpanel-unreachable-" + endpoints + ".png");
+        if (endpoints == "blank")
+            return;
+
+        QVERIFY(world.lists.listen(QHostAddress::LocalHost, port));
+        auto monitor = std::make_unique<ScriptedMonitor>();
+        ScriptedMonitor *reachability = monitor.get();
+        NetworkInfoDetector watch(std::move(monitor), *world.engine);
+        watch.startMonitoring();
+        reachability->set(false);
+        reachability->set(true);
+        QTRY_COMPARE(world.status(), text("PrepareSuccess"));
+        QVERIFY(world.spinner()->isHidden() && !world.spinner()->isRunning());
     }
 
     // The chosen server goes away a second into the download: what arrived until then is the

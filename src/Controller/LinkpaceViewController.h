@@ -24,6 +24,7 @@ namespace Linkpace {
 class HistoryStore;
 class InterfaceCounters;
 class SpeedTestChart;
+class SpinningProgressIndicator;
 class UsageReporter;
 struct LinkSample;
 
@@ -126,6 +127,8 @@ public Q_SLOTS:
     // The engine's events, on the main thread (the updates of a transfer phase go straight to
     // a coalescing reporter on the engine's thread).
     void speedTestDidLoadServerList();
+    void speedTestDidChooseServers();
+    void speedTestDidFailToFindServers();
     void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
     void speedTestDidFinishPing(int latencyMs);
     void speedTestDidFailPing();
@@ -196,8 +199,13 @@ private:
     void prepareSpeedTest();
     void observeSpeedTest();
     void setServerStatus(const char *key);
+    SpinningProgressIndicator *serverSpinner() const;
+    // The spinner turns while servers are looked for.
+    void showLookingForServers(const char *statusKey);
     // The status line says the servers are chosen; the spinner stops and goes.
     void showServersReady();
+    // The figures and charts of the last test go; the labels show the layout's dash.
+    void clearFigures();
     // A phase failed: the button comes back, the labels keep their texts.
     void speedTestFailed();
     void startTransferPhase(TransferView &phase);
@@ -230,6 +238,9 @@ private:
     std::optional<Warning> m_shownWarning;
     QTimer m_warningTrigger;
 
+    // What the status line tells of the servers: a look under way, ready, or none found.
+    enum class ServerSearch { Looking, Ready, NoneFound };
+    ServerSearch m_serverSearch = ServerSearch::Looking;
     int m_pingResult = 1001;
     TransferView m_download;
     TransferView m_upload;

@@ -23,6 +23,8 @@ namespace {
 const QString kTestSpeedCounter = QStringLiteral("testSpeedCounter");
 constexpr int kChartTickMs = 100;
 constexpr int kStatusShownAfterMs = 2000;
+// What a result label shows before a test has measured it, as the layout has it.
+const QString kNoFigure = QStringLiteral("–");
 } // namespace
 
 void LinkpaceViewController::prepareSpeedTest()
@@ -45,9 +47,7 @@ void LinkpaceViewController::prepareSpeedTest()
 
     observeSpeedTest();
     m_services.shared.speedTest->prepare();
-    setServerStatus("PrepareStart");
-    findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"))
-        ->startAnimation();
+    showLookingForServers("PrepareStart");
 }
 
 void LinkpaceViewController::observeSpeedTest()
@@ -60,6 +60,10 @@ void LinkpaceViewController::observeSpeedTest()
     using Self = LinkpaceViewController;
     connect(engine, &SpeedTestByOokla::speedTestDidLoadServerList, this,
             &Self::speedTestDidLoadServerList);
+    connect(engine, &SpeedTestByOokla::speedTestDidChooseServers, this,
+            &Self::speedTestDidChooseServers);
+    connect(engine, &SpeedTestByOokla::speedTestDidFailToFindServers, this,
+            &Self::speedTestDidFailToFindServers);
     connect(engine, &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
             &Self::speedTestDidReceiveClientInfo);
     connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, this, &Self::speedTestDidFinishPing);
@@ -91,14 +95,11 @@ void LinkpaceViewController::startSpeedTestAction()
     SpeedTestByOokla &engine = *m_services.shared.speedTest;
     if (engine.bestSpeedTestServers().isEmpty()) {
         engine.prepare();
-        setServerStatus("PrepareNoServer");
-        auto *spinner =
-            findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"));
-        spinner->show();
-        spinner->startAnimation();
+        showLookingForServers("PrepareNoServer");
         return;
     }
     showServersReady();
+    clearFigures();
     // Before the phase starts: its failure may be told from within the call.
     button("startButton")->setEnabled(false);
     engine.startPingPhase();
@@ -106,9 +107,9 @@ void LinkpaceViewController::startSpeedTestAction()
 
 void LinkpaceViewController::showPrepareSuccess()
 {
-    // Only the first list after the start, or after a Start found no server, changes anything;
-    // a list that left no server chosen is no success.
-    if (findChild<QWidget *>(QStringLiteral("serverUpdatingProgress"))->isHidden()
+    // Only the first choice after the start, or after a look that found nothing, changes
+    // anything; a list that left no server chosen is no success.
+    if (m_serverSearch == ServerSearch::Ready
         || m_services.shared.speedTest->bestSpeedTestServers().isEmpty())
         return;
     showServersReady();
@@ -119,12 +120,37 @@ void LinkpaceViewController::showPrepareSuccess()
     });
 }
 
+SpinningProgressIndicator *LinkpaceViewController::serverSpinner() const
+{
+    return findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"));
+}
+
+void LinkpaceViewController::showLookingForServers(const char *statusKey)
+{
+    m_serverSearch = ServerSearch::Looking;
+    setServerStatus(statusKey);
+    SpinningProgressIndicator *spinner = serverSpinner();
+    spinner->show();
+    spinner->startAnimation();
+}
+
 void LinkpaceViewController::showServersReady()
 {
+    m_serverSearch = ServerSearch::Ready;
     setServerStatus("PrepareSuccess");
-    auto *spinner = findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"));
+    SpinningProgressIndicator *spinner = serverSpinner();
     spinner->stopAnimation();
     spinner->hide();
+}
+
+void LinkpaceViewController::clearFigures()
+{
+    for (const char *outlet : {"pingResultLable", "downloadResultLable", "uploadResultLable"})
+        setText(outlet, kNoFigure);
+    for (TransferView *phase : {&m_download, &m_upload}) {
+        phase->result = 0;
+        resetSpeedChart(phase->chart, phase->colour);
+    }
 }
 
 void LinkpaceViewController::enableStartButton()
@@ -146,6 +172,24 @@ void LinkpaceViewController::setupChartColors()
 void LinkpaceViewController::speedTestDidLoadServerList()
 {
     showPrepareSuccess();
+}
+
+void LinkpaceViewController::speedTestDidChooseServers()
+{
+    showPrepareSuccess();
+}
+
+void LinkpaceViewController::speedTestDidFailToFindServers()
+{
+    // Only a look the status line tells of ends here. The spinner would otherwise turn for as
+    // long as the window is open; the reachability watch looks again.
+    if (m_serverSearch != ServerSearch::Looking)
+        return;
+    m_serverSearch = ServerSearch::NoneFound;
+    setServerStatus("PrepareUnreachable");
+    SpinningProgressIndicator *spinner = serverSpinner();
+    spinner->stopAnimation();
+    spinner->hide();
 }
 
 void LinkpaceViewController::speedTestDidReceiveClientInfo(const QString &address, const QString &)

@@ -15,9 +15,17 @@ NetworkInfoDetector &NetworkInfoDetector::shared()
 }
 
 NetworkInfoDetector::NetworkInfoDetector(std::unique_ptr<ReachabilityMonitor> reachability,
-                                         SpeedTestByOokla &engine, QObject *parent)
+                                         SpeedTestByOokla &engine,
+                                         std::chrono::milliseconds retryInterval, QObject *parent)
     : QObject(parent), m_reachability(std::move(reachability)), m_engine(engine)
-{ }
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(retryInterval);
+    // Each failed look sets the next one off anew: never more than one per interval.
+    connect(&m_retry, &QTimer::timeout, this, &NetworkInfoDetector::retryFailedLook);
+    connect(&m_engine, &SpeedTestByOokla::speedTestDidFailToFindServers, &m_retry,
+            qOverload<>(&QTimer::start));
+}
 
 NetworkInfoDetector::~NetworkInfoDetector()
 {
@@ -55,6 +63,12 @@ void NetworkInfoDetector::handleReachable()
 void NetworkInfoDetector::handleUnreachable()
 {
     Console::print(QStringLiteral("NetworkInfoDetector is unReachable"));
+}
+
+void NetworkInfoDetector::retryFailedLook()
+{
+    if (m_engine.bestSpeedTestServers().isEmpty())
+        m_engine.prepare();
 }
 
 } // namespace Linkpace

@@ -205,11 +205,36 @@ void SpeedTestByOokla::prepare()
         });
     }
     background(Dispatch::Priority::Default, [this] {
+        beginLookPart();
         startLocationUpdates();
-        requestConfig([this](const NetworkSession::Reply &reply) { handleConfigReply(reply); });
+        if (m_speedtestConfigUrl) {
+            beginLookPart();
+            requestConfig([this](const NetworkSession::Reply &reply) {
+                handleConfigReply(reply);
+                endLookPart();
+            });
+        }
         fetchServerLists();
         chooseBestServers();
+        endLookPart();
     });
+}
+
+void SpeedTestByOokla::beginLookPart()
+{
+    QMutexLocker lock(&m_tablesMutex);
+    ++m_lookParts;
+}
+
+void SpeedTestByOokla::endLookPart()
+{
+    bool failed = false;
+    {
+        QMutexLocker lock(&m_tablesMutex);
+        failed = --m_lookParts == 0 && m_bestSpeedTestServers.isEmpty();
+    }
+    if (failed)
+        Q_EMIT speedTestDidFailToFindServers();
 }
 
 void SpeedTestByOokla::fetchClientConfig()
@@ -281,10 +306,12 @@ void SpeedTestByOokla::fetchServerLists()
             url->setQuery(query);
         }
         const QUrl requested = *url;
+        beginLookPart();
         m_getServerInfoSession.fetch(
             requested, kMaxServerListBytes,
             [this, requested](const NetworkSession::Reply &reply) {
                 handleServerListReply(reply, requested);
+                endLookPart();
             },
             kRequestTimeoutMs);
     }
@@ -428,7 +455,19 @@ bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)
 
 void SpeedTestByOokla::chooseBestServers()
 {
-    QMutexLocker lock(&m_tablesMutex);
+    bool chosenNow = false;
+    {
+        QMutexLocker lock(&m_tablesMutex);
+        const bool noneBefore = m_bestSpeedTestServers.isEmpty();
+        chooseBestServersLocked();
+        chosenNow = noneBefore && !m_bestSpeedTestServers.isEmpty();
+    }
+    if (chosenNow)
+        Q_EMIT speedTestDidChooseServers();
+}
+
+void SpeedTestByOokla::chooseBestServersLocked()
+{
     const Location *position = m_clientLocation.isKnown() ? &m_clientLocation
         : m_clientCacheLocation.isKnown()                 ? &m_clientCacheLocation
                                                           : nullptr;

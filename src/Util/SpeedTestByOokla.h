@@ -111,6 +111,12 @@ Q_SIGNALS:
     void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
     // On the cache load's pool thread: the cached client configuration was read.
     void speedTestDidLoadCachedClientInfo(const QString &address);
+    // On the thread that chose (the list session's, or a pool thread): servers are chosen where
+    // none were, whichever reply brought what they were chosen from.
+    void speedTestDidChooseServers();
+    // On the list session's thread or a pool thread: every request of the looks under way has
+    // ended, or none could be made, and no server is chosen.
+    void speedTestDidFailToFindServers();
     // On the main thread.
     void speedTestDidStartPing();
     // On the main thread: the shortest round trip of the phase (HTTP requests to the first chosen
@@ -177,6 +183,12 @@ private:
     bool parseServerList(const QByteArray &bytes, bool cached);
     bool parseConfig(const QByteArray &bytes, bool cached);
     void chooseBestServers();
+    // Under m_tablesMutex.
+    void chooseBestServersLocked();
+    // A request of a look goes out, or its reply has been handled. The fetch sequence holds a
+    // part of its own while it asks, so that no quick reply ends the look before the rest is asked.
+    void beginLookPart();
+    void endLookPart();
     void writeCache(const QString &folder, const QString &fileName, const QByteArray &data);
     qint64 nowMs() const;
     // Runs work on the thread pool; the destructor waits for it.
@@ -199,6 +211,7 @@ private:
     Location m_clientCacheLocation;
     std::optional<qint64> m_clientLocationMs; // when the fresh configuration was read
     QList<ServerInfo> m_bestSpeedTestServers;
+    int m_lookParts = 0; // requests of the looks under way, and their fetch sequences
 
     NetworkSession m_getServerInfoSession;
     NetworkSession m_speedTestSession;

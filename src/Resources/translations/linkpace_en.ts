@@ -355,6 +355,10 @@
         <source>No test server yet: looking again</source>
         <translation>No test server yet: looking again</translation>
     </message>
+    <message id="PrepareUnreachable">
+        <source>No test server can be reached</source>
+        <translation>No test server can be reached</translation>
+    </message>
     <message id="SpeedTestDraining">
         <source>Waiting for the link to clear…</source>
         <translation>Waiting for the link to clear…</translation>
