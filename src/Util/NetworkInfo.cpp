@@ -18,12 +18,6 @@ namespace Linkpace {
 
 namespace {
 
-// A count that went down (an interface went away) is no traffic.
-quint64 difference(quint64 now, quint64 before)
-{
-    return now >= before ? now - before : 0;
-}
-
 // Two decimals below 10, one below 100, none from 100.
 QString withDecimals(long double value, const char *unit)
 {
@@ -72,31 +66,27 @@ NetworkInfo::~NetworkInfo() = default;
 std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
 {
     QString error;
-    const auto totals = m_counters->totals(&error);
-    if (!totals) {
+    auto reading = m_counters->traffic(&error);
+    if (!reading) {
         Console::printError(QStringLiteral("sysctl: ") + error);
         return std::nullopt;
     }
-    if (m_preTotalibytes == 0)
-        m_preTotalibytes = totals->receivedBytes;
-    if (m_preTotalobytes == 0)
-        m_preTotalobytes = totals->sentBytes;
+    const TrafficTotals totals = sumOf(*reading);
+    const TrafficTotals current =
+        m_previousReading ? trafficBetween(*m_previousReading, *reading) : TrafficTotals {};
     m_networkSpeed = {
-        {kCurrentReceivedBytes,
-         QVariant::fromValue(difference(totals->receivedBytes, m_preTotalibytes))},
-        {kCurrentSentBytes, QVariant::fromValue(difference(totals->sentBytes, m_preTotalobytes))},
-        {kTotalReceivedBytes, QVariant::fromValue(totals->receivedBytes)},
-        {kTotalSentBytes, QVariant::fromValue(totals->sentBytes)},
+        {kCurrentReceivedBytes, QVariant::fromValue(current.receivedBytes)},
+        {kCurrentSentBytes, QVariant::fromValue(current.sentBytes)},
+        {kTotalReceivedBytes, QVariant::fromValue(totals.receivedBytes)},
+        {kTotalSentBytes, QVariant::fromValue(totals.sentBytes)},
     };
-    m_preTotalibytes = totals->receivedBytes;
-    m_preTotalobytes = totals->sentBytes;
+    m_previousReading = std::move(reading);
     return m_networkSpeed;
 }
 
 void NetworkInfo::resetInfo()
 {
-    m_preTotalibytes = 0;
-    m_preTotalobytes = 0;
+    m_previousReading.reset();
 }
 
 void NetworkInfo::getLocalIPAddress(

@@ -19,8 +19,8 @@ class NetworkSession;
 class WifiClient;
 struct WifiNetwork;
 
-// What lies behind the link: the traffic of all interfaces together, the local and router
-// addresses, the public address and the DNS servers. One shared instance serves the windows; the
+// What lies behind the link: the traffic of the links to the outside together, the local and
+// router addresses, the public address and the DNS servers. One shared instance serves the windows; the
 // traffic totals it keeps are moved on by every caller. Main thread only, unless said otherwise:
 // the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a socket nor
 // state with the rest, so the link sampler may call them on a thread of its own (one thread at a
@@ -45,8 +45,8 @@ public:
                 WifiClient *wifi = nullptr);
     ~NetworkInfo();
 
-    // Bytes received and sent by all interfaces since the previous query by any caller (0 at the
-    // first query), and the totals. Absent, with the console line "sysctl: <reason>", when the
+    // Bytes received and sent over the links to the outside since the previous query by any
+    // caller (0 at the first query), and those links' totals. Absent, with the console line "sysctl: <reason>", when the
     // counters cannot be read; the previous totals are kept for the next query.
     std::optional<QVariantMap> getNetworkTraffic();
     // Forgets the previous totals: the next query reports 0 again.
@@ -103,8 +103,8 @@ public:
 private:
     // The traffic operations' own: the counters keep a socket of their own.
     std::unique_ptr<InterfaceCounters> m_counters;
-    quint64 m_preTotalibytes = 0; // 0: no query yet
-    quint64 m_preTotalobytes = 0;
+    // Kept interface by interface, so that a change of the counted links moves no total.
+    std::optional<InterfaceTraffic> m_previousReading; // none: no query yet
     QVariantMap m_networkSpeed;
 
     std::optional<QUrl> m_publicAddressPage;
