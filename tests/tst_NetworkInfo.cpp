@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
+#include "Platform/ResolvedDns.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
 #include "RtnetlinkReplies.h"
@@ -369,6 +370,10 @@ private Q_SLOTS:
                                        << "192.0.2.53\n2001:db8::53\n198.51.100.7\n";
         QTest::newRow("none configured: the local resolver") << "resolv-none.conf"
                                                              << "127.0.0.1\n";
+        // resolve1 is not on the bus here: the servers come from resolved's own file.
+        QTest::newRow("systemd-resolved's stub: the servers behind it")
+            << "resolv-stub.conf"
+            << "192.0.2.1\n2001:db8::1\n";
     }
 
     void dnsServers()
@@ -378,7 +383,9 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("TST_DNS_OUT")) {
             QFile out(qEnvironmentVariable("TST_DNS_OUT"));
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(NetworkInfo::getDNSAddressesStr().toUtf8());
+            const ResolvedDns resolved(QDBusConnection(QStringLiteral("no bus")),
+                                       LINKPACE_FIXTURES "/net/resolved-upstream.conf");
+            out.write(NetworkInfo::getDNSAddressesStr(resolved).toUtf8());
             return;
         }
         if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())

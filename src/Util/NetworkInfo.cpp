@@ -8,6 +8,7 @@
 #include "Platform/DefaultRoute.h"
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceAddress.h"
+#include "Platform/ResolvedDns.h"
 #include "Platform/Resolver.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
@@ -204,9 +205,23 @@ std::optional<QString> NetworkInfo::getIPAddressByInterfaceName(const QString &n
 
 QString NetworkInfo::getDNSAddressesStr()
 {
-    const auto servers = Resolver::nameServers();
+    return getDNSAddressesStr(ResolvedDns::system());
+}
+
+QString NetworkInfo::getDNSAddressesStr(const ResolvedDns &resolved)
+{
+    auto servers = Resolver::nameServers();
     if (!servers)
         return QStringLiteral(" res_init result != 0");
+    // systemd-resolved's stub says nothing of the servers behind it; resolved itself does.
+    if (ResolvedDns::onlyLocalStub(*servers)) {
+        RtnetlinkSocket routes;
+        QString error;
+        const auto route = primaryRoute(routes, &error);
+        const QStringList behind = resolved.servers(route ? route->interfaceIndex : 0);
+        if (!behind.isEmpty())
+            servers = behind;
+    }
     QString text;
     for (const QString &server : *servers)
         text += server + u'\n';

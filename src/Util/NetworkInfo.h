@@ -16,6 +16,7 @@
 namespace Linkpace {
 
 class NetworkSession;
+class ResolvedDns;
 class WifiClient;
 struct WifiNetwork;
 
@@ -82,8 +83,10 @@ public:
     static std::optional<QString> getIPAddressByInterfaceName(const QString &name);
 
     // The DNS servers, each followed by a line feed; " res_init result != 0" when the resolver
-    // cannot be initialised.
+    // cannot be initialised. Where resolv.conf names only systemd-resolved's local stub, the
+    // servers resolved uses for the default route's link (asked with a short time-out).
     static QString getDNSAddressesStr();
+    static QString getDNSAddressesStr(const ResolvedDns &resolved);
 
     // "WEP", "WPAPersonal" or "None" for a raw security kind up to 10; absent beyond.
     static std::optional<QString> getSecurityStringbyLevel(qint64 level);
