@@ -56,9 +56,8 @@ private Q_SLOTS:
     void trafficBetweenQueries()
     {
         auto counters = std::make_unique<ScriptedCounters>();
-        counters->answers = {
-            uplink(5000, 700), uplink(6200, 900), std::nullopt,
-            uplink(6300, 950), uplink(100, 950), uplink(400, 990)};
+        counters->answers = {uplink(5000, 700), uplink(6200, 900), std::nullopt,
+                             uplink(6300, 950), uplink(100, 950),  uplink(400, 990)};
         NetworkInfo info(std::move(counters), std::nullopt);
 
         auto traffic = info.getNetworkTraffic(); // the first query reports no traffic yet

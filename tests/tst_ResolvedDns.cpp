@@ -75,16 +75,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<Server>>("servers");
         QTest::addColumn<int>("linkIndex");
         QTest::addColumn<QStringList>("chosen");
-        const QList<Server> listed {{0, AF_INET, kQuad9},
-                                    {3, AF_INET, kRouter},
-                                    {3, AF_INET6, kIspV6},
-                                    {5, AF_INET, kIsp}};
+        const QList<Server> listed {
+            {0, AF_INET, kQuad9}, {3, AF_INET, kRouter}, {3, AF_INET6, kIspV6}, {5, AF_INET, kIsp}};
         QTest::newRow("the link's own, in order")
             << listed << 3 << QStringList {"192.168.1.1", "2001:db8::35"};
         QTest::newRow("another link's") << listed << 5 << QStringList {"203.0.113.53"};
         QTest::newRow("a link without servers: the global ones")
             << listed << 4 << QStringList {"9.9.9.9"};
-        QTest::newRow("no default route: the global ones") << listed << 0 << QStringList {"9.9.9.9"};
+        QTest::newRow("no default route: the global ones")
+            << listed << 0 << QStringList {"9.9.9.9"};
         QTest::newRow("lengths and families that do not fit are left out")
             << QList<Server> {{3, AF_INET, kIspV6},
                               {3, AF_INET6, kRouter},
@@ -110,18 +109,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("onlyStub");
         QTest::newRow("the stub") << QByteArray("# managed\nnameserver 127.0.0.53\noptions edns0\n")
                                   << QStringList {"127.0.0.53"} << true;
-        QTest::newRow("both stubs")
-            << QByteArray("nameserver 127.0.0.53\nnameserver 127.0.0.54")
-            << QStringList {"127.0.0.53", "127.0.0.54"} << true;
+        QTest::newRow("both stubs") << QByteArray("nameserver 127.0.0.53\nnameserver 127.0.0.54")
+                                    << QStringList {"127.0.0.53", "127.0.0.54"} << true;
         QTest::newRow("upstream servers")
             << QByteArray("search home.arpa\n nameserver\t192.0.2.1 \nnameserver 2001:db8::1\n")
             << QStringList {"192.0.2.1", "2001:db8::1"} << false;
         QTest::newRow("the stub and another")
             << QByteArray("nameserver 127.0.0.53\nnameserver 192.0.2.1\n")
             << QStringList {"127.0.0.53", "192.0.2.1"} << false;
-        QTest::newRow("what is no address")
-            << QByteArray("nameserver\nnameserver ns.example\n#nameserver 192.0.2.9\nnameservers 1.1.1.1")
-            << QStringList {} << false;
+        QTest::newRow("what is no address") << QByteArray(
+            "nameserver\nnameserver ns.example\n#nameserver 192.0.2.9\nnameservers 1.1.1.1")
+                                            << QStringList {} << false;
     }
 
     void configFiles()

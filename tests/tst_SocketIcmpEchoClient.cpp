@@ -129,7 +129,8 @@ private Q_SLOTS:
             ++asked;
             QHostInfo info;
             info.setAddresses({QHostAddress(QHostAddress::LocalHost)});
-            QMetaObject::invokeMethod(context, [info, done] { done(info); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [info, done] { done(info); }, Qt::QueuedConnection);
             return 1;
         };
         Recorder recorder;

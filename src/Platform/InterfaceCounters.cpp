@@ -78,10 +78,9 @@ bool RtnetlinkCounters::chooseLinks(QString *error)
     routeRequest.rtm_family = AF_UNSPEC;
     QList<NetworkLink> links;
     QList<RtnetlinkRoute> routes;
-    m_chosen =
-        m_socket.dump(
-            RTM_GETLINK, linkRequest,
-            [&links](QByteArrayView reply) { return addNetworkLinks(reply, links); }, error)
+    m_chosen = m_socket.dump(
+                   RTM_GETLINK, linkRequest,
+                   [&links](QByteArrayView reply) { return addNetworkLinks(reply, links); }, error)
         && m_socket.dump(
             RTM_GETROUTE, routeRequest,
             [&routes](QByteArrayView reply) { return addRtnetlinkRoutes(reply, routes); }, error);

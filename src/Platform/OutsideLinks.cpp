@@ -73,7 +73,8 @@ bool isWirelessInterface(const QString &name)
     // Only a name the kernel could have given: no path of another kind.
     if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
         return false;
-    return QFileInfo::exists(QStringLiteral("/sys/class/net/") + name + QStringLiteral("/phy80211"));
+    return QFileInfo::exists(QStringLiteral("/sys/class/net/") + name
+                             + QStringLiteral("/phy80211"));
 }
 
 } // namespace Linkpace

@@ -21,11 +21,11 @@ class WifiClient;
 struct WifiNetwork;
 
 // What lies behind the link: the traffic of the links to the outside together, the local and
-// router addresses, the public address and the DNS servers. One shared instance serves the windows; the
-// traffic totals it keeps are moved on by every caller. Main thread only, unless said otherwise:
-// the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a socket nor
-// state with the rest, so the link sampler may call them on a thread of its own (one thread at a
-// time) while the main thread asks for addresses.
+// router addresses, the public address and the DNS servers. One shared instance serves the windows;
+// the traffic totals it keeps are moved on by every caller. Main thread only, unless said
+// otherwise: the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a
+// socket nor state with the rest, so the link sampler may call them on a thread of its own (one
+// thread at a time) while the main thread asks for addresses.
 class NetworkInfo
 {
 public:
@@ -47,8 +47,9 @@ public:
     ~NetworkInfo();
 
     // Bytes received and sent over the links to the outside since the previous query by any
-    // caller (0 at the first query), and those links' totals. Absent, with the console line "sysctl: <reason>", when the
-    // counters cannot be read; the previous totals are kept for the next query.
+    // caller (0 at the first query), and those links' totals. Absent, with the console line
+    // "sysctl: <reason>", when the counters cannot be read; the previous totals are kept for the
+    // next query.
     std::optional<QVariantMap> getNetworkTraffic();
     // Forgets the previous totals: the next query reports 0 again.
     void resetInfo();
