@@ -1,6 +1,7 @@
-// One traffic query as the link sampler makes it every second: read and sum the counters of every
-// interface. Beside it, one local-address query: the route dump that finds the default route.
-// Run through bench/network-traffic.sh for the 50-interface case.
+// One traffic query as the link sampler makes it every second: look for route and link changes,
+// read the counters and sum those of the links to the outside. Beside it, one local-address
+// query: the route dump that finds the default route. Run through bench/network-traffic.sh for
+// the 50-interface case.
 #include "Util/NetworkInfo.h"
 
 #include <benchmark/benchmark.h>

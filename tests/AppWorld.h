@@ -44,8 +44,7 @@ struct AppWorld
         , sampler(networkInfo, wifi.get(),
                   [this] { return std::exchange(clockMs, clockMs + 1000); })
     {
-        counters->answers = {TrafficTotals {1000, 500},
-                             TrafficTotals {1000 + 1536, 500 + 3 * 1024 * 1024 / 2}};
+        counters->answers = {uplink(1000, 500), uplink(1000 + 1536, 500 + 3 * 1024 * 1024 / 2)};
         defaults.set(UsageReporter::kSecretSetting, "test-secret");
         // The engine asks nothing of the network here.
         for (const char *key :

@@ -257,8 +257,7 @@ private Q_SLOTS:
     void theTrayItemAndThePopoverShowTheSameRates()
     {
         World world;
-        world.counters->answers = {TrafficTotals {1000, 500}, TrafficTotals {3000, 1500},
-                                   TrafficTotals {5000, 2500}};
+        world.counters->answers = {uplink(1000, 500), uplink(3000, 1500), uplink(5000, 2500)};
         world.defaults.set("DisplayLinkpaceStatusBar", true);
         AppDelegate delegate(world.services());
         delegate.applicationDidFinishLaunching();

@@ -33,10 +33,10 @@ private Q_SLOTS:
         QFETCH(qint64, drainedAtMs);
         auto *counters = new ScriptedCounters;
         quint64 total = 50'000'000;
-        counters->answers.append(TrafficTotals {total, 0});
+        counters->answers.append(uplink(total, 0));
         for (qint64 step = 0; step < 20; ++step) {
             total += quint64(receivedPerStep.value(step, receivedPerStep.last()));
-            counters->answers.append(TrafficTotals {total, 0});
+            counters->answers.append(uplink(total, 0));
         }
         qint64 clockMs = 0;
         bool started = false;
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QFETCH(double, download);
         auto *counters = new ScriptedCounters;
-        counters->answers = {readable ? std::optional(TrafficTotals {1, 1}) : std::nullopt};
+        counters->answers = {readable ? std::optional(uplink(1, 1)) : std::nullopt};
         LinkDrain drain((std::unique_ptr<InterfaceCounters>(counters)));
         int drained = 0;
         drain.wait(download, [&] { ++drained; });

@@ -55,8 +55,8 @@ private Q_SLOTS:
     void ratesCoverTheIntervalSinceTheLastGoodReading()
     {
         auto *counters = new ScriptedCounters;
-        counters->answers = {TrafficTotals {1000, 500}, TrafficTotals {2536, 1000}, std::nullopt,
-                             TrafficTotals {4536, 1300}};
+        counters->answers = {uplink(1000, 500), uplink(2536, 1000), std::nullopt,
+                             uplink(4536, 1300)};
         NetworkInfo info(std::unique_ptr<InterfaceCounters>(counters), std::nullopt);
         const auto wifi = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
         QList<qint64> clock = {0, 1000, 2000, 4000};
@@ -90,7 +90,7 @@ private Q_SLOTS:
     void withoutWifiTheSampleHasTrafficOnly()
     {
         auto *counters = new ScriptedCounters;
-        counters->answers = {TrafficTotals {1, 1}};
+        counters->answers = {uplink(1, 1)};
         NetworkInfo info(std::unique_ptr<InterfaceCounters>(counters), std::nullopt);
         LinkSampler sampler(info, nullptr);
         sampler.start();
@@ -105,7 +105,7 @@ private Q_SLOTS:
     void aSlowReadingNeverStallsTheMainThread()
     {
         auto *counters = new ScriptedCounters;
-        counters->answers = {TrafficTotals {1, 1}};
+        counters->answers = {uplink(1, 1)};
         NetworkInfo info(std::unique_ptr<InterfaceCounters>(counters), std::nullopt);
         auto backend = std::make_shared<SlowBackend>();
         WifiClient wifi(backend);

@@ -184,7 +184,7 @@ struct World
         , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
         , sampler(networkInfo, wifi.get())
     {
-        counters->answers = {TrafficTotals {1000, 500}};
+        counters->answers = {uplink(1000, 500)};
         reporter.start("test-secret", {UsageReporter::Service::Analytics});
         defaults.set("Endpoints/publicAddressUrl", "");
         for (const char *key :

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
+#include "Platform/ResolvedDns.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
 #include "RtnetlinkReplies.h"
@@ -30,7 +31,7 @@ quint64 value(const QVariantMap &traffic, const QString &key)
 
 // One RTM_NEWSTATS message as the kernel sends it, optionally with an attribute before the
 // 64-bit block that the reader must step over.
-QByteArray statsMessage(quint64 received, quint64 sent, bool otherAttributeFirst = false)
+QByteArray statsMessage(int index, quint64 received, quint64 sent, bool otherAttributeFirst = false)
 {
     QByteArray attributes;
     if (otherAttributeFirst)
@@ -40,26 +41,9 @@ QByteArray statsMessage(quint64 received, quint64 sent, bool otherAttributeFirst
     stats.rx_bytes = received;
     stats.tx_bytes = sent;
     attributes += attribute(IFLA_STATS_LINK_64, bytesOf(stats));
-    return message(RTM_NEWSTATS, if_stats_msg {}, attributes);
-}
-
-// Sends `bytes` over UDP from loopback to loopback.
-void sendOverLoopback(int bytes)
-{
-    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(receiver, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(receiver, reinterpret_cast<sockaddr *>(&address), &length);
-    const QByteArray chunk(1000, 'x');
-    for (int sent = 0; sent < bytes; sent += chunk.size())
-        ::sendto(sender, chunk.constData(), size_t(chunk.size()), 0,
-                 reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::close(sender);
-    ::close(receiver);
+    if_stats_msg header = {};
+    header.ifindex = quint32(index);
+    return message(RTM_NEWSTATS, header, attributes);
 }
 
 } // namespace
@@ -72,9 +56,8 @@ private Q_SLOTS:
     void trafficBetweenQueries()
     {
         auto counters = std::make_unique<ScriptedCounters>();
-        counters->answers = {
-            TrafficTotals {5000, 700}, TrafficTotals {6200, 900}, std::nullopt,
-            TrafficTotals {6300, 950}, TrafficTotals {100, 950},  TrafficTotals {400, 990}};
+        counters->answers = {uplink(5000, 700), uplink(6200, 900), std::nullopt,
+                             uplink(6300, 950), uplink(100, 950),  uplink(400, 990)};
         NetworkInfo info(std::move(counters), std::nullopt);
 
         auto traffic = info.getNetworkTraffic(); // the first query reports no traffic yet
@@ -104,51 +87,71 @@ private Q_SLOTS:
         QCOMPARE(value(*traffic, "preTotalibytesStr"), 400u);
     }
 
-    void loopbackTrafficIsCounted()
+    // Links that join or leave the counted ones (a route change, an interface made or gone)
+    // bring no burst and take nothing back: the rates compare each link with itself.
+    void aChangeOfLinksMovesNoTotal()
     {
-        NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
-        QVERIFY(info.getNetworkTraffic());
-        sendOverLoopback(200000);
-        const auto traffic = info.getNetworkTraffic();
-        QVERIFY(traffic);
-        QVERIFY(value(*traffic, "curibytesStr") >= 200000u);
-        QVERIFY(value(*traffic, "curobytesStr") >= 200000u);
+        auto counters = std::make_unique<ScriptedCounters>();
+        const TrafficTotals wifi {1000, 100};
+        const TrafficTotals vpn {9'000'000'000, 8'000'000'000};
+        counters->answers = {
+            InterfaceTraffic {{3, wifi}},
+            InterfaceTraffic {{3, {1500, 150}}, {7, vpn}}, // the tunnel took the default route
+            InterfaceTraffic {{7, {vpn.receivedBytes + 40, vpn.sentBytes + 60}}}, // Wi-Fi gone
+            InterfaceTraffic {}, // no way out at all
+        };
+        NetworkInfo info(std::move(counters), std::nullopt);
+        info.getNetworkTraffic();
+        auto traffic = info.getNetworkTraffic();
+        QCOMPARE(value(*traffic, "curibytesStr"), 500u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 50u);
+        QCOMPARE(value(*traffic, "preTotalibytesStr"), 1500u + vpn.receivedBytes);
+        traffic = info.getNetworkTraffic();
+        QCOMPARE(value(*traffic, "curibytesStr"), 40u);
+        QCOMPARE(value(*traffic, "curobytesStr"), 60u);
+        traffic = info.getNetworkTraffic();
+        QCOMPARE(value(*traffic, "curibytesStr"), 0u);
+        QCOMPARE(value(*traffic, "preTotalobytesStr"), 0u);
     }
 
     void statisticsReplies_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<std::optional<bool>>("done");
-        QTest::addColumn<TrafficTotals>("totals");
-        const QByteArray lo = statsMessage(47167350, 47167350);
-        const QByteArray wifi = statsMessage(18446744073709551000ull, 5000000000ull);
-        const TrafficTotals both {47167350ull + 18446744073709551000ull,
-                                  47167350ull + 5000000000ull};
-        QTest::newRow("a whole dump") << lo + wifi + doneMessage() << std::optional(true) << both;
-        QTest::newRow("a first part") << lo + wifi << std::optional(false) << both;
-        QTest::newRow("other attributes pass") << statsMessage(10, 20, true) + doneMessage()
-                                               << std::optional(true) << TrafficTotals {10, 20};
-        QTest::newRow("refused") << errorMessage() << std::optional<bool>() << TrafficTotals {};
+        QTest::addColumn<InterfaceTraffic>("reading");
+        // Loopback (1) is not asked for; Wi-Fi (3) and the wired link (2) are.
+        const QByteArray lo = statsMessage(1, 47167350, 47167350);
+        const QByteArray wifi = statsMessage(3, 18446744073709551000ull, 5000000000ull);
+        const QByteArray eth = statsMessage(2, 7000, 600);
+        const InterfaceTraffic both {{3, {18446744073709551000ull, 5000000000ull}},
+                                     {2, {7000, 600}}};
+        QTest::newRow("a whole dump")
+            << lo + wifi + eth + doneMessage() << std::optional(true) << both;
+        QTest::newRow("a first part") << lo + wifi + eth << std::optional(false) << both;
+        QTest::newRow("other attributes pass")
+            << statsMessage(2, 10, 20, true) + doneMessage() << std::optional(true)
+            << InterfaceTraffic {{2, {10, 20}}};
+        QTest::newRow("refused") << errorMessage() << std::optional<bool>() << InterfaceTraffic {};
         QTest::newRow("message cut short")
-            << lo + wifi.left(wifi.size() - 8) << std::optional<bool>() << TrafficTotals {};
-        QByteArray longAttribute = lo;
+            << eth + wifi.left(wifi.size() - 8) << std::optional<bool>() << InterfaceTraffic {};
+        QByteArray longAttribute = eth;
         longAttribute[sizeof(nlmsghdr) + sizeof(if_stats_msg)] = char(0xff); // rta_len past the end
         QTest::newRow("attribute past its message")
-            << longAttribute << std::optional<bool>() << TrafficTotals {};
-        QTest::newRow("trailing bytes") << lo + QByteArray(3, '\0') << std::optional<bool>()
-                                        << TrafficTotals {47167350, 47167350};
-        QTest::newRow("empty") << QByteArray() << std::optional(false) << TrafficTotals {};
+            << longAttribute << std::optional<bool>() << InterfaceTraffic {};
+        QTest::newRow("trailing bytes") << eth + QByteArray(3, '\0') << std::optional<bool>()
+                                        << InterfaceTraffic {{2, {7000, 600}}};
+        QTest::newRow("empty") << QByteArray() << std::optional(false) << InterfaceTraffic {};
     }
 
     void statisticsReplies()
     {
         QFETCH(QByteArray, reply);
         QFETCH(std::optional<bool>, done);
-        QFETCH(TrafficTotals, totals);
-        TrafficTotals sum;
-        QCOMPARE(addRtnetlinkStats(reply, sum), done);
+        QFETCH(InterfaceTraffic, reading);
+        InterfaceTraffic read;
+        QCOMPARE(addRtnetlinkStats(reply, {2, 3}, read), done);
         if (done)
-            QCOMPARE(sum, totals);
+            QCOMPARE(read, reading);
     }
 
     void defaultRoutes_data()
@@ -366,6 +369,10 @@ private Q_SLOTS:
                                        << "192.0.2.53\n2001:db8::53\n198.51.100.7\n";
         QTest::newRow("none configured: the local resolver") << "resolv-none.conf"
                                                              << "127.0.0.1\n";
+        // resolve1 is not on the bus here: the servers come from resolved's own file.
+        QTest::newRow("systemd-resolved's stub: the servers behind it")
+            << "resolv-stub.conf"
+            << "192.0.2.1\n2001:db8::1\n";
     }
 
     void dnsServers()
@@ -375,7 +382,9 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("TST_DNS_OUT")) {
             QFile out(qEnvironmentVariable("TST_DNS_OUT"));
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(NetworkInfo::getDNSAddressesStr().toUtf8());
+            const ResolvedDns resolved(QDBusConnection(QStringLiteral("no bus")),
+                                       LINKPACE_FIXTURES "/net/resolved-upstream.conf");
+            out.write(NetworkInfo::getDNSAddressesStr(resolved).toUtf8());
             return;
         }
         if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())

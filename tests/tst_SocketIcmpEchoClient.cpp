@@ -1,6 +1,7 @@
 #include "IcmpSockets.h"
 #include "Platform/Net/SocketIcmpEchoClient.h"
 
+#include <QHostInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +104,46 @@ private Q_SLOTS:
         const int count = recorder.events.size();
         roundTripThrough(host);
         QCOMPARE(recorder.events.size(), count);
+    }
+
+    // A numeric host is pinged as it is: no lookup, not even for its name. A name is looked up.
+    void looksUpNamesOnly_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("lookups");
+        QTest::newRow("IPv4") << "127.0.0.1" << 0;
+        QTest::newRow("IPv6") << "::1" << 0;
+        QTest::newRow("IPv6 with a scope") << "fe80::1%lo" << 0;
+        QTest::newRow("a name") << "loopback.test" << 1;
+    }
+
+    void looksUpNamesOnly()
+    {
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
+        QFETCH(QString, host);
+        QFETCH(int, lookups);
+        int asked = 0;
+        const auto lookup = [&asked](const QString &, QObject *context,
+                                     std::function<void(const QHostInfo &)> done) {
+            ++asked;
+            QHostInfo info;
+            info.setAddresses({QHostAddress(QHostAddress::LocalHost)});
+            QMetaObject::invokeMethod(
+                context, [info, done] { done(info); }, Qt::QueuedConnection);
+            return 1;
+        };
+        Recorder recorder;
+        SocketIcmpEchoClient client(host, nullptr, lookup);
+        client.setDelegate(&recorder);
+        client.start();
+        QTRY_VERIFY(!recorder.events.isEmpty());
+        QCOMPARE(asked, lookups);
+        QVERIFY2(recorder.events.first().startsWith("start "), qPrintable(recorder.events.first()));
+        if (host.contains(u'%'))
+            return; // a link-local address of loopback does not answer
+        client.sendPing();
+        QTRY_COMPARE(recorder.replies, QList<quint16> {0});
     }
 
     void failsWithoutAHost()

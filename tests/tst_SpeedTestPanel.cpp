@@ -45,11 +45,11 @@ class SteppingCounters final : public InterfaceCounters
 {
 public:
     SteppingCounters(quint64 step, int &reads) : m_step(step), m_reads(reads) { }
-    std::optional<TrafficTotals> totals(QString *) override
+    std::optional<InterfaceTraffic> traffic(QString *) override
     {
         ++m_reads;
         m_total += m_step;
-        return TrafficTotals {m_total, 0};
+        return uplink(m_total, 0);
     }
 
 private:
@@ -97,7 +97,7 @@ struct World
         QFile::remove(historyPath);
         defaults = std::make_unique<UserDefaults>(settingsPath);
         history = std::make_unique<HistoryStore>(historyPath);
-        counters->answers = {TrafficTotals {1000, 500}};
+        counters->answers = {uplink(1000, 500)};
         QVERIFY(lists.listen(QHostAddress::LocalHost));
         if (images)
             serveImages(*images, served);

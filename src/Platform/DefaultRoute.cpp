@@ -57,7 +57,7 @@ std::optional<PrimaryRoute> primaryRoute(RtnetlinkSocket &socket, QString *error
         *error = QStringLiteral("the default route's interface is gone");
         return std::nullopt;
     }
-    return PrimaryRoute {QString::fromLocal8Bit(name), lowest->router};
+    return PrimaryRoute {lowest->interfaceIndex, QString::fromLocal8Bit(name), lowest->router};
 }
 
 } // namespace Linkpace

@@ -26,6 +26,7 @@ std::optional<bool> addDefaultRoutes(QByteArrayView reply, QList<DefaultRoute> &
 // there is no default route or it cannot be read (the reason in `error`).
 struct PrimaryRoute
 {
+    int interfaceIndex = 0;
     QString interfaceName;
     std::optional<QString> router;
 };

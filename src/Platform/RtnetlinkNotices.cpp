@@ -42,15 +42,19 @@ void RtnetlinkNotices::close()
     m_socket = -1;
 }
 
-void RtnetlinkNotices::drain()
+bool RtnetlinkNotices::drain()
 {
     // Only that a notice came counts, so each is read into a buffer too small for it: the kernel
     // drops the rest of that notice.
     char scrap;
+    bool came = false;
     while (m_socket >= 0) {
-        if (::recv(m_socket, &scrap, sizeof scrap, 0) < 0 && errno != EINTR && errno != ENOBUFS)
-            return;
+        if (::recv(m_socket, &scrap, sizeof scrap, 0) >= 0 || errno == ENOBUFS)
+            came = true;
+        else if (errno != EINTR)
+            break;
     }
+    return came;
 }
 
 } // namespace Linkpace

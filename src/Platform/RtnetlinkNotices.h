@@ -25,8 +25,8 @@ public:
     int descriptor() const { return m_socket; }
 
     // Reads every notice waiting. Notices the kernel dropped because the socket was full are
-    // gone as well: either way the state has changed.
-    void drain();
+    // gone as well: either way the state has changed. Answers whether anything came.
+    bool drain();
 
 private:
     int m_socket = -1;

@@ -27,29 +27,23 @@ qint64 LinkDrain::nowMs() const
     return start.elapsed();
 }
 
-std::optional<quint64> LinkDrain::receivedBytes()
-{
-    QString error;
-    const std::optional<TrafficTotals> totals = m_counters->totals(&error);
-    return totals ? std::optional(totals->receivedBytes) : std::nullopt;
-}
-
 void LinkDrain::wait(double downloadBytesPerSecond, std::function<void()> drained)
 {
     cancel();
     m_drained = std::move(drained);
     m_quietBytesPerSecond = downloadBytesPerSecond / 10;
     m_startMs = m_lastMs = nowMs();
-    const std::optional<quint64> bytes = receivedBytes();
+    QString error;
+    const std::optional<InterfaceTraffic> reading = m_counters->traffic(&error);
     // Nothing to wait for on a download that measured nothing, or without counters to watch.
-    if (!bytes || !(m_quietBytesPerSecond > 0)) {
+    if (!reading || !(m_quietBytesPerSecond > 0)) {
         QTimer::singleShot(0, this, [this, round = m_round] {
             if (round == m_round)
                 finish();
         });
         return;
     }
-    m_lastBytes = *bytes;
+    m_lastReading = *reading;
     m_timer.start();
 }
 
@@ -63,17 +57,17 @@ void LinkDrain::cancel()
 void LinkDrain::poll()
 {
     const qint64 now = nowMs();
-    const std::optional<quint64> bytes = receivedBytes();
-    if (!bytes || now - m_startMs >= kMaxWaitMs) {
+    QString error;
+    const std::optional<InterfaceTraffic> reading = m_counters->traffic(&error);
+    if (!reading || now - m_startMs >= kMaxWaitMs) {
         finish();
         return;
     }
     const qint64 intervalMs = now - m_lastMs;
     if (intervalMs <= 0)
         return;
-    // A counter that went back (an interface gone) reads as quiet rather than as a huge rate.
-    const quint64 received = *bytes >= m_lastBytes ? *bytes - m_lastBytes : 0;
-    m_lastBytes = *bytes;
+    const quint64 received = trafficBetween(m_lastReading, *reading).receivedBytes;
+    m_lastReading = *reading;
     m_lastMs = now;
     if (double(received) * 1000.0 / double(intervalMs) < m_quietBytesPerSecond)
         finish();

@@ -36,7 +36,6 @@ public:
 private:
     void poll();
     void finish();
-    std::optional<quint64> receivedBytes();
     qint64 nowMs() const;
 
     const std::unique_ptr<InterfaceCounters> m_counters;
@@ -46,7 +45,7 @@ private:
     double m_quietBytesPerSecond = 0;
     qint64 m_startMs = 0;
     qint64 m_lastMs = 0;
-    quint64 m_lastBytes = 0;
+    InterfaceTraffic m_lastReading;
     int m_round = 0; // tells a wait's queued end from a later wait's
 };
 

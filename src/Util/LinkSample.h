@@ -8,8 +8,8 @@
 
 namespace Linkpace {
 
-// One reading of the link: the traffic of all interfaces together and the Wi-Fi link's values,
-// taken together once a second by the link sampler.
+// One reading of the link: the traffic of the links to the outside together and the Wi-Fi link's
+// values, taken together once a second by the link sampler.
 struct LinkSample
 {
     struct Traffic

@@ -8,6 +8,7 @@
 #include "Platform/DefaultRoute.h"
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceAddress.h"
+#include "Platform/ResolvedDns.h"
 #include "Platform/Resolver.h"
 #include "Platform/Wifi/WifiClient.h"
 #include "Platform/Wifi/WifiInterface.h"
@@ -17,12 +18,6 @@
 namespace Linkpace {
 
 namespace {
-
-// A count that went down (an interface went away) is no traffic.
-quint64 difference(quint64 now, quint64 before)
-{
-    return now >= before ? now - before : 0;
-}
 
 // Two decimals below 10, one below 100, none from 100.
 QString withDecimals(long double value, const char *unit)
@@ -72,31 +67,27 @@ NetworkInfo::~NetworkInfo() = default;
 std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
 {
     QString error;
-    const auto totals = m_counters->totals(&error);
-    if (!totals) {
+    auto reading = m_counters->traffic(&error);
+    if (!reading) {
         Console::printError(QStringLiteral("sysctl: ") + error);
         return std::nullopt;
     }
-    if (m_preTotalibytes == 0)
-        m_preTotalibytes = totals->receivedBytes;
-    if (m_preTotalobytes == 0)
-        m_preTotalobytes = totals->sentBytes;
+    const TrafficTotals totals = sumOf(*reading);
+    const TrafficTotals current =
+        m_previousReading ? trafficBetween(*m_previousReading, *reading) : TrafficTotals {};
     m_networkSpeed = {
-        {kCurrentReceivedBytes,
-         QVariant::fromValue(difference(totals->receivedBytes, m_preTotalibytes))},
-        {kCurrentSentBytes, QVariant::fromValue(difference(totals->sentBytes, m_preTotalobytes))},
-        {kTotalReceivedBytes, QVariant::fromValue(totals->receivedBytes)},
-        {kTotalSentBytes, QVariant::fromValue(totals->sentBytes)},
+        {kCurrentReceivedBytes, QVariant::fromValue(current.receivedBytes)},
+        {kCurrentSentBytes, QVariant::fromValue(current.sentBytes)},
+        {kTotalReceivedBytes, QVariant::fromValue(totals.receivedBytes)},
+        {kTotalSentBytes, QVariant::fromValue(totals.sentBytes)},
     };
-    m_preTotalibytes = totals->receivedBytes;
-    m_preTotalobytes = totals->sentBytes;
+    m_previousReading = std::move(reading);
     return m_networkSpeed;
 }
 
 void NetworkInfo::resetInfo()
 {
-    m_preTotalibytes = 0;
-    m_preTotalobytes = 0;
+    m_previousReading.reset();
 }
 
 void NetworkInfo::getLocalIPAddress(
@@ -214,9 +205,23 @@ std::optional<QString> NetworkInfo::getIPAddressByInterfaceName(const QString &n
 
 QString NetworkInfo::getDNSAddressesStr()
 {
-    const auto servers = Resolver::nameServers();
+    return getDNSAddressesStr(ResolvedDns::system());
+}
+
+QString NetworkInfo::getDNSAddressesStr(const ResolvedDns &resolved)
+{
+    auto servers = Resolver::nameServers();
     if (!servers)
         return QStringLiteral(" res_init result != 0");
+    // systemd-resolved's stub says nothing of the servers behind it; resolved itself does.
+    if (ResolvedDns::onlyLocalStub(*servers)) {
+        RtnetlinkSocket routes;
+        QString error;
+        const auto route = primaryRoute(routes, &error);
+        const QStringList behind = resolved.servers(route ? route->interfaceIndex : 0);
+        if (!behind.isEmpty())
+            servers = behind;
+    }
     QString text;
     for (const QString &server : *servers)
         text += server + u'\n';

@@ -16,15 +16,16 @@
 namespace Linkpace {
 
 class NetworkSession;
+class ResolvedDns;
 class WifiClient;
 struct WifiNetwork;
 
-// What lies behind the link: the traffic of all interfaces together, the local and router
-// addresses, the public address and the DNS servers. One shared instance serves the windows; the
-// traffic totals it keeps are moved on by every caller. Main thread only, unless said otherwise:
-// the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a socket nor
-// state with the rest, so the link sampler may call them on a thread of its own (one thread at a
-// time) while the main thread asks for addresses.
+// What lies behind the link: the traffic of the links to the outside together, the local and
+// router addresses, the public address and the DNS servers. One shared instance serves the windows;
+// the traffic totals it keeps are moved on by every caller. Main thread only, unless said
+// otherwise: the traffic operations (getNetworkTraffic, resetInfo, networkSpeed) share neither a
+// socket nor state with the rest, so the link sampler may call them on a thread of its own (one
+// thread at a time) while the main thread asks for addresses.
 class NetworkInfo
 {
 public:
@@ -45,9 +46,10 @@ public:
                 WifiClient *wifi = nullptr);
     ~NetworkInfo();
 
-    // Bytes received and sent by all interfaces since the previous query by any caller (0 at the
-    // first query), and the totals. Absent, with the console line "sysctl: <reason>", when the
-    // counters cannot be read; the previous totals are kept for the next query.
+    // Bytes received and sent over the links to the outside since the previous query by any
+    // caller (0 at the first query), and those links' totals. Absent, with the console line
+    // "sysctl: <reason>", when the counters cannot be read; the previous totals are kept for the
+    // next query.
     std::optional<QVariantMap> getNetworkTraffic();
     // Forgets the previous totals: the next query reports 0 again.
     void resetInfo();
@@ -82,8 +84,10 @@ public:
     static std::optional<QString> getIPAddressByInterfaceName(const QString &name);
 
     // The DNS servers, each followed by a line feed; " res_init result != 0" when the resolver
-    // cannot be initialised.
+    // cannot be initialised. Where resolv.conf names only systemd-resolved's local stub, the
+    // servers resolved uses for the default route's link (asked with a short time-out).
     static QString getDNSAddressesStr();
+    static QString getDNSAddressesStr(const ResolvedDns &resolved);
 
     // "WEP", "WPAPersonal" or "None" for a raw security kind up to 10; absent beyond.
     static std::optional<QString> getSecurityStringbyLevel(qint64 level);
@@ -103,8 +107,8 @@ public:
 private:
     // The traffic operations' own: the counters keep a socket of their own.
     std::unique_ptr<InterfaceCounters> m_counters;
-    quint64 m_preTotalibytes = 0; // 0: no query yet
-    quint64 m_preTotalobytes = 0;
+    // Kept interface by interface, so that a change of the counted links moves no total.
+    std::optional<InterfaceTraffic> m_previousReading; // none: no query yet
     QVariantMap m_networkSpeed;
 
     std::optional<QUrl> m_publicAddressPage;

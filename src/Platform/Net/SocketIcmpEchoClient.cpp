@@ -70,9 +70,11 @@ bool sameHost(const sockaddr_storage &from, const QHostAddress &address)
 
 } // namespace
 
-SocketIcmpEchoClient::SocketIcmpEchoClient(const QString &hostName, QObject *parent)
+SocketIcmpEchoClient::SocketIcmpEchoClient(const QString &hostName, QObject *parent,
+                                           HostLookup lookup)
     : IcmpEchoClient(parent)
     , m_hostName(hostName)
+    , m_lookup(std::move(lookup))
     , m_identifier(quint16(QRandomGenerator::global()->bounded(1, 0x10000)))
 { }
 
@@ -85,8 +87,20 @@ void SocketIcmpEchoClient::start()
 {
     stop();
     m_running = true;
-    // A numeric address needs no lookup, but it is still reported from the event loop.
-    m_lookupId = QHostInfo::lookupHost(m_hostName, this, [this](const QHostInfo &info) {
+    // A numeric address is used as it is: QHostInfo would ask for its name (a PTR query), and a
+    // slow answer would hold the pinger back. It is still reported from the event loop.
+    const QHostAddress numeric(m_hostName);
+    if (!numeric.isNull()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, numeric, round = m_round] {
+                if (m_running && round == m_round)
+                    resolved(numeric);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto done = [this](const QHostInfo &info) {
         m_lookupId = -1;
         if (!m_running)
             return;
@@ -95,7 +109,9 @@ void SocketIcmpEchoClient::start()
             return;
         }
         resolved(info.addresses().constFirst());
-    });
+    };
+    m_lookupId = m_lookup ? m_lookup(m_hostName, this, std::move(done))
+                          : QHostInfo::lookupHost(m_hostName, this, std::move(done));
 }
 
 void SocketIcmpEchoClient::resolved(const QHostAddress &address)
@@ -217,6 +233,7 @@ void SocketIcmpEchoClient::closeSocket()
 void SocketIcmpEchoClient::stop()
 {
     m_running = false;
+    ++m_round;
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;

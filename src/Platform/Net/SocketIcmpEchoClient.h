@@ -5,8 +5,10 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 
+class QHostInfo;
 class QSocketNotifier;
 
 namespace Linkpace {
@@ -22,7 +24,15 @@ class SocketIcmpEchoClient final : public IcmpEchoClient
     Q_OBJECT
 
 public:
-    explicit SocketIcmpEchoClient(const QString &hostName, QObject *parent = nullptr);
+    // Starts a lookup of `name` whose result goes to `done` from `context`'s event loop, and
+    // answers its id for QHostInfo::abortHostLookup(). A test passes its own to watch lookups.
+    using HostLookup = std::function<int(const QString &name, QObject *context,
+                                         std::function<void(const QHostInfo &)> done)>;
+
+    // `lookup`: empty for QHostInfo::lookupHost(). A numeric host (IPv4 or IPv6) is never
+    // looked up.
+    explicit SocketIcmpEchoClient(const QString &hostName, QObject *parent = nullptr,
+                                  HostLookup lookup = {});
     ~SocketIcmpEchoClient() override;
 
     QString hostName() const override { return m_hostName; }
@@ -42,6 +52,7 @@ private:
     void closeSocket();
 
     QString m_hostName;
+    HostLookup m_lookup;
     IcmpEchoClientDelegate *m_delegate = nullptr;
     QHostAddress m_address;
     IcmpPacket::Family m_family = IcmpPacket::Family::V4;
@@ -49,6 +60,7 @@ private:
     bool m_raw = false;
     bool m_running = false;
     int m_lookupId = -1;
+    quint64 m_round = 0; // tells a start's queued report from a later start's
     quint16 m_identifier = 0;
     quint16 m_nextSequence = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
