@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -687,6 +688,25 @@ void LinkpaceViewController::centreOverlay(QWidget *overlay)
 {
     // It keeps the size of its layout.
     overlay->move(rect().center() - overlay->rect().center());
+}
+
+void LinkpaceViewController::keyPressEvent(QKeyEvent *event)
+{
+    // Escape puts away the overlay on top, as its close button does.
+    if (event->matches(QKeySequence::Cancel)) {
+        const QObjectList stack = children(); // the one raised last is on top
+        for (auto child = stack.crbegin(); child != stack.crend(); ++child) {
+            if (*child == m_ratingVC && m_ratingVC->isVisible()) {
+                m_ratingVC->dismiss();
+                return;
+            }
+            if (*child == m_referiOSVC && m_referiOSVC->isVisible()) {
+                m_referiOSVC->hide();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LinkpaceViewController::mousePressEvent(QMouseEvent *event)

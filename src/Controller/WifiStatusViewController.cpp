@@ -121,8 +121,9 @@ QMenu *WifiStatusViewController::statusSettingMenu()
 {
     auto *menu = new QMenu(this);
     menu->addSeparator();
-    QAction *open = menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
-    open->setShortcut(QKeySequence(QStringLiteral("P")));
+    // Keys as in the application menu: its mnemonic opens the main window (Ctrl+P would print),
+    // the platform's Quit quits.
+    menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
     menu->addSeparator();
     QAction *login = menu->addAction(text("AutoLogin"));
     login->setObjectName(QStringLiteral("autoLoginItem"));
@@ -131,8 +132,8 @@ QMenu *WifiStatusViewController::statusSettingMenu()
     login->setChecked(m_services.loginItem.isEnabled());
     connect(login, &QAction::triggered, this, &WifiStatusViewController::autoLogin);
     menu->addSeparator();
-    QAction *quit = menu->addAction(text("Quit"), this, &WifiStatusViewController::quitRequested);
-    quit->setShortcut(QKeySequence(QStringLiteral("Q")));
+    menu->addAction(text("Quit"), QKeySequence::Quit, this,
+                    &WifiStatusViewController::quitRequested);
     return menu;
 }
 
