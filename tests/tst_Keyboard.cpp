@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Linkpace;
@@ -130,6 +132,30 @@ private Q_SLOTS:
         }
         QCOMPARE(shortcuts.value("&Quit"), QKeySequence::keyBindings(QKeySequence::Quit));
         QVERIFY(shortcuts.contains("&Launch at Login"));
+    }
+
+    // The Quit that the settings menu shows works while the popover is open, as the application
+    // menu's does in the main window.
+    void theQuitKeyWorksInThePopover()
+    {
+        World world;
+        std::unique_ptr<WifiStatusViewController> popover(
+            WifiStatusViewController::fromStoryboard(world.services().shared));
+        QPointer<QAction> quit;
+        {
+            std::unique_ptr<QMenu> settings(popover->statusSettingMenu());
+            quit = settings->actions().constLast();
+        }
+        QVERIFY(quit); // the popover's own, not the closed menu's
+        // The platform's key; offscreen has none, so the test gives it one.
+        if (quit->shortcuts().isEmpty())
+            quit->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+        const QKeyCombination key = quit->shortcut()[0];
+        popover->show();
+        QSignalSpy quitting(popover.get(), &WifiStatusViewController::quitRequested);
+        QTest::keyClick(popover.get(), key.key(), key.keyboardModifiers());
+        QCOMPARE(quitting.size(), 1);
+        popover->hide();
     }
 
     // Top to bottom, left to right: the details' Refresh, the speed test's Start, the options,

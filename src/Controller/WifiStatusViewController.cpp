@@ -16,6 +16,7 @@
 #include "Util/NetworkInfo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 
@@ -72,7 +73,13 @@ WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services serv
 WifiStatusViewController::WifiStatusViewController(Services services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
+    , m_quit(new QAction(this))
 {
+    // One Quit, shown in the settings menu and held by the popover itself: its key works while
+    // the popover is open, as the application menu's works in the main window.
+    m_quit->setShortcuts(QKeySequence::Quit);
+    connect(m_quit, &QAction::triggered, this, &WifiStatusViewController::quitRequested);
+    addAction(m_quit);
 }
 
 QLabel *WifiStatusViewController::outlet(const char *name) const
@@ -121,8 +128,7 @@ QMenu *WifiStatusViewController::statusSettingMenu()
 {
     auto *menu = new QMenu(this);
     menu->addSeparator();
-    // Keys as in the application menu: its mnemonic opens the main window (Ctrl+P would print),
-    // the platform's Quit quits.
+    // Its mnemonic opens the main window: Ctrl+P prints.
     menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
     menu->addSeparator();
     QAction *login = menu->addAction(text("AutoLogin"));
@@ -132,8 +138,8 @@ QMenu *WifiStatusViewController::statusSettingMenu()
     login->setChecked(m_services.loginItem.isEnabled());
     connect(login, &QAction::triggered, this, &WifiStatusViewController::autoLogin);
     menu->addSeparator();
-    menu->addAction(text("Quit"), QKeySequence::Quit, this,
-                    &WifiStatusViewController::quitRequested);
+    m_quit->setText(text("Quit"));
+    menu->addAction(m_quit);
     return menu;
 }
 
