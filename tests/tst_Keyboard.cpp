@@ -158,8 +158,8 @@ private Q_SLOTS:
         popover->hide();
     }
 
-    // Top to bottom, left to right: the details' Refresh, the speed test's Start, the options,
-    // the buttons at the bottom, and round again.
+    // Top to bottom, left to right, from the first Tab on: the details' Refresh, the speed
+    // test's Start, the options, the buttons at the bottom, and round again.
     void tabFollowsTheEye()
     {
         World world;
@@ -167,9 +167,7 @@ private Q_SLOTS:
         QMainWindow *window = delegate.mainWindow();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        LinkpaceViewController *controller = delegate.mainViewController();
-        controller->button("refreshButton")->setFocus(Qt::TabFocusReason);
-        QStringList chain {QApplication::focusWidget()->objectName()};
+        QStringList chain;
         for (int step = 0; step < 7; ++step) {
             QTest::keyClick(keyboardFocus(), Qt::Key_Tab);
             chain << QApplication::focusWidget()->objectName();
@@ -177,7 +175,9 @@ private Q_SLOTS:
         QCOMPARE(chain,
                  (QStringList {"refreshButton", "startButton", "displayWifiStatusBar",
                                "displayLinkpaceStatusBar", "checkPhishingWifiButton",
-                               "wifiExplorerButton", "referiOS", "refreshButton"}));
+                               "wifiExplorerButton", "referiOS"}));
+        QTest::keyClick(keyboardFocus(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), "refreshButton");
         QTest::keyClick(keyboardFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), "referiOS");
     }

@@ -215,6 +215,9 @@ void LinkpaceViewController::viewDidLoad()
     connect(button("referiOS"), &QAbstractButton::clicked, this,
             &LinkpaceViewController::showReferiOSView);
     button("wifiExplorerButton")->installEventFilter(this);
+    // The keyboard starts on the content itself, outside the Tab chain: the first Tab shows the
+    // first control, Refresh, instead of passing it unseen.
+    setFocus();
     // Captioned before the first show sizes the window: captions that arrive with the show
     // would grow it, and draw it a second time, right after it appeared.
     showCaptions();
