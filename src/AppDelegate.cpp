@@ -99,8 +99,8 @@ void AppDelegate::buildMainWindow()
     menu->addAction(Localizable::text(QStringLiteral("Quit")), QKeySequence::Quit, qApp,
                     &QCoreApplication::quit);
     // F10 opens the menu, as in GNOME's and KDE's applications.
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), m_mainWindow.get()), &QShortcut::activated, menuBar,
-            [menuBar, menu] { menuBar->setActiveAction(menu->menuAction()); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), m_mainWindow.get()), &QShortcut::activated,
+            menuBar, [menuBar, menu] { menuBar->setActiveAction(menu->menuAction()); });
 
     LinkpaceViewController::Services window {
         m_services.shared,

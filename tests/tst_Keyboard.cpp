@@ -26,8 +26,7 @@ using World = AppTests::AppWorld;
 // Where a key goes: the widget with the keyboard focus, else the active window.
 QWidget *keyboardFocus()
 {
-    return QApplication::focusWidget() ? QApplication::focusWidget()
-                                       : QApplication::activeWindow();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
 }
 
 } // namespace
