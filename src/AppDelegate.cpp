@@ -10,6 +10,7 @@
 #include "History/HistoryStore.h"
 #include "Promotion/ADBannerView.h"
 #include "Promotion/referiOSViewController.h"
+#include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
@@ -31,6 +32,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QUuid>
 
 namespace Linkpace {
@@ -83,17 +85,22 @@ void AppDelegate::buildMainWindow()
 {
     m_mainWindow = std::make_unique<QMainWindow>();
     m_mainWindow->setObjectName(QStringLiteral("LinkpaceWindow"));
-    QMenu *menu = m_mainWindow->menuBar()->addMenu(QStringLiteral("Linkpace"));
+    // The items' mnemonics come with their texts; the menu's is Alt+L.
+    QMenuBar *menuBar = m_mainWindow->menuBar();
+    QMenu *menu = menuBar->addMenu(u'&' + kApplicationDisplayName);
     m_addloginMenu = menu->addAction(Localizable::text(QStringLiteral("AutoLogin")));
     m_addloginMenu->setObjectName(QStringLiteral("addloginMenu"));
     m_addloginMenu->setCheckable(true);
     connect(m_addloginMenu, &QAction::triggered, this, &AppDelegate::AddAutoLogin);
-    menu->addAction(Localizable::text(QStringLiteral("Preferences")), this,
-                    &AppDelegate::geToPreferences);
+    menu->addAction(Localizable::text(QStringLiteral("Preferences")), QKeySequence::Preferences,
+                    this, &AppDelegate::geToPreferences);
     menu->addAction(Localizable::text(QStringLiteral("Save")), this, &AppDelegate::saveAction);
     menu->addSeparator();
     menu->addAction(Localizable::text(QStringLiteral("Quit")), QKeySequence::Quit, qApp,
                     &QCoreApplication::quit);
+    // F10 opens the menu, as in GNOME's and KDE's applications.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), m_mainWindow.get()), &QShortcut::activated,
+            menuBar, [menuBar, menu] { menuBar->setActiveAction(menu->menuAction()); });
 
     LinkpaceViewController::Services window {
         m_services.shared,

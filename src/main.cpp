@@ -22,6 +22,9 @@ int main(int argc, char *argv[])
     warmUpFontsInBackground();
     QApplication::setOrganizationName(kOrganizationName);
     QApplication::setApplicationName(kApplicationName);
+    // Set, not derived: only then do window titles and the taskbar name the program after the
+    // window's own title ("Lindgren-Home — Linkpace").
+    QApplication::setApplicationDisplayName(kApplicationDisplayName);
     QApplication::setDesktopFileName(kApplicationId);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/linkpace.png")));
     // The tray item keeps running when its windows close.

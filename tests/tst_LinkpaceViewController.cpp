@@ -720,6 +720,7 @@ private Q_SLOTS:
     {
         World world;
         world.defaults.set("testSpeedCounter", 2);
+        world.defaults.set("Endpoints/storeReviewUrl", "https://127.0.0.1/review");
         auto *phone = new QWidget;
         phone->resize(200, 120);
         world.factories.referiOSView = [phone] { return phone; };

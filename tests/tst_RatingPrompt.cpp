@@ -12,6 +12,7 @@ using namespace Linkpace;
 
 namespace {
 constexpr qint64 kHuge = std::numeric_limits<qint64>::max();
+const QString kStorePage = QStringLiteral("https://127.0.0.1/review?id=1");
 }
 
 // Stands in for the browser: records the pages the program asks to open.
@@ -81,6 +82,7 @@ private Q_SLOTS:
         QFETCH(qint64, askedAfter);
         {
             UserDefaults defaults(path());
+            defaults.set("Endpoints/storeReviewUrl", kStorePage);
             defaults.set("testSpeedCounter", tests);
             defaults.set("alreadyAskedRatingCounter", asked);
             defaults.set("alreadyRated", rated ? QVariant(true) : QVariant());
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void manyTestsPromptOncePerCall()
     {
         UserDefaults defaults(path());
+        defaults.set("Endpoints/storeReviewUrl", kStorePage);
         defaults.set("testSpeedCounter", 9);
         RatingPrompt prompt(defaults);
         QList<bool> shown;
@@ -102,6 +105,34 @@ private Q_SLOTS:
             shown.append(prompt.checkRating());
         QCOMPARE(shown, (QList<bool> {true, true, true, true, false, false}));
         QCOMPARE(defaults.integerForKey("alreadyAskedRatingCounter"), 4);
+    }
+
+    // The like answer leads to the review page: without one the prompt would go nowhere, so it is
+    // not shown however many tests are done, and nothing is recorded.
+    void dueOnlyWithAReviewPage_data()
+    {
+        QTest::addColumn<QVariant>("storeReviewUrl");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the default: none") << QVariant() << false;
+        QTest::newRow("empty") << QVariant("") << false;
+        QTest::newRow("blanks") << QVariant("  ") << false;
+        QTest::newRow("not a web page") << QVariant("ftp://127.0.0.1/review") << false;
+        QTest::newRow("not an address") << QVariant("javascript:alert(1)") << false;
+        QTest::newRow("https") << QVariant(kStorePage) << true;
+        QTest::newRow("http") << QVariant("http://127.0.0.1:8080/review") << true;
+    }
+
+    void dueOnlyWithAReviewPage()
+    {
+        QFETCH(QVariant, storeReviewUrl);
+        QFETCH(bool, shown);
+        UserDefaults defaults(path());
+        defaults.set("Endpoints/storeReviewUrl", storeReviewUrl);
+        defaults.set("testSpeedCounter", 8);
+        RatingPrompt prompt(defaults);
+        QCOMPARE(prompt.checkRating(), shown);
+        QCOMPARE(defaults.contains("alreadyAskedRatingCounter"), shown);
+        QVERIFY(!defaults.boolForKey("alreadyRated"));
     }
 
     void answersOpenTheirPage_data()

@@ -14,12 +14,50 @@ class tst_Smoke : public QObject
     QProcess m_xserver;
     QString m_display;
 
-    bool windowListed(const QString &title) const
+    // The windows' names as the window manager reads them (_NET_WM_NAME where set).
+    QString windowTree() const
     {
         QProcess lister;
         lister.start(QStringLiteral("xwininfo"), {"-display", m_display, "-root", "-tree"});
         lister.waitForFinished(10000);
-        return lister.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+        return QString::fromUtf8(lister.readAllStandardOutput());
+    }
+
+    bool windowListed(const QString &title) const
+    {
+        return windowTree().contains("\"" + title + "\"");
+    }
+
+    // Starts the program in a fresh home where it asks no outside address (its speed test
+    // prepares as the window loads), with `extra` added to its environment.
+    void startLinkpace(QProcess &linkpace, const QTemporaryDir &home,
+                       const QProcessEnvironment &extra = {}) const
+    {
+        QDir().mkpath(home.filePath("config/Linkpace"));
+        QFile settings(home.filePath("config/Linkpace/Linkpace.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Endpoints]\nspeedtestConfigUrl=\nspeedtestServersUrl=\n"
+                       "speedtestServersStaticUrl=\npublicAddressUrl=\n");
+        settings.close();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        environment.insert(extra);
+        linkpace.setProcessEnvironment(environment);
+        linkpace.setProcessChannelMode(QProcess::ForwardedChannels);
+        linkpace.start(LINKPACE_EXECUTABLE);
+        QVERIFY(linkpace.waitForStarted());
+    }
+
+    void quitLinkpace(QProcess &linkpace) const
+    {
+        linkpace.terminate();
+        QVERIFY(linkpace.waitForFinished(30000));
+        QCOMPARE(linkpace.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(linkpace.exitCode(), 0);
     }
 
 private Q_SLOTS:
@@ -44,32 +82,32 @@ private Q_SLOTS:
     void mainWindowOpensAndTheProgramQuitsCleanly()
     {
         QTemporaryDir home;
-        // The program asks no outside address: its speed test prepares as the window loads.
-        QDir().mkpath(home.filePath("config/Linkpace"));
-        QFile settings(home.filePath("config/Linkpace/Linkpace.ini"));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[Endpoints]\nspeedtestConfigUrl=\nspeedtestServersUrl=\n"
-                       "speedtestServersStaticUrl=\npublicAddressUrl=\n");
-        settings.close();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
         QProcess linkpace;
-        linkpace.setProcessEnvironment(environment);
-        linkpace.setProcessChannelMode(QProcess::ForwardedChannels);
-        linkpace.start(LINKPACE_EXECUTABLE);
-        QVERIFY(linkpace.waitForStarted());
+        startLinkpace(linkpace, home);
+        if (QTest::currentTestFailed())
+            return;
 
         QTRY_VERIFY_WITH_TIMEOUT(windowListed("Linkpace"), 30000);
         QCOMPARE(linkpace.state(), QProcess::Running);
+        quitLinkpace(linkpace);
+    }
 
-        linkpace.terminate();
-        QVERIFY(linkpace.waitForFinished(30000));
-        QCOMPARE(linkpace.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(linkpace.exitCode(), 0);
+    // The title names the joined network first and then the program, as the window manager and
+    // the taskbar show it.
+    void theTitleNamesTheNetworkThenTheProgram()
+    {
+        QTemporaryDir home;
+        QProcess linkpace;
+        QProcessEnvironment scene;
+        scene.insert("LINKPACE_WIFI_SCENE", LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        startLinkpace(linkpace, home, scene);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The name is isolated from the text around it (U+2068 … U+2069).
+        const QString title = QStringLiteral("\u2068Lindgren-Home\u2069 \u2014 Linkpace");
+        QTRY_VERIFY2_WITH_TIMEOUT(windowListed(title), qPrintable(windowTree()), 30000);
+        quitLinkpace(linkpace);
     }
 };
 

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -214,6 +215,9 @@ void LinkpaceViewController::viewDidLoad()
     connect(button("referiOS"), &QAbstractButton::clicked, this,
             &LinkpaceViewController::showReferiOSView);
     button("wifiExplorerButton")->installEventFilter(this);
+    // The keyboard starts on the content itself, outside the Tab chain: the first Tab shows the
+    // first control, Refresh, instead of passing it unseen.
+    setFocus();
     // Captioned before the first show sizes the window: captions that arrive with the show
     // would grow it, and draw it a second time, right after it appeared.
     showCaptions();
@@ -687,6 +691,25 @@ void LinkpaceViewController::centreOverlay(QWidget *overlay)
 {
     // It keeps the size of its layout.
     overlay->move(rect().center() - overlay->rect().center());
+}
+
+void LinkpaceViewController::keyPressEvent(QKeyEvent *event)
+{
+    // Escape puts away the overlay on top, as its close button does.
+    if (event->matches(QKeySequence::Cancel)) {
+        const QObjectList stack = children(); // the one raised last is on top
+        for (auto child = stack.crbegin(); child != stack.crend(); ++child) {
+            if (*child == m_ratingVC && m_ratingVC->isVisible()) {
+                m_ratingVC->dismiss();
+                return;
+            }
+            if (*child == m_referiOSVC && m_referiOSVC->isVisible()) {
+                m_referiOSVC->hide();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LinkpaceViewController::mousePressEvent(QMouseEvent *event)

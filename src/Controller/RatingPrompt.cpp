@@ -17,6 +17,10 @@ RatingPrompt::RatingPrompt(UserDefaults &defaults) : m_defaults(defaults) { }
 
 bool RatingPrompt::checkRating()
 {
+    // Without a review page the like answer would open nothing and still end the prompts.
+    const std::optional<QUrl> reviewPage = Endpoints(m_defaults).url(Endpoints::StoreReviewUrl);
+    if (!reviewPage || !isWebPageUrl(*reviewPage))
+        return false;
     const qint64 tests = m_defaults.integerForKey(kTestSpeedCounter);
     const qint64 asked = saturatingAdd(m_defaults.integerForKey(kAlreadyAskedRatingCounter), 1);
     if (tests < saturatingMultiply(2, asked) || m_defaults.boolForKey(kAlreadyRated))

@@ -16,6 +16,7 @@
 #include "Util/NetworkInfo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 
@@ -72,7 +73,13 @@ WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services serv
 WifiStatusViewController::WifiStatusViewController(Services services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
+    , m_quit(new QAction(this))
 {
+    // One Quit, shown in the settings menu and held by the popover itself: its key works while
+    // the popover is open, as the application menu's works in the main window.
+    m_quit->setShortcuts(QKeySequence::Quit);
+    connect(m_quit, &QAction::triggered, this, &WifiStatusViewController::quitRequested);
+    addAction(m_quit);
 }
 
 QLabel *WifiStatusViewController::outlet(const char *name) const
@@ -121,8 +128,8 @@ QMenu *WifiStatusViewController::statusSettingMenu()
 {
     auto *menu = new QMenu(this);
     menu->addSeparator();
-    QAction *open = menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
-    open->setShortcut(QKeySequence(QStringLiteral("P")));
+    // Its mnemonic opens the main window: Ctrl+P prints.
+    menu->addAction(text("OpenMain"), this, &WifiStatusViewController::openMain);
     menu->addSeparator();
     QAction *login = menu->addAction(text("AutoLogin"));
     login->setObjectName(QStringLiteral("autoLoginItem"));
@@ -131,8 +138,8 @@ QMenu *WifiStatusViewController::statusSettingMenu()
     login->setChecked(m_services.loginItem.isEnabled());
     connect(login, &QAction::triggered, this, &WifiStatusViewController::autoLogin);
     menu->addSeparator();
-    QAction *quit = menu->addAction(text("Quit"), this, &WifiStatusViewController::quitRequested);
-    quit->setShortcut(QKeySequence(QStringLiteral("Q")));
+    m_quit->setText(text("Quit"));
+    menu->addAction(m_quit);
     return menu;
 }
 

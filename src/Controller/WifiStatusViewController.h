@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -76,6 +77,7 @@ private:
     void onNotificationAnswer(const QString &identifier, const QString &action);
 
     Services m_services;
+    QAction *m_quit;
     QMetaObject::Connection m_updateTimer;
     bool m_answersNotifications = false;
 };

@@ -10,6 +10,8 @@ namespace Linkpace {
 inline const QString kOrganizationName = QStringLiteral("Linkpace");
 inline const QString kApplicationName = QStringLiteral("Linkpace");
 inline const QString kApplicationId = QStringLiteral("org.linkpace.Linkpace");
+// The name people see: after each window's title, in the taskbar.
+inline const QString kApplicationDisplayName = QStringLiteral("Linkpace");
 
 // The application's own folders under the user's XDG configuration, cache and data folders.
 inline QString applicationConfigFolder()

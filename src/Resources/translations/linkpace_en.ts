@@ -256,24 +256,24 @@
         <translation>Traffic</translation>
     </message>
     <message id="OpenMain">
-        <source>Open Linkpace</source>
-        <translation>Open Linkpace</translation>
+        <source>&amp;Open Linkpace</source>
+        <translation>&amp;Open Linkpace</translation>
     </message>
     <message id="AutoLogin">
-        <source>Launch at Login</source>
-        <translation>Launch at Login</translation>
+        <source>&amp;Launch at Login</source>
+        <translation>&amp;Launch at Login</translation>
     </message>
     <message id="Quit">
-        <source>Quit</source>
-        <translation>Quit</translation>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quit</translation>
     </message>
     <message id="Preferences">
-        <source>Preferences…</source>
-        <translation>Preferences…</translation>
+        <source>&amp;Preferences…</source>
+        <translation>&amp;Preferences…</translation>
     </message>
     <message id="Save">
-        <source>Save</source>
-        <translation>Save</translation>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
     </message>
     <message id="Rating.Title">
         <source>Do you like Linkpace?</source>

@@ -6,6 +6,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 
+#include <QAction>
 #include <QToolBar>
 
 namespace Linkpace {
@@ -40,6 +41,13 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
     if (m_columnsPane)
         setCentralWidget(m_columnsPane);
     resize(460, 620);
+
+    // Changes are stored as they are made, so the window closes like a dialog: Ctrl+W, Escape.
+    auto *closeWindow = new QAction(this);
+    closeWindow->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close)
+                              + QKeySequence::keyBindings(QKeySequence::Cancel));
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 }
 
 void PreferencesWindowController::columnsBtnAction()

@@ -1,0 +1,186 @@
+// The keyboard as in other Linux applications: the standard keys close windows and overlays,
+// mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye.
+#include "AppWorld.h"
+#include "Controller/LinkpaceViewController.h"
+#include "Controller/RatingViewController.h"
+#include "Controller/WifiStatusViewController.h"
+#include "Promotion/referiOSViewController.h"
+#include "Resources/Resources.h"
+#include "Scanner/Views/PreferencesWindowController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Linkpace;
+
+namespace {
+
+using World = AppTests::AppWorld;
+
+// Where a key goes: the widget with the keyboard focus, else the active window.
+QWidget *keyboardFocus()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+} // namespace
+
+class tst_Keyboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Resources::installTranslations(*qApp); }
+
+    void keysCloseAndOpen_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::newRow("Escape closes Preferences")
+            << "preferences" << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Ctrl+W closes Preferences")
+            << "preferences" << QKeyCombination(Qt::ControlModifier, Qt::Key_W) << false;
+        QTest::newRow("Escape puts the phone panel away")
+            << "phone" << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Escape puts the rating card away")
+            << "rating" << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Alt+L opens the menu")
+            << "menu" << QKeyCombination(Qt::AltModifier, Qt::Key_L) << true;
+        QTest::newRow("F10 opens the menu") << "menu" << QKeyCombination(Qt::Key_F10) << true;
+    }
+
+    void keysCloseAndOpen()
+    {
+        QFETCH(QString, target);
+        QFETCH(QKeyCombination, key);
+        QFETCH(bool, shownAfter);
+        World world;
+        if (target == u"rating") {
+            world.defaults.set("testSpeedCounter", 2);
+            world.defaults.set("Endpoints/storeReviewUrl", "https://127.0.0.1/review");
+        }
+        referiOSViewController phone;
+        auto services = world.services();
+        services.mainWindowFactories.referiOSView = [&phone] { return phone.view(); };
+        AppDelegate delegate(services);
+        QMainWindow *window = delegate.mainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        LinkpaceViewController *controller = delegate.mainViewController();
+
+        QWidget *shown = nullptr;
+        if (target == u"preferences") {
+            delegate.geToPreferences();
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *preferences = qobject_cast<PreferencesWindowController *>(top))
+                    shown = preferences;
+            }
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+        } else if (target == u"phone") {
+            controller->button("referiOS")->click();
+            shown = controller->referiOSVC();
+        } else if (target == u"rating") {
+            shown = controller->ratingVC();
+        } else {
+            shown = window->menuBar()->actions().constFirst()->menu();
+        }
+        QVERIFY(shown);
+        QCOMPARE(shown->isVisible(), !shownAfter);
+
+        QTest::keyClick(keyboardFocus(), key.key(), key.keyboardModifiers());
+        QTRY_COMPARE(shown->isVisible(), shownAfter);
+        QVERIFY(window->isVisible());
+        QVERIFY(!world.defaults.contains("alreadyRated")); // Escape answers nothing
+        shown->hide();
+    }
+
+    // Every item has a mnemonic of its own in its menu; the same item shows the same shortcut in
+    // both menus, always with Ctrl (an open menu takes bare letters as mnemonics).
+    void bothMenusShowTheSameKeys()
+    {
+        World world;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QMenu *application = delegate.mainWindow()->menuBar()->actions().constFirst()->menu();
+        std::unique_ptr<QMenu> settings(delegate.popover()->statusSettingMenu());
+        QHash<QString, QList<QKeySequence>> shortcuts; // by item text
+        for (QMenu *menu : {application, settings.get()}) {
+            QList<QKeySequence> mnemonics;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+                QVERIFY2(!mnemonic.isEmpty() && !mnemonics.contains(mnemonic),
+                         qPrintable(action->text()));
+                mnemonics << mnemonic;
+                for (const QKeySequence &shortcut : action->shortcuts())
+                    QVERIFY2(shortcut[0].keyboardModifiers() & Qt::ControlModifier,
+                             qPrintable(shortcut.toString()));
+                if (shortcuts.contains(action->text()))
+                    QCOMPARE(action->shortcuts(), shortcuts.value(action->text()));
+                shortcuts.insert(action->text(), action->shortcuts());
+            }
+        }
+        QCOMPARE(shortcuts.value("&Quit"), QKeySequence::keyBindings(QKeySequence::Quit));
+        QVERIFY(shortcuts.contains("&Launch at Login"));
+    }
+
+    // The Quit that the settings menu shows works while the popover is open, as the application
+    // menu's does in the main window.
+    void theQuitKeyWorksInThePopover()
+    {
+        World world;
+        std::unique_ptr<WifiStatusViewController> popover(
+            WifiStatusViewController::fromStoryboard(world.services().shared));
+        QPointer<QAction> quit;
+        {
+            std::unique_ptr<QMenu> settings(popover->statusSettingMenu());
+            quit = settings->actions().constLast();
+        }
+        QVERIFY(quit); // the popover's own, not the closed menu's
+        // The platform's key; offscreen has none, so the test gives it one.
+        if (quit->shortcuts().isEmpty())
+            quit->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+        const QKeyCombination key = quit->shortcut()[0];
+        popover->show();
+        QSignalSpy quitting(popover.get(), &WifiStatusViewController::quitRequested);
+        QTest::keyClick(popover.get(), key.key(), key.keyboardModifiers());
+        QCOMPARE(quitting.size(), 1);
+        popover->hide();
+    }
+
+    // Top to bottom, left to right, from the first Tab on: the details' Refresh, the speed
+    // test's Start, the options, the buttons at the bottom, and round again.
+    void tabFollowsTheEye()
+    {
+        World world;
+        AppDelegate delegate(world.services());
+        QMainWindow *window = delegate.mainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QStringList chain;
+        for (int step = 0; step < 7; ++step) {
+            QTest::keyClick(keyboardFocus(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain,
+                 (QStringList {"refreshButton", "startButton", "displayWifiStatusBar",
+                               "displayLinkpaceStatusBar", "checkPhishingWifiButton",
+                               "wifiExplorerButton", "referiOS"}));
+        QTest::keyClick(keyboardFocus(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), "refreshButton");
+        QTest::keyClick(keyboardFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), "referiOS");
+    }
+};
+
+QTEST_MAIN(tst_Keyboard)
+#include "tst_Keyboard.moc"
