@@ -62,7 +62,12 @@ class FakeResolved : public QObject
 
 public:
     using QObject::QObject;
-    QList<DnsEntry> dns() const { return {{0, AF_INET, kQuad9}, {3, AF_INET, kRouter}}; }
+    QList<DnsEntry> dns() const
+    {
+        ++reads;
+        return {{0, AF_INET, kQuad9}, {3, AF_INET, kRouter}};
+    }
+    mutable QAtomicInt reads;
 };
 
 class tst_ResolvedDns : public QObject
@@ -161,6 +166,39 @@ private Q_SLOTS:
                               LINKPACE_FIXTURES "/net/resolved-upstream.conf");
         QCOMPARE(dns.servers(3), QStringList {"192.168.1.1"});
         QCOMPARE(dns.servers(7), QStringList {"9.9.9.9"});
+        serviceThread.quit();
+        serviceThread.wait();
+        resolved.moveToThread(thread());
+    }
+
+    // A resolved that does not answer in time costs one wait: until it has been quiet for a while,
+    // the next questions go to its file at once.
+    void aHungResolvedIsLeftAloneForAWhile()
+    {
+        qDBusRegisterMetaType<DnsEntry>();
+        qDBusRegisterMetaType<QList<DnsEntry>>();
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        QDBusConnection service = bus.connect(QStringLiteral("resolved"));
+        QThread serviceThread; // not started yet: questions wait unanswered
+        FakeResolved resolved;
+        resolved.moveToThread(&serviceThread);
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/resolve1"), &resolved,
+                                       QDBusConnection::ExportAllProperties));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.resolve1")));
+
+        const QString file = LINKPACE_FIXTURES "/net/resolved-upstream.conf";
+        const ResolvedDns hung(bus.connect(QStringLiteral("asker")), file);
+        const QStringList fromFile = ResolvedDns(QDBusConnection(QStringLiteral("no bus")), file).servers(3);
+        QCOMPARE(hung.servers(3), fromFile); // timed out
+        QCOMPARE(hung.servers(3), fromFile); // not asked
+
+        // Once resolved answers, the questions it holds are served in order; a fresh asker's
+        // answer comes after them, so by then it has seen every question that reached it.
+        serviceThread.start();
+        const ResolvedDns fresh(bus.connect(QStringLiteral("fresh")), file);
+        QCOMPARE(fresh.servers(3), QStringList {"192.168.1.1"});
+        QCOMPARE(resolved.reads.loadRelaxed(), 2);
         serviceThread.quit();
         serviceThread.wait();
         resolved.moveToThread(thread());

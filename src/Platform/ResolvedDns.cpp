@@ -53,13 +53,17 @@ QStringList ResolvedDns::servers(int linkIndex) const
 
 std::optional<QList<ResolvedDns::Server>> ResolvedDns::askResolved() const
 {
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected() || !m_quietUntil.hasExpired())
         return std::nullopt;
     QDBusMessage get = QDBusMessage::createMethodCall(
         kService, QStringLiteral("/org/freedesktop/resolve1"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.resolve1.Manager") << QStringLiteral("DNS");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout")))
+        m_quietUntil.setRemainingTime(kQuietAfterTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const QVariant value = qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,11 +14,14 @@ namespace Linkpace {
 
 // The DNS servers systemd-resolved uses, for a machine whose resolv.conf names only its local
 // stub. Asked of org.freedesktop.resolve1 with a short time-out, so a caller on the main thread
-// waits for it at most kTimeoutMs; without an answer, its own resolv.conf is read instead.
+// waits for it at most kTimeoutMs; without an answer, its own resolv.conf is read instead. A
+// resolved that let a question time out is not asked again for kQuietAfterTimeoutMs, so a hung
+// service costs the popover's once-a-second refresh one wait, not one a second. One thread only.
 class ResolvedDns
 {
 public:
     static constexpr int kTimeoutMs = 250;
+    static constexpr int kQuietAfterTimeoutMs = 30'000;
     static inline const QString kFallbackPath = QStringLiteral("/run/systemd/resolve/resolv.conf");
 
     // One entry of resolve1's DNS property (a(iiay)): interface (0: global), family, address.
@@ -50,6 +54,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_fallbackPath;
+    mutable QDeadlineTimer m_quietUntil {0};
 };
 
 } // namespace Linkpace
