@@ -74,6 +74,8 @@ if ((${#missing[@]})); then
     rm -f "$log"
 fi
 
+# Paths relative to the checkout, so a clone elsewhere (CI's) reuses the compiler cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
 fi
