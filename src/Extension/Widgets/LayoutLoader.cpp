@@ -4,6 +4,7 @@
 #include "ElidedLabel.h"
 #include "CircleView.h"
 #include "Localizable.h"
+#include "SecondaryLabel.h"
 #include "SpinningProgressIndicator.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ LayoutLoader::LayoutLoader()
     registerClass(QStringLiteral("CircleView"), make<CircleView>);
     registerClass(QStringLiteral("CircleButton"), make<CircleButton>);
     registerClass(QStringLiteral("ElidedLabel"), make<ElidedLabel>);
+    registerClass(QStringLiteral("SecondaryLabel"), make<SecondaryLabel>);
 }
 
 void LayoutLoader::registerClass(const QString &className, Factory factory)
