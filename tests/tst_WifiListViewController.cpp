@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(world.selectedBssids(), expected);
         QCOMPARE(world.window.selected.size(), expected.size());
         QCOMPARE(world.window.shown.size(), 11);
-        QCOMPARE(world.list->displayLabel()->text(), "11 networks found, 11 shown (100.00%)");
+        QCOMPARE(world.list->displayLabel()->text(), "11 networks found, 11 shown (100.0%)");
         // Later batches keep the selection; they never reset the rows.
         QSignalSpy resets(world.list->rows(), &QAbstractItemModel::modelReset);
         QVERIFY(world.scan());
@@ -197,7 +197,7 @@ private Q_SLOTS:
         world.window.wifiDiscoveryDidUpdate({});
         QCOMPARE(world.list->rows()->rowCount(), 0);
         QVERIFY(world.list->selectSources().isEmpty());
-        QCOMPARE(world.list->displayLabel()->text(), "0 networks found, 0 shown (0.00%)");
+        QCOMPARE(world.list->displayLabel()->text(), "0 networks found, 0 shown (0.0%)");
     }
 
     void filterButtons_data()
