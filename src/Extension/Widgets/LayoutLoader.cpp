@@ -4,6 +4,7 @@
 #include "ElidedLabel.h"
 #include "CircleView.h"
 #include "Localizable.h"
+#include "OutsideTextButton.h"
 #include "SecondaryLabel.h"
 #include "SpinningProgressIndicator.h"
 
@@ -54,6 +55,7 @@ LayoutLoader::LayoutLoader()
     registerClass(QStringLiteral("CircleButton"), make<CircleButton>);
     registerClass(QStringLiteral("ElidedLabel"), make<ElidedLabel>);
     registerClass(QStringLiteral("SecondaryLabel"), make<SecondaryLabel>);
+    registerClass(QStringLiteral("OutsideTextButton"), make<OutsideTextButton>);
 }
 
 void LayoutLoader::registerClass(const QString &className, Factory factory)
