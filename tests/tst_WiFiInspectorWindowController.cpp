@@ -2,6 +2,7 @@
 #include "ScannerWorld.h"
 
 #include "Extension/OutsideText.h"
+#include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Extension/Widgets/LayoutLoader.h"
 #include "Platform/NotificationCenter.h"
@@ -29,6 +30,7 @@
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitterHandle>
 #include <QTableView>
@@ -536,6 +538,32 @@ private Q_SLOTS:
     }
 
     // The window on the demo scene, drawn to scanner-window.png beside the test.
+    // The window opens whole inside the screen's free area, cut down where its size would not fit
+    // (a scaled screen has few logical pixels), never below what its content needs; at that least
+    // size the search field still has its room.
+    void opensInsideTheScreen()
+    {
+        World world(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/demo-home.json"));
+        auto window = world.window();
+        const QRect area = window->screen()->availableGeometry();
+        window->resize(area.size() * 2);
+        fitOnScreen(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect frame = window->frameGeometry();
+        const QSize least = window->minimumSizeHint();
+        QVERIFY2(frame.height() <= area.height() && frame.top() >= area.top(),
+                 qPrintable(QStringLiteral("%1 high on %2").arg(frame.height()).arg(area.height())));
+        QVERIFY(window->width() <= std::max(area.width(), least.width()));
+
+        window->resize(least);
+        QLineEdit *search = window->wifiListVC()->filterSearchField();
+        QTRY_COMPARE(window->size(), least);
+        QVERIFY(search->width() >= search->minimumWidth());
+        QVERIFY(window->rect().contains(
+            QRect(search->mapTo(window.get(), QPoint(0, 0)), search->size())));
+    }
+
     void theWindowOnTheDemoScene()
     {
         World world(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/demo-home.json"));
