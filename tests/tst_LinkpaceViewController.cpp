@@ -373,6 +373,22 @@ private Q_SLOTS:
         QVERIFY(controller->button("wifiExplorerButton")->toolTip().contains("&lt;b&gt;"));
     }
 
+    // A taller window gives its height to the speed charts, not to the options' check boxes.
+    void extraHeightGoesToTheCharts()
+    {
+        World world;
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QWidget *chart = controller->findChild<QWidget *>("downloadChart");
+        QWidget *options = controller->findChild<QWidget *>("optionsBox");
+        QTRY_VERIFY(window->height() >= window->minimumSizeHint().height());
+        const int chartHeight = chart->height();
+        const int optionsHeight = options->height();
+        window->resize(window->width(), window->height() + 200);
+        QTRY_VERIFY(chart->height() >= chartHeight + 60);
+        QCOMPARE(options->height(), optionsHeight);
+    }
+
     // A platform theme sets its font once the window is up: the window lays itself out anew, and
     // every value and caption still shows whole.
     void aLargerFontLaterKeepsTextsWhole()
