@@ -4,6 +4,7 @@
 #include "LinkDetailTexts.h"
 #include "TrafficRates.h"
 
+#include "Extension/Color.h"
 #include "Extension/Widgets/LayoutLoader.h"
 #include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 
 #include <cstdlib>
 
@@ -199,6 +201,19 @@ void WifiStatusViewController::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     disconnect(m_updateTimer);
+}
+
+void WifiStatusViewController::paintEvent(QPaintEvent *)
+{
+    // A popup without a border merges with the windows behind it: a line in the text colour,
+    // faded into the background, rings it on a light palette and a dark one alike.
+    QPainter painter(this);
+    const QColor window = palette().color(QPalette::Window);
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.4f);
+    painter.fillRect(rect(), window);
+    painter.setPen(Color::over(line, window));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace Linkpace
