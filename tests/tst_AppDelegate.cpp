@@ -236,9 +236,9 @@ private Q_SLOTS:
         popover->render(&picture, {}, {}, QWidget::DrawWindowBackground);
         const QRect area = picture.rect();
         const QColor inside = picture.pixelColor(area.center().x(), 2);
-        for (const QPoint edge : {QPoint(0, area.center().y()), QPoint(area.right(), area.center().y()),
-                                  QPoint(area.center().x(), 0),
-                                  QPoint(area.center().x(), area.bottom())})
+        for (const QPoint edge :
+             {QPoint(0, area.center().y()), QPoint(area.right(), area.center().y()),
+              QPoint(area.center().x(), 0), QPoint(area.center().x(), area.bottom())})
             QVERIFY(Color::contrastRatio(picture.pixelColor(edge), inside) > 1.5);
     }
 

@@ -12,8 +12,8 @@
 
 #include <QHelpEvent>
 #include <QLabel>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Linkpace;
 
@@ -105,8 +105,8 @@ private Q_SLOTS:
     // A value wider than its column ends in "…"; hovering it shows the whole value, as text.
     void longValuesElidedWithTheirTooltip()
     {
-        WifiDetail detail = wifi("aa:bb:cc:00:00:01", "<a href=file:///etc/passwd>" + QString(60, 'x'),
-                                 2, 36);
+        WifiDetail detail =
+            wifi("aa:bb:cc:00:00:01", "<a href=file:///etc/passwd>" + QString(60, 'x'), 2, 36);
         detail.vendor = "Acme";
         ChartRecords records;
         const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}});

@@ -552,8 +552,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QRect frame = window->frameGeometry();
         const QSize least = window->minimumSizeHint();
-        QVERIFY2(frame.height() <= area.height() && frame.top() >= area.top(),
-                 qPrintable(QStringLiteral("%1 high on %2").arg(frame.height()).arg(area.height())));
+        QVERIFY2(
+            frame.height() <= area.height() && frame.top() >= area.top(),
+            qPrintable(QStringLiteral("%1 high on %2").arg(frame.height()).arg(area.height())));
         QVERIFY(window->width() <= std::max(area.width(), least.width()));
 
         window->resize(least);

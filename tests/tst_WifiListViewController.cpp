@@ -471,14 +471,15 @@ private Q_SLOTS:
                     option.state |= QStyle::State_Selected;
                 cell.initStyleOption(&option, index);
                 const QColor background = SSIDCellView::rowBackground(option);
-                const QColor ink = option.palette.color(
-                    row == 2 ? QPalette::HighlightedText : QPalette::Text);
+                const QColor ink =
+                    option.palette.color(row == 2 ? QPalette::HighlightedText : QPalette::Text);
                 QVERIFY2(Color::contrastRatio(ink, background) >= 4.5,
                          qPrintable(QStringLiteral("%1 on %2, row %3, in the scan %4")
                                         .arg(ink.name(), background.name())
                                         .arg(row)
                                         .arg(exists)));
-                if (exists && row != 2 && Color::contrastRatio(QColor(recordColor), background) >= 4.5)
+                if (exists && row != 2
+                    && Color::contrastRatio(QColor(recordColor), background) >= 4.5)
                     QCOMPARE(ink, QColor(recordColor)); // a colour that reads stays as it is
             }
         }

@@ -5,9 +5,9 @@
 #include "TrafficRates.h"
 
 #include "Extension/Color.h"
-#include "Extension/Widgets/LayoutLoader.h"
 #include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
+#include "Extension/Widgets/LayoutLoader.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"

@@ -71,7 +71,9 @@ QColor over(const QColor &ink, const QColor &background)
     const QColor top = ink.toRgb();
     const QColor bottom = background.toRgb();
     const int alpha = top.alpha();
-    const auto channel = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
+    const auto channel = [alpha](int a, int b) {
+        return (a * alpha + b * (255 - alpha) + 127) / 255;
+    };
     return QColor(channel(top.red(), bottom.red()), channel(top.green(), bottom.green()),
                   channel(top.blue(), bottom.blue()));
 }

@@ -43,8 +43,12 @@ void fitOnScreen(QWidget *window)
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved))
         return; // the window manager places it, inside the area
     const QRect outer = window->frameGeometry();
-    const int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.left() - size.width() - frame.right()));
-    const int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.top() - size.height() - frame.bottom()));
+    const int x = std::clamp(
+        outer.x(), area.left(),
+        std::max(area.left(), area.right() + 1 - frame.left() - size.width() - frame.right()));
+    const int y = std::clamp(
+        outer.y(), area.top(),
+        std::max(area.top(), area.bottom() + 1 - frame.top() - size.height() - frame.bottom()));
     if (QPoint(x, y) != outer.topLeft())
         window->move(x, y);
 }

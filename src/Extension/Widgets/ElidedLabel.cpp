@@ -25,10 +25,9 @@ bool ElidedLabel::event(QEvent *event)
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const QString shown = shownText();
         if (shown != text()) {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                               QStringLiteral("<p>") + text().toHtmlEscaped()
-                                   + QStringLiteral("</p>"),
-                               this);
+            QToolTip::showText(
+                static_cast<QHelpEvent *>(event)->globalPos(),
+                QStringLiteral("<p>") + text().toHtmlEscaped() + QStringLiteral("</p>"), this);
         } else {
             QToolTip::hideText();
         }

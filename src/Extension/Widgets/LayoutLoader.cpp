@@ -1,8 +1,8 @@
 #include "LayoutLoader.h"
 
 #include "CircleButton.h"
-#include "ElidedLabel.h"
 #include "CircleView.h"
+#include "ElidedLabel.h"
 #include "Localizable.h"
 #include "OutsideTextButton.h"
 #include "SecondaryLabel.h"

@@ -48,9 +48,10 @@ QColor SSIDCellView::rowBackground(const QStyleOptionViewItem &option)
         return option.palette.color(group, QPalette::Highlight);
     if (option.backgroundBrush.style() != Qt::NoBrush)
         return option.backgroundBrush.color();
-    return option.palette.color(group, option.features & QStyleOptionViewItem::Alternate
-                                           ? QPalette::AlternateBase
-                                           : QPalette::Base);
+    return option.palette.color(group,
+                                option.features & QStyleOptionViewItem::Alternate
+                                    ? QPalette::AlternateBase
+                                    : QPalette::Base);
 }
 
 void SSIDCellView::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
