@@ -10,8 +10,10 @@
 #include "ScannerCharts/ChartValues.h"
 #include "ScannerCharts/NetworkDetailView.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 
@@ -134,6 +136,27 @@ private Q_SLOTS:
         QHelpEvent short_(QEvent::ToolTip, QPoint(4, 4), vendor->mapToGlobal(QPoint(4, 4)));
         QCoreApplication::sendEvent(vendor, &short_);
         QVERIFY(!QToolTip::isVisible());
+    }
+
+    // A value isolated by invisible direction marks is as high as the same value without them,
+    // whichever font is in use (one without the marks leaves them to a taller fallback font).
+    void valuesKeepTheirFontsHeight_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Noto Sans") << "Noto Sans";
+    }
+
+    void valuesKeepTheirFontsHeight()
+    {
+        QFETCH(QString, family);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QApplication::setFont(QFont(family, 10));
+        ElidedLabel isolated(displayText("Lindgren-Home"));
+        ElidedLabel bare(QStringLiteral("Lindgren-Home"));
+        QCOMPARE(isolated.sizeHint().height(), bare.sizeHint().height());
+        QCOMPARE(isolated.minimumSizeHint().height(), bare.minimumSizeHint().height());
     }
 
     void onlyOneSelectedShowsDetails_data()

@@ -2,7 +2,14 @@
 
 #include <QPushButton>
 
+class QFontMetrics;
+
 namespace Linkpace {
+
+// How much taller one line of `text` is than the same line without the invisible direction
+// marks that isolate outside text: the height a fallback font adds where the font in use lacks
+// the marks.
+int invisibleMarksExtraHeight(const QFontMetrics &metrics, const QString &text);
 
 // A push button whose title holds text from outside, isolated by invisible direction marks
 // (displayText()). A font without those marks leaves them to a fallback font, whose taller line
