@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "ScannerWorld.h"
 
+#include "Extension/Color.h"
 #include "Extension/OutsideText.h"
 #include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/ConfirmAlert.h"
@@ -563,6 +564,24 @@ private Q_SLOTS:
         QVERIFY(search->width() >= search->minimumWidth());
         QVERIFY(window->rect().contains(
             QRect(search->mapTo(window.get(), QPoint(0, 0)), search->size())));
+    }
+
+    // The start and stop marks are drawn in the window's text colour: they read on a dark palette
+    // too, also one set while the window is open.
+    void toolbarMarksFollowThePalette()
+    {
+        World world;
+        auto window = world.window();
+        QPalette dark = window->palette();
+        dark.setColor(QPalette::Window, QColor("#353535"));
+        dark.setColor(QPalette::WindowText, QColor("#f0f0f0"));
+        window->setPalette(dark);
+        for (QAction *action : {window->startBarItem(), window->stopBtnItem()}) {
+            const QImage mark = action->icon().pixmap(16, 16).toImage();
+            const QColor middle = mark.pixelColor(mark.width() / 2, mark.height() / 2);
+            QCOMPARE(middle.alpha(), 255);
+            QVERIFY(Color::contrastRatio(middle, dark.color(QPalette::Window)) >= 4.5);
+        }
     }
 
     void theWindowOnTheDemoScene()
