@@ -40,6 +40,9 @@ packages=(
     # the smoke test's X server and window lister; the idle benchmark's and the screenshots' window
     # manager, tray host and screen grabber
     xvfb x11-utils openbox trayer imagemagick
+    # the fonts a desktop has, so that tests measure text as users see it; the platform theme of
+    # desktops without their own (fonts and palettes come from it)
+    fonts-noto-core fonts-noto-mono fonts-dejavu-core qt6ct
     # Wi-Fi: nl80211 through libnl
     libnl-3-dev
     libnl-genl-3-dev

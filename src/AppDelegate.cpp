@@ -212,6 +212,8 @@ void AppDelegate::applicationShouldTerminate()
 
 void AppDelegate::openSpeedTest()
 {
+    if (!m_mainWindow->isVisible())
+        fitOnScreen(m_mainWindow.get());
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
@@ -230,6 +232,8 @@ void AppDelegate::geToPreferences()
     if (!m_preferencesWindow)
         m_preferencesWindow = std::make_unique<PreferencesWindowController>(
             *m_services.shared.defaults, NotificationCenter::defaultCenter());
+    if (!m_preferencesWindow->isVisible())
+        fitOnScreen(m_preferencesWindow.get());
     m_preferencesWindow->show();
     m_preferencesWindow->raise();
     m_preferencesWindow->activateWindow();

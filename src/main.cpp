@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/FontWarmup.h"
 
 #include "Platform/AppIdentity.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationShouldTerminate);
 
+    fitOnScreen(delegate.mainWindow());
     delegate.mainWindow()->show();
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return application.exec();

@@ -3,6 +3,7 @@
 #include "Controller/StatusItem.h"
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/WifiStatusViewController.h"
+#include "Extension/Color.h"
 #include "Extension/OutsideText.h"
 #include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
@@ -219,6 +220,26 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
         QVERIFY(!refreshes.wait(2000)); // a handled change asks for one a second later
+    }
+
+    // The popover is framed: its edge stands out from its inside and from what lies behind.
+    void thePopoverHasAFrame()
+    {
+        World world;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        WifiStatusViewController *popover = delegate.popover();
+        QVERIFY(popover);
+        popover->adjustSize();
+        QImage picture(popover->size(), QImage::Format_ARGB32);
+        picture.fill(popover->palette().color(QPalette::Window));
+        popover->render(&picture, {}, {}, QWidget::DrawWindowBackground);
+        const QRect area = picture.rect();
+        const QColor inside = picture.pixelColor(area.center().x(), 2);
+        for (const QPoint edge :
+             {QPoint(0, area.center().y()), QPoint(area.right(), area.center().y()),
+              QPoint(area.center().x(), 0), QPoint(area.center().x(), area.bottom())})
+            QVERIFY(Color::contrastRatio(picture.pixelColor(edge), inside) > 1.5);
     }
 
     void thePopoverShowsTheLink()

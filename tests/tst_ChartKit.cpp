@@ -1,7 +1,9 @@
 #include "Charts/BarChartView.h"
 #include "Charts/LineChartView.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -204,6 +206,33 @@ private Q_SLOTS:
 
     // Grid lines are whole pixels: a column over the rows inside the plot, a row from the plot's
     // left pixel to its right one; even along their length, blended twice where they cross.
+    // Axis labels are drawn in the chart's own font, the one they are measured and placed in,
+    // whatever the application's font (a platform theme sets it once the charts are up); a new
+    // chart font lays the chart out again.
+    void labelsFollowTheChartsFont()
+    {
+        LineChartView chart;
+        chart.resize(200, 120);
+        chart.xAxis().setLabelTextColor(Qt::white);
+        chart.setData(lineData({{0, 10}, {100, 90}}));
+        const QImage before = rendered(chart);
+        const QFont application = QApplication::font();
+        const auto restore = qScopeGuard([application] { QApplication::setFont(application); });
+        QFont larger = application;
+        larger.setPointSizeF(application.pointSizeF() * 2.5);
+        QApplication::setFont(larger);
+        QCOMPARE(chart.font().pointSizeF(), 9.0);
+        chart.resize(201, 120); // drawn anew
+        chart.resize(200, 120);
+        QCOMPARE(rendered(chart), before);
+
+        const double plotHeight = chart.plotRect().height();
+        QFont bigger = chart.font();
+        bigger.setPointSizeF(18);
+        chart.setFont(bigger);
+        QVERIFY(chart.plotRect().height() < plotHeight);
+    }
+
     void gridLines()
     {
         LineChartView chart;

@@ -42,53 +42,60 @@ private Q_SLOTS:
         QCOMPARE(pane->networkDetailView()->objectName(), "networkDetailView");
     }
 
+    // The details button and the segments are one row of tabs: whatever chose the page, the tab
+    // of the page shown is the one on.
     void switching_data()
     {
-        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("actions");
         QTest::addColumn<int>("page");
-        QTest::addColumn<bool>("otherButtonsOff");
-        QTest::newRow("segment 1") << "segment 1" << 2 << false;
-        QTest::newRow("segment 0") << "segment 0" << 1 << false;
-        QTest::newRow("details button") << "btnNetowrkDetails" << 0 << true;
-        QTest::newRow("spectrum button") << "btnSpectrum" << 2 << true;
-        QTest::newRow("tag 3") << "tag 3" << 1 << false;
-        QTest::newRow("tag -1") << "tag -1" << 1 << false;
-        QTest::newRow("not a button") << "object" << 1 << false;
+        QTest::newRow("segment 1") << QStringList {"segment 1"} << 2;
+        QTest::newRow("segment 0") << QStringList {"segment 1", "segment 0"} << 1;
+        QTest::newRow("details button") << QStringList {"btnNetowrkDetails"} << 0;
+        QTest::newRow("details button twice")
+            << QStringList {"btnNetowrkDetails", "btnNetowrkDetails"} << 0;
+        QTest::newRow("details, then a segment")
+            << QStringList {"btnNetowrkDetails", "segment 1"} << 2;
+        QTest::newRow("spectrum button") << QStringList {"btnSpectrum"} << 2;
+        QTest::newRow("details, then signal button")
+            << QStringList {"btnNetowrkDetails", "btnSignal"} << 1;
+        QTest::newRow("tag 3") << QStringList {"tag 3"} << 1;
+        QTest::newRow("tag -1") << QStringList {"tag -1"} << 1;
+        QTest::newRow("not a button") << QStringList {"object"} << 1;
     }
 
     void switching()
     {
-        QFETCH(QString, action);
+        QFETCH(QStringList, actions);
         QFETCH(int, page);
-        QFETCH(bool, otherButtonsOff);
         std::unique_ptr<ChartViewController> pane(ChartViewController::create());
-        const QList<QAbstractButton *> buttons {pane->btnNetowrkDetails(), pane->btnSignal(),
-                                                pane->btnSpectrum()};
-        for (QAbstractButton *button : buttons)
-            button->setChecked(true);
-        if (action.startsWith("segment")) {
-            pane->tabSegement()
-                ->findChild<QAbstractButton *>(QStringLiteral("segment") + action.back())
-                ->click();
-        } else if (action.startsWith("tag")) {
-            QPushButton stranger;
-            stranger.setProperty("tag", action.mid(4).toInt());
-            pane->onClickTabSelectButton(&stranger);
-        } else if (action == "object") {
-            QObject stranger;
-            stranger.setProperty("tag", 0);
-            pane->onClickTabSelectButton(&stranger);
-        } else {
-            pane->findChild<QAbstractButton *>(action)->click(); // checks it off again
-            pane->findChild<QAbstractButton *>(action)->setChecked(true);
+        for (const QString &action : std::as_const(actions)) {
+            if (action.startsWith("segment")) {
+                pane->tabSegement()
+                    ->findChild<QAbstractButton *>(QStringLiteral("segment") + action.back())
+                    ->click();
+            } else if (action.startsWith("tag")) {
+                QPushButton stranger;
+                stranger.setProperty("tag", action.mid(4).toInt());
+                pane->onClickTabSelectButton(&stranger);
+            } else if (action == "object") {
+                QObject stranger;
+                stranger.setProperty("tag", 0);
+                pane->onClickTabSelectButton(&stranger);
+            } else {
+                pane->findChild<QAbstractButton *>(action)->click();
+            }
         }
         QCOMPARE(pane->chartsTabView()->currentIndex(), page);
-        for (QAbstractButton *button : buttons) {
-            const bool sender = button->objectName() == action;
-            QCOMPARE(button->isChecked(), sender || !otherButtonsOff);
-        }
-        // Buttons leave the segments alone.
-        QCOMPARE(pane->tabSegement()->selectedSegment(), action == "segment 1" ? 1 : 0);
+        const QList<QAbstractButton *> buttons {pane->btnNetowrkDetails(), pane->btnSignal(),
+                                                pane->btnSpectrum()};
+        for (int tab = 0; tab < 3; ++tab)
+            QCOMPARE(buttons[tab]->isChecked(), tab == page);
+        QCOMPARE(pane->tabSegement()->selectedSegment(), page - 1);
+        // One control names the signal and spectrum pages: the segments.
+        QVERIFY(!pane->btnSignal()->isVisibleTo(pane.get()));
+        QVERIFY(!pane->btnSpectrum()->isVisibleTo(pane.get()));
+        QVERIFY(pane->btnNetowrkDetails()->isVisibleTo(pane.get()));
+        QVERIFY(pane->tabSegement()->isVisibleTo(pane.get()));
     }
 
     void summary_data()

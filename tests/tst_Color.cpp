@@ -1,6 +1,9 @@
 #include "Extension/Color.h"
 
+#include <QPalette>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Linkpace;
 
@@ -79,6 +82,48 @@ private Q_SLOTS:
         if (valid) {
             QCOMPARE(color->rgba(), QColor(red, green, blue, 64).rgba());
         }
+    }
+
+    // Captions of lesser weight are muted, yet read at WCAG AA (4.5:1) on their window.
+    void secondaryTextReads_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("window");
+        QTest::newRow("light") << QColor(Qt::black) << QColor("#ececec");
+        QTest::newRow("light, grey text") << QColor("#505050") << QColor("#efefef");
+        QTest::newRow("dark") << QColor("#f0f0f0") << QColor("#353535");
+        QTest::newRow("mid grey window") << QColor(Qt::white) << QColor("#777777");
+    }
+
+    void secondaryTextReads()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, window);
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Window, window);
+        const QColor muted = Color::secondaryText(palette);
+        QVERIFY2(Color::contrastRatio(muted, window) >= 4.5, qPrintable(muted.name()));
+        QVERIFY(muted != text);
+    }
+
+    void contrastRatio_data()
+    {
+        QTest::addColumn<QColor>("first");
+        QTest::addColumn<QColor>("second");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("same") << QColor("#f4d7ff") << QColor("#f4d7ff") << 1.0;
+        QTest::newRow("grey caption") << QColor("#bebebe") << QColor("#ececec") << 1.57;
+        QTest::newRow("order") << QColor(Qt::white) << QColor("#767676") << 4.54;
+    }
+
+    void contrastRatio()
+    {
+        QFETCH(QColor, first);
+        QFETCH(QColor, second);
+        QFETCH(double, ratio);
+        QVERIFY(std::abs(Color::contrastRatio(first, second) - ratio) < 0.01);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "Util/SpeedTestByOokla.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +29,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -378,9 +380,66 @@ private Q_SLOTS:
         QVERIFY(controller->button("wifiExplorerButton")->toolTip().contains("&lt;b&gt;"));
     }
 
-    // Thousands of names: the button shows what fits, the tooltip all; the window keeps its size.
+    // A taller window gives its height to the speed charts, not to the options' check boxes.
+    void extraHeightGoesToTheCharts()
+    {
+        World world;
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QWidget *chart = controller->findChild<QWidget *>("downloadChart");
+        QWidget *options = controller->findChild<QWidget *>("optionsBox");
+        QTRY_VERIFY(window->height() >= window->minimumSizeHint().height());
+        const int chartHeight = chart->height();
+        const int optionsHeight = options->height();
+        window->resize(window->width(), window->height() + 200);
+        QTRY_VERIFY(chart->height() >= chartHeight + 60);
+        QCOMPARE(options->height(), optionsHeight);
+    }
+
+    // A platform theme sets its font once the window is up: the window lays itself out anew, and
+    // every value and caption still shows whole.
+    void aLargerFontLaterKeepsTextsWhole()
+    {
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_COMPARE(text(controller, "channelValue"), "36");
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont larger = before;
+        larger.setPointSizeF(before.pointSizeF() * 1.6);
+        QApplication::setFont(larger);
+        QTRY_VERIFY(window->width() >= window->minimumSizeHint().width()
+                    && window->height() >= window->minimumSizeHint().height());
+        const QList<QLabel *> labels = controller->findChildren<QLabel *>();
+        QVERIFY(labels.size() > 20);
+        for (QLabel *label : labels) {
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty() || label->wordWrap())
+                continue;
+            const int advance = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->sizeHint().width() >= advance, qPrintable(label->objectName()));
+            QTRY_VERIFY2(label->contentsRect().width() >= advance, qPrintable(label->objectName()));
+        }
+    }
+
+    // Thousands of names: the button shows what fits, the tooltip all; the window keeps its size,
+    // whichever font draws the names' invisible direction marks (one that lacks them leaves them
+    // to a fallback font of other metrics).
+    void aLongExplorerTitleIsElided_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("default font") << QString();
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Noto Sans") << "Noto Sans";
+    }
+
     void aLongExplorerTitleIsElided()
     {
+        QFETCH(QString, family);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        if (!family.isEmpty())
+            QApplication::setFont(QFont(family, before.pointSize()));
         World world;
         world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
         auto window = world.window();

@@ -3,13 +3,19 @@
 
 #include "Charts/BarChartView.h"
 #include "Charts/LineChartView.h"
+#include "Extension/OutsideText.h"
+#include "Extension/Widgets/ElidedLabel.h"
 #include "Resources/Resources.h"
 #include "ScannerCharts/ChartValueLabelView.h"
 #include "ScannerCharts/ChartValues.h"
 #include "ScannerCharts/NetworkDetailView.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace Linkpace;
@@ -127,6 +133,61 @@ private Q_SLOTS:
         std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
         page->updateSelectedDetails({net}, {net});
         QCOMPARE(label(page.get(), outlet)->text(), text);
+    }
+
+    // A value wider than its column ends in "…"; hovering it shows the whole value, as text.
+    void longValuesElidedWithTheirTooltip()
+    {
+        WifiDetail detail =
+            wifi("aa:bb:cc:00:00:01", "<a href=file:///etc/passwd>" + QString(60, 'x'), 2, 36);
+        detail.vendor = "Acme";
+        ChartRecords records;
+        const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}});
+        auto page = shownPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->updateSelectedDetails({home}, {home});
+        auto *value = page->findChild<ElidedLabel *>("lblValueSSID");
+        QVERIFY(value);
+        QCOMPARE(value->text(), displayText(detail.ssid));
+        QTRY_VERIFY(value->width() > 0);
+        // Elision keeps the name's direction isolates.
+        QVERIFY(QString(value->shownText()).remove(QChar(0x2069)).endsWith(QChar(0x2026)));
+        QVERIFY(value->fontMetrics().horizontalAdvance(value->shownText()) <= value->width());
+
+        QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), value->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(value, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), "<p>" + value->text().toHtmlEscaped() + "</p>");
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // A value that fits has no tooltip.
+        auto *vendor = page->findChild<ElidedLabel *>("lblValueVendor");
+        QCOMPARE(vendor->shownText(), vendor->text());
+        QHelpEvent short_(QEvent::ToolTip, QPoint(4, 4), vendor->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(vendor, &short_);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // A value isolated by invisible direction marks is as high as the same value without them,
+    // whichever font is in use (one without the marks leaves them to a taller fallback font).
+    void valuesKeepTheirFontsHeight_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Noto Sans") << "Noto Sans";
+    }
+
+    void valuesKeepTheirFontsHeight()
+    {
+        QFETCH(QString, family);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QApplication::setFont(QFont(family, 10));
+        ElidedLabel isolated(displayText("Lindgren-Home"));
+        ElidedLabel bare(QStringLiteral("Lindgren-Home"));
+        QCOMPARE(isolated.sizeHint().height(), bare.sizeHint().height());
+        QCOMPARE(isolated.minimumSizeHint().height(), bare.minimumSizeHint().height());
     }
 
     void onlyOneSelectedShowsDetails_data()

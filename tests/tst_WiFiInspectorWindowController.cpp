@@ -2,7 +2,9 @@
 #include "ScannerWorld.h"
 
 #include "Controller/LinkDetailTexts.h"
+#include "Extension/Color.h"
 #include "Extension/OutsideText.h"
+#include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Extension/Widgets/LayoutLoader.h"
 #include "Platform/NotificationCenter.h"
@@ -32,6 +34,7 @@
 #include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitterHandle>
 #include <QTableView>
@@ -683,6 +686,51 @@ private Q_SLOTS:
     }
 
     // The window on the demo scene, drawn to scanner-window.png beside the test.
+    // The window opens whole inside the screen's free area, cut down where its size would not fit
+    // (a scaled screen has few logical pixels), never below what its content needs; at that least
+    // size the search field still has its room.
+    void opensInsideTheScreen()
+    {
+        World world(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/demo-home.json"));
+        auto window = world.window();
+        const QRect area = window->screen()->availableGeometry();
+        window->resize(area.size() * 2);
+        fitOnScreen(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QRect frame = window->frameGeometry();
+        const QSize least = window->minimumSizeHint();
+        QVERIFY2(
+            frame.height() <= area.height() && frame.top() >= area.top(),
+            qPrintable(QStringLiteral("%1 high on %2").arg(frame.height()).arg(area.height())));
+        QVERIFY(window->width() <= std::max(area.width(), least.width()));
+
+        window->resize(least);
+        QLineEdit *search = window->wifiListVC()->filterSearchField();
+        QTRY_COMPARE(window->size(), least);
+        QVERIFY(search->width() >= search->minimumWidth());
+        QVERIFY(window->rect().contains(
+            QRect(search->mapTo(window.get(), QPoint(0, 0)), search->size())));
+    }
+
+    // The start and stop marks are drawn in the window's text colour: they read on a dark palette
+    // too, also one set while the window is open.
+    void toolbarMarksFollowThePalette()
+    {
+        World world;
+        auto window = world.window();
+        QPalette dark = window->palette();
+        dark.setColor(QPalette::Window, QColor("#353535"));
+        dark.setColor(QPalette::WindowText, QColor("#f0f0f0"));
+        window->setPalette(dark);
+        for (QAction *action : {window->startBarItem(), window->stopBtnItem()}) {
+            const QImage mark = action->icon().pixmap(16, 16).toImage();
+            const QColor middle = mark.pixelColor(mark.width() / 2, mark.height() / 2);
+            QCOMPARE(middle.alpha(), 255);
+            QVERIFY(Color::contrastRatio(middle, dark.color(QPalette::Window)) >= 4.5);
+        }
+    }
+
     void theWindowOnTheDemoScene()
     {
         World world(QStringLiteral(LINKPACE_SOURCE_DIR "/scenes/demo-home.json"));

@@ -1,5 +1,6 @@
 #include "SceneClient.h"
 
+#include "Extension/Color.h"
 #include "Extension/OutsideText.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -8,6 +9,7 @@
 #include "Scanner/Views/PreferencesViewController.h"
 #include "Scanner/Views/PreferencesWindowController.h"
 #include "Scanner/Views/ProgressView.h"
+#include "Scanner/Views/SSIDCellView.h"
 #include "Scanner/Views/WifiListViewController.h"
 #include "Scanner/WifiDetailManager.h"
 #include "Scanner/WifiDiscovery.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -165,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(world.selectedBssids(), expected);
         QCOMPARE(world.window.selected.size(), expected.size());
         QCOMPARE(world.window.shown.size(), 11);
-        QCOMPARE(world.list->displayLabel()->text(), "11 networks found, 11 shown (100.00%)");
+        QCOMPARE(world.list->displayLabel()->text(), "11 networks found, 11 shown (100.0%)");
         // Later batches keep the selection; they never reset the rows.
         QSignalSpy resets(world.list->rows(), &QAbstractItemModel::modelReset);
         QVERIFY(world.scan());
@@ -193,7 +197,7 @@ private Q_SLOTS:
         world.window.wifiDiscoveryDidUpdate({});
         QCOMPARE(world.list->rows()->rowCount(), 0);
         QVERIFY(world.list->selectSources().isEmpty());
-        QCOMPARE(world.list->displayLabel()->text(), "0 networks found, 0 shown (0.00%)");
+        QCOMPARE(world.list->displayLabel()->text(), "0 networks found, 0 shown (0.0%)");
     }
 
     void filterButtons_data()
@@ -423,6 +427,62 @@ private Q_SLOTS:
         world.list->show();
         QVERIFY(QTest::qWaitForWindowExposed(world.list.get()));
         QVERIFY(world.list->grab().save("network-table.png"));
+    }
+
+    // Record colours are random: each name is drawn in a shade that reads (WCAG AA, 4.5:1) on
+    // its row, light or dark, plain, alternate or selected; a gone network's too.
+    void namesReadOnEveryRow_data()
+    {
+        QTest::addColumn<QString>("recordColor");
+        QTest::addColumn<bool>("dark");
+        for (const char *color : {"#f4d7ff", "#ffff11", "#eeeeee", "#1111ff", "#111111", "#7f7f7f",
+                                  "#11ff11", "#ff1111"}) {
+            QTest::addRow("%s light", color) << QString::fromLatin1(color) << false;
+            QTest::addRow("%s dark", color) << QString::fromLatin1(color) << true;
+        }
+    }
+
+    void namesReadOnEveryRow()
+    {
+        QFETCH(QString, recordColor);
+        QFETCH(bool, dark);
+        QPalette palette = QApplication::style()->standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Base, QColor("#2a2a2a"));
+            palette.setColor(QPalette::AlternateBase, QColor("#353535"));
+            palette.setColor(QPalette::Text, QColor("#f0f0f0"));
+            palette.setColor(QPalette::Highlight, QColor("#2a82da"));
+            palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
+        QStandardItemModel model(1, 1);
+        const QModelIndex index = model.index(0, 0);
+        model.setData(index, QStringLiteral("FRITZ!Box 7590"));
+        model.setData(index, QColor(recordColor), WifiListModel::ColorRole);
+        SSIDCellView cell;
+        for (const bool exists : {true, false}) {
+            model.setData(index, exists, WifiListModel::ExistRole);
+            for (const auto row : {0, 1, 2}) { // plain, alternate, selected
+                QStyleOptionViewItem option;
+                option.palette = palette;
+                option.state = QStyle::State_Enabled | QStyle::State_Active;
+                if (row == 1)
+                    option.features |= QStyleOptionViewItem::Alternate;
+                if (row == 2)
+                    option.state |= QStyle::State_Selected;
+                cell.initStyleOption(&option, index);
+                const QColor background = SSIDCellView::rowBackground(option);
+                const QColor ink =
+                    option.palette.color(row == 2 ? QPalette::HighlightedText : QPalette::Text);
+                QVERIFY2(Color::contrastRatio(ink, background) >= 4.5,
+                         qPrintable(QStringLiteral("%1 on %2, row %3, in the scan %4")
+                                        .arg(ink.name(), background.name())
+                                        .arg(row)
+                                        .arg(exists)));
+                if (exists && row != 2
+                    && Color::contrastRatio(QColor(recordColor), background) >= 4.5)
+                    QCOMPARE(ink, QColor(recordColor)); // a colour that reads stays as it is
+            }
+        }
     }
 
     void progressView_data()

@@ -181,6 +181,9 @@ void ChartViewBase::renderPlot()
     m_plotted.fill(Qt::transparent);
 
     QPainter painter(&m_plotted);
+    // A painter on an image starts with the application's font, not the chart's: the labels are
+    // measured in the chart's.
+    painter.setFont(font());
     drawGrid(painter);
     painter.save();
     painter.setClipRect(m_plot);
@@ -214,6 +217,14 @@ void ChartViewBase::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     notifyDataSetChanged();
+}
+
+void ChartViewBase::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The labels' height and widths follow the font.
+    if (event->type() == QEvent::FontChange)
+        notifyDataSetChanged();
 }
 
 void ChartViewBase::mousePressEvent(QMouseEvent *event)

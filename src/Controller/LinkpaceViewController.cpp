@@ -556,8 +556,10 @@ void LinkpaceViewController::showWiFiInspectorWindow()
             return;
     }
     QWidget *inspector = m_inspectorWindowController;
-    if (!inspector->isVisible())
+    if (!inspector->isVisible()) {
+        fitOnScreen(inspector);
         inspector->show();
+    }
     inspector->raise();
     inspector->activateWindow();
 }

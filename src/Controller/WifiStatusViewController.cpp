@@ -4,9 +4,10 @@
 #include "LinkDetailTexts.h"
 #include "TrafficRates.h"
 
-#include "Extension/Widgets/LayoutLoader.h"
+#include "Extension/Color.h"
 #include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
+#include "Extension/Widgets/LayoutLoader.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 
 #include <cstdlib>
 
@@ -206,6 +208,19 @@ void WifiStatusViewController::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     disconnect(m_updateTimer);
+}
+
+void WifiStatusViewController::paintEvent(QPaintEvent *)
+{
+    // A popup without a border merges with the windows behind it: a line in the text colour,
+    // faded into the background, rings it on a light palette and a dark one alike.
+    QPainter painter(this);
+    const QColor window = palette().color(QPalette::Window);
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.4f);
+    painter.fillRect(rect(), window);
+    painter.setPen(Color::over(line, window));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace Linkpace

@@ -9,4 +9,12 @@ QString text(const std::optional<QString> &key)
     return qtTrId(key->toUtf8().constData());
 }
 
+QString recordSummary(qsizetype gathered, qsizetype shown, double percent)
+{
+    return text(QStringLiteral("Charts.Detail.BottomDescription"))
+        .arg(gathered)
+        .arg(shown)
+        .arg(percent, 0, 'f', 1);
+}
+
 } // namespace Linkpace::Localizable

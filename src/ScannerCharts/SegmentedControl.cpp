@@ -49,8 +49,14 @@ int SegmentedControl::selectedSegment() const
 
 void SegmentedControl::setSelectedSegment(int segment)
 {
-    if (QAbstractButton *button = m_group->button(segment))
+    if (QAbstractButton *button = m_group->button(segment)) {
         button->setChecked(true);
+    } else if (QAbstractButton *selected = m_group->checkedButton()) {
+        // An exclusive group keeps one button on: it lets go while this one goes off.
+        m_group->setExclusive(false);
+        selected->setChecked(false);
+        m_group->setExclusive(true);
+    }
 }
 
 } // namespace Linkpace

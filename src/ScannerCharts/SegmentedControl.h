@@ -6,7 +6,8 @@ class QButtonGroup;
 
 namespace Linkpace {
 
-// A row of exclusive, checkable segments; exactly one is selected once there are any.
+// A row of exclusive, checkable segments; at most one is selected, and one is once there are any
+// until setSelectedSegment() is given a number that names none.
 class SegmentedControl final : public QWidget
 {
     Q_OBJECT

@@ -10,4 +10,10 @@ namespace Linkpace {
 // such as the popover or a menu.
 QWidgetList visibleApplicationWindows();
 
+// Makes a window about to be shown fit the available area of its screen with its frame: a size
+// that would not fit is cut down (not below what its content needs), and a window placed partly
+// off that area is moved in. Screens differ (a laptop's 1366×768, a panel, scaling): every
+// window opens whole.
+void fitOnScreen(QWidget *window);
+
 } // namespace Linkpace

@@ -1,9 +1,11 @@
 #include "LayoutLoader.h"
 
 #include "CircleButton.h"
-#include "ElidedLabel.h"
 #include "CircleView.h"
+#include "ElidedLabel.h"
 #include "Localizable.h"
+#include "OutsideTextButton.h"
+#include "SecondaryLabel.h"
 #include "SpinningProgressIndicator.h"
 
 #include <QFile>
@@ -52,6 +54,8 @@ LayoutLoader::LayoutLoader()
     registerClass(QStringLiteral("CircleView"), make<CircleView>);
     registerClass(QStringLiteral("CircleButton"), make<CircleButton>);
     registerClass(QStringLiteral("ElidedLabel"), make<ElidedLabel>);
+    registerClass(QStringLiteral("SecondaryLabel"), make<SecondaryLabel>);
+    registerClass(QStringLiteral("OutsideTextButton"), make<OutsideTextButton>);
 }
 
 void LayoutLoader::registerClass(const QString &className, Factory factory)

@@ -73,6 +73,26 @@ QPixmap lockPixmap(const QWidget *view)
     return pixmap;
 }
 
+// The toolbar's start (a triangle) or stop (a square) mark in the window's text colour: the
+// style's own are black pictures that vanish on a dark palette.
+QIcon scanIcon(bool start, const QWidget *view)
+{
+    const qreal ratio = view->devicePixelRatioF();
+    const int side = 16;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(view->palette().color(QPalette::WindowText));
+    if (start)
+        painter.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(14, 8), QPointF(3, 14)}));
+    else
+        painter.drawRoundedRect(QRectF(3, 3, 10, 10), 1, 1);
+    return QIcon(pixmap);
+}
+
 template<typename View> QWidget *make(QWidget *parent)
 {
     return new View(parent);
@@ -218,8 +238,7 @@ void WiFiInspectorWindowController::windowDidLoad()
     }
 
     m_stopBtnItem->setEnabled(false);
-    m_startBarItem->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_stopBtnItem->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    drawToolbarIcons();
     connect(m_startBarItem, &QAction::triggered, this,
             &WiFiInspectorWindowController::startWifiScan);
     connect(m_stopBtnItem, &QAction::triggered, this, &WiFiInspectorWindowController::stopWifiScan);
@@ -245,6 +264,19 @@ void WiFiInspectorWindowController::windowDidLoad()
     QString error;
     if (!m_services.client->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
+}
+
+void WiFiInspectorWindowController::drawToolbarIcons()
+{
+    m_startBarItem->setIcon(scanIcon(true, this));
+    m_stopBtnItem->setIcon(scanIcon(false, this));
+}
+
+void WiFiInspectorWindowController::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_startBarItem && m_stopBtnItem)
+        drawToolbarIcons();
 }
 
 void WiFiInspectorWindowController::panelSwitchAction(int segment)

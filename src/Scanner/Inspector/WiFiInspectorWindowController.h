@@ -114,8 +114,10 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void drawToolbarIcons();
     explicit WiFiInspectorWindowController(Services services, QWidget *parent);
     bool takeOutlets();
     void windowDidLoad();

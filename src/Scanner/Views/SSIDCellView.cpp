@@ -1,5 +1,6 @@
 #include "SSIDCellView.h"
 
+#include "Extension/Color.h"
 #include "Scanner/WifiListModel.h"
 
 #include <QPainter>
@@ -31,12 +32,34 @@ QIcon lockIcon(const QColor &color)
     return QIcon(picture);
 }
 
+QPalette::ColorGroup colorGroup(const QStyleOptionViewItem &option)
+{
+    if (!(option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+}
+
 } // namespace
+
+QColor SSIDCellView::rowBackground(const QStyleOptionViewItem &option)
+{
+    const QPalette::ColorGroup group = colorGroup(option);
+    if (option.state & QStyle::State_Selected)
+        return option.palette.color(group, QPalette::Highlight);
+    if (option.backgroundBrush.style() != Qt::NoBrush)
+        return option.backgroundBrush.color();
+    return option.palette.color(group,
+                                option.features & QStyleOptionViewItem::Alternate
+                                    ? QPalette::AlternateBase
+                                    : QPalette::Base);
+}
 
 void SSIDCellView::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     OutsideTextCellView::initStyleOption(option, index);
-    QColor text = option->palette.color(QPalette::Text);
+    const QPalette::ColorGroup group = colorGroup(*option);
+    const QColor background = rowBackground(*option);
+    QColor text = option->palette.color(group, QPalette::Text);
     if (index.data(WifiListModel::ExistRole).toBool()) {
         const QColor own = index.data(WifiListModel::ColorRole).value<QColor>();
         if (own.isValid())
@@ -44,7 +67,13 @@ void SSIDCellView::initStyleOption(QStyleOptionViewItem *option, const QModelInd
     } else {
         text.setAlphaF(0.5f);
     }
-    option->palette.setColor(QPalette::Text, text);
+    // A selected row shows the selection's text colour, as every other cell does.
+    const QColor ink = option->state & QStyle::State_Selected
+        ? option->palette.color(group, QPalette::HighlightedText)
+        : text;
+    const QColor readable = Color::readableOn(ink, background);
+    option->palette.setColor(group, QPalette::Text, readable);
+    option->palette.setColor(group, QPalette::HighlightedText, readable);
     if (index.data(WifiListModel::SecureRole).toBool()) {
         static const QIcon lock = lockIcon(option->palette.color(QPalette::WindowText));
         option->features |= QStyleOptionViewItem::HasDecoration;

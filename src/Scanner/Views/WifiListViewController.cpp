@@ -356,10 +356,8 @@ void WifiListViewController::applyFilters()
     tellDelegate(selected, shown);
 
     const auto summary = m_rows->summary(resultHandler().results().size());
-    m_displayLabel->setText(Localizable::text(QStringLiteral("Charts.Detail.BottomDescription"))
-                                .arg(summary.records)
-                                .arg(summary.baseRows)
-                                .arg(summary.percent, 0, 'f', 2));
+    m_displayLabel->setText(
+        Localizable::recordSummary(summary.records, summary.baseRows, summary.percent));
 }
 
 void WifiListViewController::reloadTable()

@@ -87,6 +87,7 @@ void ChartViewController::setupTabs()
             &ChartViewController::tabSegementAction);
     m_tabSegement->setSelectedSegment(0);
     m_chartsTabView->setCurrentIndex(1);
+    m_pageButtons[1]->setChecked(true);
 }
 
 void ChartViewController::tabSegementAction()
@@ -103,15 +104,17 @@ void ChartViewController::onClickTabSelectButton(QObject *sender)
     const int tag = clicked->property(kTag).toInt(&known);
     if (!known || tag < 0 || tag >= kPageCount)
         return;
-    for (QAbstractButton *button : m_pageButtons)
-        if (button->property(kTag).toInt() != tag)
-            button->setChecked(false);
     showPage(tag);
 }
 
 void ChartViewController::showPage(int page)
 {
     m_chartsTabView->setCurrentIndex(page);
+    // The details button and the segments are one row of tabs: the one of the page shown is on,
+    // all others off, however the page was chosen.
+    for (int button = 0; button < kPageCount; ++button)
+        m_pageButtons[size_t(button)]->setChecked(button == page);
+    m_tabSegement->setSelectedSegment(page - 1);
     // A page is drawn on its first showing, and again when lists came while it was hidden.
     if (m_tabIsLaunched.value(page) && m_drawnReload.value(page) == m_reloads)
         return;
@@ -136,10 +139,7 @@ void ChartViewController::redraw()
     const qsizetype shown = all.size();
     // With nothing gathered the share is 0 ÷ 0: shown as 0.
     const double share = total > 0 ? double(shown) / double(total) * 100 : 0.0;
-    m_bottomLabel->setText(Localizable::text(QStringLiteral("Charts.Detail.BottomDescription"))
-                               .arg(total)
-                               .arg(shown)
-                               .arg(share, 0, 'f', 1));
+    m_bottomLabel->setText(Localizable::recordSummary(total, shown, share));
 
     const int page = m_chartsTabView->currentIndex();
     switch (page) {
