@@ -40,6 +40,9 @@ packages=(
     # the smoke test's X server and window lister; the idle benchmark's and the screenshots' window
     # manager, tray host and screen grabber
     xvfb x11-utils openbox trayer imagemagick
+    # Xfce's panel, whose status tray shows a StatusNotifierItem without its label, the pointer
+    # and clicks of tools/tray-watch/xfce.sh, and the OCR that reads the tray icon (its test too)
+    xfce4-panel xdotool tesseract-ocr
     # Wi-Fi: nl80211 through libnl
     libnl-3-dev
     libnl-genl-3-dev
