@@ -105,9 +105,9 @@ std::optional<Linkpace::DBusMenuLayoutItem> TrayHost::menu(const QString &servic
 
 bool TrayHost::clickMenuItem(const QString &service, int id)
 {
-    QDBusMessage event = QDBusMessage::createMethodCall(
-        service, menuPath(service), QStringLiteral("com.canonical.dbusmenu"),
-        QStringLiteral("Event"));
+    QDBusMessage event = QDBusMessage::createMethodCall(service, menuPath(service),
+                                                        QStringLiteral("com.canonical.dbusmenu"),
+                                                        QStringLiteral("Event"));
     event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
     return call(event).has_value();
 }
@@ -125,8 +125,8 @@ bool TrayHost::followMenu(const QString &service)
 void TrayHost::menuItemsPropertiesUpdated(const QDBusMessage &signal)
 {
     if (!signal.arguments().isEmpty())
-        Q_EMIT menuItemsChanged(qdbus_cast<QList<Linkpace::DBusMenuItemProperties>>(
-            signal.arguments().constFirst()));
+        Q_EMIT menuItemsChanged(
+            qdbus_cast<QList<Linkpace::DBusMenuItemProperties>>(signal.arguments().constFirst()));
 }
 
 bool TrayHost::follow(const QString &service)

@@ -538,14 +538,15 @@ private Q_SLOTS:
         QCOMPARE(host.property(service, "Menu").value<QDBusObjectPath>().path(), "/MenuBar");
         const auto shown = [&host, &service] {
             QStringList items;
-            for (const DBusMenuLayoutItem &item : host.menu(service).value_or(DBusMenuLayoutItem {}).children) {
+            for (const DBusMenuLayoutItem &item :
+                 host.menu(service).value_or(DBusMenuLayoutItem {}).children) {
                 const QVariantMap &properties = item.properties;
                 items << (properties.value("type") == "separator"
                               ? "-"
                               : properties.value("label").toString()
-                                  + (properties.contains("toggle-state")
-                                         ? QString(" [%1]").arg(properties.value("toggle-state").toInt())
-                                         : QString()));
+                                  + (properties.contains("toggle-state") ? QString(" [%1]").arg(
+                                         properties.value("toggle-state").toInt())
+                                                                         : QString()));
             }
             return items;
         };

@@ -145,7 +145,8 @@ QImage StatusItemIcon::draw(int size) const
     const qreal margin = std::max(1.0, std::round(size / 16.0));
     const QRectF inner = plate.adjusted(margin, margin, -margin, -margin);
     // The figure ("3.8") takes the upper part, the arrow and the unit ("M") the lower one.
-    const qsizetype digits = rate.size() > 1 && rate.back().isLetter() ? rate.size() - 1 : rate.size();
+    const qsizetype digits =
+        rate.size() > 1 && rate.back().isLetter() ? rate.size() - 1 : rate.size();
     const QString unit = rate.mid(digits);
     const qreal lower = std::round(size * 0.36);
     const qreal gap = std::max(1.0, std::round(size / 14.0));
@@ -153,20 +154,23 @@ QImage StatusItemIcon::draw(int size) const
         drawFitted(painter, inner, rate);
         return image;
     }
-    drawFitted(painter, QRectF(inner.left(), inner.top(), inner.width(), inner.height() - lower - gap),
+    drawFitted(painter,
+               QRectF(inner.left(), inner.top(), inner.width(), inner.height() - lower - gap),
                rate.left(digits));
     const QRectF row(inner.left(), inner.bottom() - lower, inner.width(), lower);
     const qreal arrowWidth = arrow == Arrow::None ? 0 : std::round(lower * 0.9);
     QFont unitFont = font;
     unitFont.setPixelSize(std::max(1, int(lower * 1.35)));
-    const qreal unitWidth = unit.isEmpty() ? 0 : QFontMetricsF(unitFont).tightBoundingRect(unit).width();
+    const qreal unitWidth =
+        unit.isEmpty() ? 0 : QFontMetricsF(unitFont).tightBoundingRect(unit).width();
     const qreal between = arrowWidth > 0 && unitWidth > 0 ? gap : 0;
     const qreal left = std::round(row.center().x() - (arrowWidth + between + unitWidth) / 2);
     if (arrow != Arrow::None)
         drawArrow(painter, QRectF(left, row.top(), arrowWidth, row.height()), arrow == Arrow::Up);
     if (!unit.isEmpty()) {
         painter.setFont(unitFont);
-        drawFitted(painter, QRectF(left + arrowWidth + between, row.top(), unitWidth + 1, row.height()),
+        drawFitted(painter,
+                   QRectF(left + arrowWidth + between, row.top(), unitWidth + 1, row.height()),
                    unit);
     }
     return image;

@@ -120,7 +120,8 @@ bool StatusNotifierMenu::rebuild()
 
     bool sameShape = before.size() == shown.size();
     for (qsizetype i = 0; sameShape && i < shown.size(); ++i)
-        sameShape = before[i].value(QStringLiteral("type")) == shown[i].value(QStringLiteral("type"));
+        sameShape =
+            before[i].value(QStringLiteral("type")) == shown[i].value(QStringLiteral("type"));
     if (!sameShape) {
         Q_EMIT LayoutUpdated(++m_revision, 0);
         return true;
@@ -147,9 +148,9 @@ bool StatusNotifierMenu::rebuild()
 
 QVariantMap StatusNotifierMenu::properties(int id, const QStringList &names) const
 {
-    QVariantMap all = id == 0 ? QVariantMap {{QStringLiteral("children-display"),
-                                              QStringLiteral("submenu")}}
-                              : m_shown.value(id - 1);
+    QVariantMap all = id == 0
+        ? QVariantMap {{QStringLiteral("children-display"), QStringLiteral("submenu")}}
+        : m_shown.value(id - 1);
     if (names.isEmpty())
         return all;
     QVariantMap chosen;

@@ -51,9 +51,9 @@ public Q_SLOTS:
     Q_SCRIPTABLE QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors);
 
 Q_SIGNALS:
-    Q_SCRIPTABLE void ItemsPropertiesUpdated(
-        const QList<Linkpace::DBusMenuItemProperties> &updatedProps,
-        const QList<Linkpace::DBusMenuItemPropertyNames> &removedProps);
+    Q_SCRIPTABLE void
+    ItemsPropertiesUpdated(const QList<Linkpace::DBusMenuItemProperties> &updatedProps,
+                           const QList<Linkpace::DBusMenuItemPropertyNames> &removedProps);
     Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
 
 private:
