@@ -43,6 +43,9 @@ packages=(
     # the fonts a desktop has, so that tests measure text as users see it; the platform theme of
     # desktops without their own (fonts and palettes come from it)
     fonts-noto-core fonts-noto-mono fonts-dejavu-core qt6ct
+    # Xfce's panel, whose status tray shows a StatusNotifierItem without its label, the pointer
+    # and clicks of tools/tray-watch/xfce.sh, and the OCR that reads the tray icon (its test too)
+    xfce4-panel xdotool tesseract-ocr
     # Wi-Fi: nl80211 through libnl
     libnl-3-dev
     libnl-genl-3-dev

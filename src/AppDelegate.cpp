@@ -297,6 +297,10 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
             m_statusItem = std::make_unique<StatusItem>(built, length, m_services.bus);
             connect(m_statusItem.get(), &StatusItem::activated, this,
                     &AppDelegate::togglePopover);
+            // The popover's settings menu, also on a right click on the item.
+            m_statusItem->setMenu([this]() -> QMenu * {
+                return m_popover ? m_popover->statusSettingMenu() : nullptr;
+            });
         }
         m_statusItem->setVisible(true);
     });

@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 
@@ -57,16 +58,75 @@ QVariant TrayHost::property(const QString &service, const QString &name)
 QVariant TrayHost::get(const QString &service, const QString &path, const QString &interface,
                        const QString &name)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
+    QDBusMessage message = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << interface << name;
-    QDBusPendingCallWatcher reply(m_bus.asyncCall(call));
+    message << interface << name;
+    const auto reply = call(message);
+    if (!reply || reply->isEmpty())
+        return {};
+    return reply->constFirst().value<QDBusVariant>().variant();
+}
+
+std::optional<QList<QVariant>> TrayHost::call(QDBusMessage message)
+{
+    QDBusPendingCallWatcher reply(m_bus.asyncCall(message));
     QSignalSpy finished(&reply, &QDBusPendingCallWatcher::finished);
     if (!reply.isFinished() && !finished.wait(10000))
-        return {};
-    if (reply.isError() || reply.reply().arguments().isEmpty())
-        return {};
-    return reply.reply().arguments().constFirst().value<QDBusVariant>().variant();
+        return std::nullopt;
+    if (reply.isError())
+        return std::nullopt;
+    return reply.reply().arguments();
+}
+
+QString TrayHost::menuPath(const QString &service)
+{
+    return property(service, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+}
+
+std::optional<Linkpace::DBusMenuLayoutItem> TrayHost::menu(const QString &service)
+{
+    const QString path = menuPath(service);
+    const QString interface = QStringLiteral("com.canonical.dbusmenu");
+    if (path.isEmpty())
+        return std::nullopt;
+    QDBusMessage aboutToShow =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("AboutToShow"));
+    aboutToShow << 0;
+    QDBusMessage layout =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetLayout"));
+    layout << 0 << -1 << QStringList();
+    if (!call(aboutToShow))
+        return std::nullopt;
+    const auto reply = call(layout);
+    if (!reply || reply->size() != 2)
+        return std::nullopt;
+    return qdbus_cast<Linkpace::DBusMenuLayoutItem>(reply->at(1));
+}
+
+bool TrayHost::clickMenuItem(const QString &service, int id)
+{
+    QDBusMessage event = QDBusMessage::createMethodCall(service, menuPath(service),
+                                                        QStringLiteral("com.canonical.dbusmenu"),
+                                                        QStringLiteral("Event"));
+    event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+    return call(event).has_value();
+}
+
+bool TrayHost::followMenu(const QString &service)
+{
+    const QString path = menuPath(service);
+    const QString interface = QStringLiteral("com.canonical.dbusmenu");
+    return m_bus.connect(service, path, interface, "ItemsPropertiesUpdated", this,
+                         SLOT(menuItemsPropertiesUpdated(QDBusMessage)))
+        && m_bus.connect(service, path, interface, "LayoutUpdated", this,
+                         SIGNAL(menuLayoutChanged()));
+}
+
+void TrayHost::menuItemsPropertiesUpdated(const QDBusMessage &signal)
+{
+    if (!signal.arguments().isEmpty())
+        Q_EMIT menuItemsChanged(
+            qdbus_cast<QList<Linkpace::DBusMenuItemProperties>>(signal.arguments().constFirst()));
 }
 
 bool TrayHost::follow(const QString &service)

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QVariant>
 
+#include <optional>
+
 // What a panel does with the tray items on a test's bus: the watcher is the tray-watch tool, run
 // as another process would be; the host reads an item's properties and counts its signals. Reads
 // wait in the event loop, so an item of the test's own process answers them.
@@ -30,13 +32,30 @@ public:
     // Follows the item's New… signals.
     bool follow(const QString &service);
 
+    // The item's menu as a panel reads it before it shows it (AboutToShow, then GetLayout);
+    // absent when the item did not answer.
+    std::optional<Linkpace::DBusMenuLayoutItem> menu(const QString &service);
+    // A click on the menu's item `id`; false when the item refused it.
+    bool clickMenuItem(const QString &service, int id);
+    // Follows the menu's change signals.
+    bool followMenu(const QString &service);
+
 Q_SIGNALS:
     void newIcon();
     void newToolTip();
     void newStatus(const QString &status);
     void newLabel(const QString &label, const QString &guide);
+    // ItemsPropertiesUpdated: the items' new properties.
+    void menuItemsChanged(const QList<Linkpace::DBusMenuItemProperties> &items);
+    void menuLayoutChanged();
+
+private Q_SLOTS:
+    void menuItemsPropertiesUpdated(const QDBusMessage &signal);
 
 private:
+    // The reply's arguments; absent when none came or it was an error.
+    std::optional<QList<QVariant>> call(QDBusMessage message);
+    QString menuPath(const QString &service);
     QVariant get(const QString &service, const QString &path, const QString &interface,
                  const QString &name);
 

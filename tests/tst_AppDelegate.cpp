@@ -20,18 +20,21 @@
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
 #include "TestNotificationService.h"
+#include "TrayHost.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
 
 #include <QAbstractButton>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -379,6 +382,51 @@ private Q_SLOTS:
         QCOMPARE(resizes.count, 0);
     }
 
+    void thePopoverClosesOnEscapeAndOnLeaving_data()
+    {
+        QTest::addColumn<WifiStatusViewController::Placement>("placement");
+        QTest::newRow("by the item") << WifiStatusViewController::Placement::ByTheItem;
+        QTest::newRow("by the compositor") << WifiStatusViewController::Placement::ByTheCompositor;
+    }
+
+    // Wherever the popover opens, Escape closes it. Where the compositor places it (Wayland) it
+    // is a window of its own, which sees no click outside it: it closes once another window
+    // takes the focus.
+    void thePopoverClosesOnEscapeAndOnLeaving()
+    {
+        using Placement = WifiStatusViewController::Placement;
+        QFETCH(Placement, placement);
+        QCOMPARE(WifiStatusViewController::placementFor("wayland-egl"), Placement::ByTheCompositor);
+        QCOMPARE(WifiStatusViewController::placementFor("xcb"), Placement::ByTheItem);
+        World world;
+        std::unique_ptr<WifiStatusViewController> popover(
+            WifiStatusViewController::fromStoryboard(world.services().shared, placement));
+        // Open once it has appeared: its captions are in and it has asked for the focus.
+        const auto open = [&popover] {
+            popover->outlet("securityLabel")->clear();
+            popover->show();
+            return QTest::qWaitFor(
+                [&popover] { return popover->outlet("securityLabel")->text() == "Security"; });
+        };
+        QVERIFY(open());
+        QTest::keyClick(popover->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!popover->isVisible());
+        QVERIFY(!popover->isTicking());
+        if (placement == Placement::ByTheItem)
+            return; // a popup: a click outside it closes it, as Qt does
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        for (int opening = 0; opening < 2; ++opening) {
+            QVERIFY(open());
+            QVERIFY(QTest::qWaitForWindowActive(popover.get())); // it takes the focus
+            other.activateWindow();
+            QTRY_VERIFY(!popover->isVisible());
+            QVERIFY(!popover->isTicking());
+        }
+    }
+
     // Nothing known, nothing shown: no reading stands in as 0.
     void thePopoverWithoutALink_data()
     {
@@ -499,6 +547,71 @@ private Q_SLOTS:
         menu->findChild<QAction *>("autoLoginItem")->trigger(); // was on: now off
         QCOMPARE(world.defaults.boolForKey("AutoLogin"), false);
         QVERIFY(!world.loginItem().isEnabled());
+    }
+
+    // A right click on the item shows the same menu on every host: a panel shows it from the
+    // bus (com.canonical.dbusmenu), the XEmbed tray's icon pops it up. Its check mark says
+    // what holds when it is shown, and a click there runs the item's action.
+    void theSettingsMenuOnARightClick()
+    {
+        World world;
+        world.defaults.set("DisplayLinkpaceStatusBar", true);
+        TrayHost host(world.bus.connect("host"), world.bus.address());
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(delegate.statusItem());
+        const QString service = delegate.statusItem()->notifierItem().serviceName();
+        QCOMPARE(host.property(service, "Menu").value<QDBusObjectPath>().path(), "/MenuBar");
+        const auto shown = [&host, &service] {
+            QStringList items;
+            for (const DBusMenuLayoutItem &item :
+                 host.menu(service).value_or(DBusMenuLayoutItem {}).children) {
+                const QVariantMap &properties = item.properties;
+                items << (properties.value("type") == "separator"
+                              ? "-"
+                              : properties.value("label").toString()
+                                  + (properties.contains("toggle-state") ? QString(" [%1]").arg(
+                                         properties.value("toggle-state").toInt())
+                                                                         : QString()));
+            }
+            return items;
+        };
+        // As the popover's menu shows it: without the leading separator.
+        QCOMPARE(shown(), (QStringList {"OpenMain", "-", "AutoLogin [0]", "-", "Quit"}));
+        LoginItem entry = world.loginItem();
+        AutoLogin::set(true, world.defaults, entry); // from the main window, say
+        QCOMPARE(shown(), (QStringList {"OpenMain", "-", "AutoLogin [1]", "-", "Quit"}));
+
+        QVERIFY(host.followMenu(service));
+        QSignalSpy changed(&host, &TrayHost::menuItemsChanged);
+        QVERIFY(host.clickMenuItem(service, 3)); // launch at login: now off
+        QTRY_VERIFY(!world.loginItem().isEnabled());
+        QCOMPARE(world.defaults.boolForKey("AutoLogin"), false);
+        QTRY_COMPARE(changed.size(), 1);
+        const auto items = changed.last().at(0).value<QList<DBusMenuItemProperties>>();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].id, 3);
+        QCOMPARE(items[0].properties.value("toggle-state").toInt(), 0);
+
+        QVERIFY(!delegate.mainWindow()->isVisible());
+        QVERIFY(host.clickMenuItem(service, 1));
+        QTRY_VERIFY(delegate.mainWindow()->isVisible());
+        QVERIFY(!host.clickMenuItem(service, 9)); // no such item
+        // Not this test's process: only that Quit is asked for.
+        QObject::disconnect(delegate.popover(), &WifiStatusViewController::quitRequested, qApp,
+                            nullptr);
+        QSignalSpy quit(delegate.popover(), &WifiStatusViewController::quitRequested);
+        QVERIFY(host.clickMenuItem(service, 5));
+        QTRY_COMPARE(quit.size(), 1);
+
+        // No watcher on this bus: the item is in the XEmbed tray, whose icon pops the menu up.
+        QVERIFY(delegate.statusItem()->trayIcon());
+        Q_EMIT delegate.statusItem()->trayIcon()->activated(QSystemTrayIcon::Context);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QVERIFY(menu->findChild<QAction *>("autoLoginItem"));
+        QVERIFY(!delegate.popover()->isVisible());
+        menu->close();
     }
 
     // A configuration folder that cannot be written (here: a file stands in its place). The

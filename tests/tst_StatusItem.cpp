@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 
 using namespace Linkpace;
 
@@ -51,6 +54,52 @@ QString plainText(const QString &markup)
     return document.toPlainText();
 }
 
+// What a GTK panel (Xfce's tray, GNOME's AppIndicator host) shows of a tooltip body: Pango reads
+// it as XML with a few tags of its own, and a body it cannot read (an unknown tag such as a line
+// break of HTML, an entity of HTML) shows nothing at all. Null then.
+QString pangoText(const QString &markup)
+{
+    static const QStringList tags {"markup", "b", "big", "i", "s", "span",
+                                   "sub",    "sup", "small", "tt", "u"};
+    QXmlStreamReader reader("<markup>" + markup + "</markup>");
+    QString text;
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        if (reader.isStartElement() && !tags.contains(reader.name()))
+            return {};
+        if (reader.isCharacters())
+            text += reader.text();
+    }
+    return reader.hasError() ? QString() : text;
+}
+
+// What OCR reads of the icon on a dark panel, the way one reads a screenshot: enlarged, dark on
+// light. The lines, without blanks.
+QStringList ocr(const QImage &icon, const QString &saveAs)
+{
+    QImage panel(icon.size(), QImage::Format_ARGB32);
+    panel.fill(QColor(0x30, 0x30, 0x30));
+    QPainter(&panel).drawImage(0, 0, icon);
+    QImage big = panel.scaled(icon.size() * 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_Grayscale8);
+    big.invertPixels();
+    QImage page(big.size() + QSize(80, 80), QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(40, 40, big);
+    if (!page.save(saveAs))
+        return {};
+    QProcess tesseract;
+    tesseract.start("tesseract", {saveAs, "-", "--psm", "6"});
+    if (!tesseract.waitForFinished(60000) || tesseract.exitCode() != 0)
+        return {"tesseract failed: " + QString::fromUtf8(tesseract.readAllStandardError())};
+    QStringList lines;
+    for (QString line : QString::fromUtf8(tesseract.readAllStandardOutput()).split('\n')) {
+        line.remove(' ');
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
 int width(const QString &text)
 {
     return QFontMetrics(QGuiApplication::font()).horizontalAdvance(text);
@@ -79,7 +128,7 @@ private Q_SLOTS:
 
         // No watcher yet: the same icon and tooltip in the XEmbed tray.
         QVERIFY(item.trayIcon());
-        QCOMPARE(plainText(item.trayIcon()->toolTip()), plainText(item.toolTip()));
+        QCOMPARE(plainText(item.trayIcon()->toolTip()), pangoText(item.toolTip()));
         QVERIFY(!item.trayIcon()->icon().isNull());
         QVERIFY(item.trayIcon()->isVisible());
 
@@ -89,7 +138,7 @@ private Q_SLOTS:
             QCOMPARE(item.trayIcon(), nullptr); // one item, not two
             host.killWatcher(); // the panel crashes
             QTRY_VERIFY(item.trayIcon());
-            QCOMPARE(plainText(item.trayIcon()->toolTip()), plainText(item.toolTip()));
+            QCOMPARE(plainText(item.trayIcon()->toolTip()), pangoText(item.toolTip()));
         }
 
         QVERIFY(host.startWatcher());
@@ -128,7 +177,8 @@ private Q_SLOTS:
     }
 
     // What a host reads: the label in the view's order, a guide at least as wide as any label
-    // of that kind, and a tooltip whose markup shows exactly the texts, one a line.
+    // of that kind, and a tooltip whose markup shows exactly the texts, one a line, to Pango
+    // and to Qt alike.
     void labelGuideAndToolTip()
     {
         QFETCH(QString, ssid);
@@ -161,7 +211,7 @@ private Q_SLOTS:
         const auto tip = qdbus_cast<StatusNotifierToolTip>(
             host.property(service, "ToolTip").value<QDBusArgument>());
         QCOMPARE(tip.title, "Linkpace");
-        QCOMPARE(plainText(tip.body).split('\n'), toolTip);
+        QCOMPARE(pangoText(tip.body).split('\n'), toolTip);
         QCOMPARE(item.toolTip(), tip.body);
         // No watcher here: the XEmbed tray's tooltip, read as markup whatever the name.
         QVERIFY(item.trayIcon());
@@ -270,6 +320,50 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(shortRate(bytesPerSecond), text);
         QVERIFY(text.size() <= 4);
+    }
+
+    void theIconCanBeReadAtAPanelsSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("sent");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<StatusItemIcon::Arrow>("arrow");
+        const double mega = 1024 * 1024;
+        using Arrow = StatusItemIcon::Arrow;
+        for (int size : {22, 28}) {
+            QTest::addRow("both alike, %d px", size)
+                << size << 3.8 * mega << 3.8 * mega << "3.8" << "M" << Arrow::Down;
+            QTest::addRow("sending, %d px", size)
+                << size << 340.0 * 1024 << 12.0 * 1024 << "340" << "K" << Arrow::Up;
+            QTest::addRow("receiving, %d px", size)
+                << size << 512.0 << 25.0 * mega << "25" << "M" << Arrow::Down;
+            QTest::addRow("bytes, %d px", size)
+                << size << 0.0 << 512.0 << "512" << "B" << Arrow::Down;
+        }
+    }
+
+    // Where a panel shows no label (Xfce's tray) the icon is all there is: the busier rate, read
+    // by OCR at the panel's size. The enlarged pictures are written beside the test.
+    void theIconCanBeReadAtAPanelsSize()
+    {
+        QFETCH(int, size);
+        QFETCH(double, sent);
+        QFETCH(double, received);
+        QFETCH(QString, figure);
+        QFETCH(QString, unit);
+        QFETCH(StatusItemIcon::Arrow, arrow);
+        const StatusItemIcon icon = StatusItemIcon::of(sample(-60, sent, received), true);
+        QCOMPARE(icon.rate, figure + unit);
+        QCOMPARE(icon.arrow, arrow);
+        QDir().mkpath("tst_StatusItem-icons");
+        const QStringList read = ocr(icon.draw(size),
+                                     QStringLiteral("tst_StatusItem-icons/ocr-%1%2-%3.png")
+                                         .arg(figure, unit)
+                                         .arg(size));
+        QVERIFY2(read.size() == 2 && read[0] == figure && read[1].endsWith(unit),
+                 qPrintable(read.join(" / ")));
     }
 
     // The bars follow the signal, none lit while not joined. The 22-pixel pictures are written

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -65,6 +66,12 @@ void StatusItem::setSample(const LinkSample &sample)
     m_sample = sample;
 }
 
+void StatusItem::setMenu(StatusNotifierMenu::Factory factory)
+{
+    m_menu = factory;
+    m_notifier.setMenu(std::move(factory));
+}
+
 void StatusItem::redraw()
 {
     if (!m_view)
@@ -90,8 +97,8 @@ void StatusItem::redraw()
         }
     }
     // Qt guesses whether a tooltip is markup; a body without a tag (a name alone) would show
-    // its escapes.
-    const QString trayToolTip = QStringLiteral("<qt>%1</qt>").arg(toolTip);
+    // its escapes. Its lines stay lines.
+    const QString trayToolTip = QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(toolTip);
     if (m_tray && m_tray->toolTip() != trayToolTip)
         m_tray->setToolTip(trayToolTip);
 }
@@ -116,6 +123,13 @@ void StatusItem::followHost()
     m_tray = std::make_unique<QSystemTrayIcon>();
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Context && m_menu) {
+                    if (QMenu *menu = m_menu()) {
+                        menu->setAttribute(Qt::WA_DeleteOnClose);
+                        menu->popup(QCursor::pos());
+                    }
+                    return;
+                }
                 if (reason != QSystemTrayIcon::Trigger)
                     return;
                 const QRect icon = m_tray->geometry();

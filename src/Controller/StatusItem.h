@@ -40,6 +40,9 @@ public:
 
     // The link's signal and rates for the icon; drawn at the next redraw.
     void setSample(const LinkSample &sample);
+    // The item's menu, built anew each time it is shown: a panel's own on a right click (over
+    // the bus), or the XEmbed icon's.
+    void setMenu(StatusNotifierMenu::Factory factory);
     // Takes the view's current texts into the label and the tooltip, and the latest sample into
     // the icon; only what changed goes out.
     void redraw();
@@ -77,6 +80,7 @@ private:
     QList<QImage> m_images;
     // Where the item was last clicked: a point, or the XEmbed icon.
     QRect m_clicked;
+    StatusNotifierMenu::Factory m_menu;
     StatusNotifierItem m_notifier;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

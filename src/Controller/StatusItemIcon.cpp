@@ -36,37 +36,40 @@ void drawBars(QPainter &painter, const QRectF &area, int lit, int litAlpha, int 
     }
 }
 
-// One rate on one line: an arrow drawn as a triangle (the arrow glyphs are as wide as two
-// digits) and the number, squeezed sideways only when it is still too wide.
-void drawRate(QPainter &painter, const QRectF &line, bool up, const QString &text)
+// `text` as large as it fits in `box`, centred there by its ink.
+void drawFitted(QPainter &painter, const QRectF &box, const QString &text)
 {
-    const QFontMetricsF metrics(painter.font());
-    const qreal capHeight = metrics.capHeight();
-    const qreal baseline = line.top() + (line.height() + capHeight) / 2;
-    const qreal arrowWidth = std::max(3.0, std::round(line.height() * 0.4));
-    const qreal tip = up ? baseline - capHeight : baseline;
-    const qreal base = up ? baseline : baseline - capHeight;
-    const qreal shaft = arrowWidth / 2;
+    QFont font = painter.font();
+    font.setPixelSize(100);
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+    int pixels = int(100 * std::min(box.width() / ink.width(), box.height() / ink.height()));
+    // Hinting does not scale exactly: a step smaller where the guess overflows.
+    for (;; --pixels) {
+        font.setPixelSize(std::max(1, pixels));
+        ink = QFontMetricsF(font).tightBoundingRect(text);
+        if (pixels <= 1 || (ink.width() <= box.width() && ink.height() <= box.height()))
+            break;
+    }
+    painter.setFont(font);
+    painter.drawText(QPointF(std::round(box.center().x() - ink.center().x()),
+                             std::round(box.center().y() - ink.center().y())),
+                     text);
+}
+
+void drawArrow(QPainter &painter, const QRectF &area, bool up)
+{
     QPainterPath arrow;
-    arrow.moveTo(line.left() + shaft, tip);
-    arrow.lineTo(line.left() + arrowWidth, (tip + base) / 2);
-    arrow.lineTo(line.left() + shaft + 0.5, (tip + base) / 2);
-    arrow.lineTo(line.left() + shaft + 0.5, base);
-    arrow.lineTo(line.left() + shaft - 0.5, base);
-    arrow.lineTo(line.left() + shaft - 0.5, (tip + base) / 2);
-    arrow.lineTo(line.left(), (tip + base) / 2);
+    if (up) {
+        arrow.moveTo(area.center().x(), area.top());
+        arrow.lineTo(area.bottomRight());
+        arrow.lineTo(area.bottomLeft());
+    } else {
+        arrow.moveTo(area.topLeft());
+        arrow.lineTo(area.topRight());
+        arrow.lineTo(area.center().x(), area.bottom());
+    }
     arrow.closeSubpath();
     painter.fillPath(arrow, painter.pen().color());
-
-    const qreal left = line.left() + arrowWidth + 1;
-    const qreal room = line.right() - left;
-    const qreal width = metrics.horizontalAdvance(text);
-    const qreal squeeze = std::min(1.0, room / width);
-    painter.save();
-    painter.translate(line.right() - width * squeeze, baseline); // numbers align right
-    painter.scale(squeeze, 1.0);
-    painter.drawText(QPointF(0, 0), text);
-    painter.restore();
 }
 
 } // namespace
@@ -96,13 +99,16 @@ StatusItemIcon StatusItemIcon::of(const LinkSample &sample, bool showRates)
     StatusItemIcon icon;
     if (sample.link)
         icon.bars = sample.link->rssiValue ? signalBars(*sample.link->rssiValue) : 0;
-    if (showRates) {
-        const auto rate = [&sample](double LinkSample::Traffic::*field) {
-            return sample.traffic ? shortRate(sample.traffic.value().*field) : QStringLiteral("–");
-        };
-        icon.upload = rate(&LinkSample::Traffic::sentBytesPerSecond);
-        icon.download = rate(&LinkSample::Traffic::receivedBytesPerSecond);
+    if (!showRates)
+        return icon;
+    if (!sample.traffic) {
+        icon.rate = QStringLiteral("–");
+        return icon;
     }
+    const LinkSample::Traffic &traffic = *sample.traffic;
+    const bool up = traffic.sentBytesPerSecond > traffic.receivedBytesPerSecond;
+    icon.rate = shortRate(up ? traffic.sentBytesPerSecond : traffic.receivedBytesPerSecond);
+    icon.arrow = up ? Arrow::Up : Arrow::Down;
     return icon;
 }
 
@@ -119,31 +125,54 @@ QImage StatusItemIcon::draw(int size) const
     painter.drawRoundedRect(plate, size * 0.18, size * 0.18);
     painter.setRenderHint(QPainter::Antialiasing, false); // crisp bars
 
-    if (upload.isEmpty()) {
+    if (rate.isEmpty()) {
         // The signal alone, large.
         const qreal inset = size * 0.2;
         drawBars(painter, plate.adjusted(inset, inset, -inset + size * 0.05, -inset),
                  bars.value_or(0), 255, 70);
         return image;
     }
-    // The rates in front, the signal faintly behind them.
+    // The rate in front, the signal faintly behind it.
     const qreal inset = size * 0.1;
     // Faint enough that the digits keep their contrast at 22 px.
     drawBars(painter, plate.adjusted(inset, inset, -inset, -inset), bars.value_or(0), 40, 12);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = QGuiApplication::font();
-    font.setPixelSize(std::max(6, int(std::lround(size * 0.45))));
-    font.setStretch(QFont::Condensed);
     font.setWeight(QFont::Bold);
     font.setHintingPreference(QFont::PreferFullHinting);
     painter.setFont(font);
     painter.setPen(kText);
     const qreal margin = std::max(1.0, std::round(size / 16.0));
-    const QRectF lines = plate.adjusted(margin, margin, -margin, -margin);
-    const qreal half = lines.height() / 2;
-    drawRate(painter, QRectF(lines.left(), lines.top(), lines.width(), half), true, upload);
-    drawRate(painter, QRectF(lines.left(), lines.top() + half, lines.width(), half), false,
-             download);
+    const QRectF inner = plate.adjusted(margin, margin, -margin, -margin);
+    // The figure ("3.8") takes the upper part, the arrow and the unit ("M") the lower one.
+    const qsizetype digits =
+        rate.size() > 1 && rate.back().isLetter() ? rate.size() - 1 : rate.size();
+    const QString unit = rate.mid(digits);
+    const qreal lower = std::round(size * 0.36);
+    const qreal gap = std::max(1.0, std::round(size / 14.0));
+    if (unit.isEmpty() && arrow == Arrow::None) {
+        drawFitted(painter, inner, rate);
+        return image;
+    }
+    drawFitted(painter,
+               QRectF(inner.left(), inner.top(), inner.width(), inner.height() - lower - gap),
+               rate.left(digits));
+    const QRectF row(inner.left(), inner.bottom() - lower, inner.width(), lower);
+    const qreal arrowWidth = arrow == Arrow::None ? 0 : std::round(lower * 0.9);
+    QFont unitFont = font;
+    unitFont.setPixelSize(std::max(1, int(lower * 1.35)));
+    const qreal unitWidth =
+        unit.isEmpty() ? 0 : QFontMetricsF(unitFont).tightBoundingRect(unit).width();
+    const qreal between = arrowWidth > 0 && unitWidth > 0 ? gap : 0;
+    const qreal left = std::round(row.center().x() - (arrowWidth + between + unitWidth) / 2);
+    if (arrow != Arrow::None)
+        drawArrow(painter, QRectF(left, row.top(), arrowWidth, row.height()), arrow == Arrow::Up);
+    if (!unit.isEmpty()) {
+        painter.setFont(unitFont);
+        drawFitted(painter,
+                   QRectF(left + arrowWidth + between, row.top(), unitWidth + 1, row.height()),
+                   unit);
+    }
     return image;
 }
 

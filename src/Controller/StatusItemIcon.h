@@ -9,16 +9,21 @@ namespace Linkpace {
 
 struct LinkSample;
 
-// The tray item's icon, for hosts that show no label beside it (KDE Plasma, XEmbed trays): the
-// link's signal as bars and, while the rates are shown, the two rates as short lines. Compared
-// before it is drawn, so a tick that changes nothing draws nothing.
+// The tray item's icon, for hosts that show no label beside it (Xfce, KDE Plasma, XEmbed trays):
+// the link's signal as bars and, while the rates are shown, the busier direction's rate, large
+// enough to be read at a panel's 22 pixels: the figure on top, its arrow and unit under it.
+// Compared before it is drawn, so a tick that changes nothing draws nothing.
 struct StatusItemIcon
 {
+    enum class Arrow { None, Up, Down };
+
     // Bars lit, 0 to 4; absent while no network is joined.
     std::optional<int> bars;
-    // "340K" and "1.2M", drawn after an up and a down arrow; empty while the rates are hidden.
-    QString upload;
-    QString download;
+    // "340K" or "1.2M"; empty while the rates are hidden.
+    QString rate;
+    // Up for the sent bytes, down for the received ones (also when both are equal); none while
+    // no rate is known.
+    Arrow arrow = Arrow::None;
 
     static StatusItemIcon of(const LinkSample &sample, bool showRates);
     // Square, `size` pixels on each side.

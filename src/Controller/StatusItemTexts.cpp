@@ -66,7 +66,8 @@ QString toolTipBody(const SystemStatusItemView &view)
     if (!view.detailsStack()->isHidden())
         lines << QStringLiteral("↑ ") + view.uploadLabel()->text().toHtmlEscaped()
               << QStringLiteral("↓ ") + view.downloadLabel()->text().toHtmlEscaped();
-    return lines.join(QStringLiteral("<br/>"));
+    // Pango (GTK panels) knows no <br/>: a body with one shows nothing there.
+    return lines.join(u'\n');
 }
 
 } // namespace Linkpace::StatusItemTexts

@@ -14,8 +14,8 @@ QString label(const SystemStatusItemView &view);
 // The label with the widest rates there are, so that a panel keeps the item's width from tick to
 // tick (the name is measured when the item is laid out, as its length is).
 QString guide(const SystemStatusItemView &view);
-// The tooltip's body: markup (hosts render it so), the name escaped and an
-// explicit break between lines, whatever the name holds.
+// The tooltip's body: markup (hosts render it so) without a tag, one text a line, each escaped
+// so that a name shows literally whatever it holds.
 QString toolTipBody(const SystemStatusItemView &view);
 
 } // namespace StatusItemTexts

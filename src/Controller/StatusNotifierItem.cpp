@@ -27,6 +27,10 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject *parent)
                                 QDBusConnection::ExportAllProperties
                                     | QDBusConnection::ExportScriptableSlots
                                     | QDBusConnection::ExportScriptableSignals)
+        && m_bus.registerObject(kMenuPath, &m_menu,
+                                QDBusConnection::ExportAllProperties
+                                    | QDBusConnection::ExportScriptableSlots
+                                    | QDBusConnection::ExportScriptableSignals)
         && m_bus.registerService(m_serviceName);
     if (!m_exported)
         return;
@@ -51,6 +55,7 @@ StatusNotifierItem::~StatusNotifierItem()
     if (!m_exported)
         return;
     m_bus.unregisterService(m_serviceName);
+    m_bus.unregisterObject(kMenuPath);
     m_bus.unregisterObject(kObjectPath);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Controller/StatusNotifierMenu.h"
 #include "Controller/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QPoint>
@@ -27,10 +29,12 @@ class StatusNotifierItem final : public QObject
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QString XAyatanaLabel READ label)
     Q_PROPERTY(QString XAyatanaLabelGuide READ labelGuide)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     static inline const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
     static inline const QString kObjectPath = QStringLiteral("/StatusNotifierItem");
+    static inline const QString kMenuPath = QStringLiteral("/MenuBar");
 
     // Exported on `bus` under a name of its own; passive (hidden) until told otherwise.
     explicit StatusNotifierItem(QDBusConnection bus, QObject *parent = nullptr);
@@ -55,6 +59,8 @@ public:
     bool itemIsMenu() const { return false; }
     QString label() const { return m_label; }
     QString labelGuide() const { return m_labelGuide; }
+    // Where the item's menu is, for the panels that show it on a right click.
+    QDBusObjectPath menu() const { return QDBusObjectPath(kMenuPath); }
 
     void setActive(bool active);
     void setTitle(const QString &title);
@@ -62,6 +68,8 @@ public:
     // `body` is markup: escape outside text in it.
     void setToolTipBody(const QString &body);
     void setLabel(const QString &label, const QString &guide);
+    // The menu a panel shows for the item, built anew whenever it is about to show it.
+    void setMenu(StatusNotifierMenu::Factory factory) { m_menu.setFactory(std::move(factory)); }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void Activate(int x, int y);
@@ -98,6 +106,7 @@ private:
     QString m_toolTipBody;
     QString m_label;
     QString m_labelGuide;
+    StatusNotifierMenu m_menu;
 };
 
 } // namespace Linkpace

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -46,7 +47,15 @@ QString text(const char *key)
 
 } // namespace
 
-WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services services)
+WifiStatusViewController::Placement
+WifiStatusViewController::placementFor(const QString &platformName)
+{
+    return platformName.startsWith(u"wayland") ? Placement::ByTheCompositor
+                                               : Placement::ByTheItem;
+}
+
+WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services services,
+                                                                   Placement placement)
 {
     LayoutLoader loader;
     loader.registerClass(QStringLiteral("WifiStatusViewController"), [&services](QWidget *parent) {
@@ -59,7 +68,9 @@ WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services serv
             QStringLiteral("Why cant i find WifiStatusViewController? - Check Main.storyboard"));
         std::abort();
     }
-    controller->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    controller->m_placement = placement;
+    controller->setWindowFlags((placement == Placement::ByTheItem ? Qt::Popup : Qt::Window)
+                               | Qt::FramelessWindowHint);
     connect(controller->findChild<QAbstractButton *>(QStringLiteral("openSpeedTest")),
             &QAbstractButton::clicked, controller, &WifiStatusViewController::openMain);
     auto *settings =
@@ -221,6 +232,29 @@ void WifiStatusViewController::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), window);
     painter.setPen(Color::over(line, window));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void WifiStatusViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A window of its own sees no click outside it: leaving it (another window, the panel) is that
+// click.
+void WifiStatusViewController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || m_placement != Placement::ByTheCompositor)
+        return;
+    // After the activation has moved on: hiding the window it leaves would move it again.
+    Dispatch::mainAsync(this, [this] {
+        if (isVisible() && !isActiveWindow())
+            hide();
+    });
 }
 
 } // namespace Linkpace

@@ -3,6 +3,7 @@
 #include "Platform/LoginItem.h"
 #include "Util/SpeedTestByOokla.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,8 +40,17 @@ public:
         SpeedTestByOokla *speedTest = nullptr; // the application's engine: the client information
     };
 
+    // Where the popover opens. By the tray item, as a popup (it closes on a click outside it),
+    // where the platform lets a window choose its place; where it does not (Wayland: the
+    // compositor places every top-level window, and a popup hangs only from a window of ours,
+    // never from the panel's item), as a window of its own that closes once it loses the focus.
+    enum class Placement { ByTheItem, ByTheCompositor };
+    static Placement placementFor(const QString &platformName);
+
     // The controller from its layout; the process stops when the layout lacks it.
-    static WifiStatusViewController *fromStoryboard(Services services);
+    static WifiStatusViewController *
+    fromStoryboard(Services services,
+                   Placement placement = placementFor(QGuiApplication::platformName()));
 
     WifiStatusViewController(Services services, QWidget *parent);
 
@@ -70,6 +80,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void viewWillAppear();
@@ -79,6 +91,7 @@ private:
 
     Services m_services;
     QAction *m_quit;
+    Placement m_placement = Placement::ByTheItem;
     QMetaObject::Connection m_updateTimer;
     bool m_answersNotifications = false;
 };
