@@ -45,7 +45,9 @@ void HttpGetTransfer::connected()
     connect(peer, &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
     connect(peer, &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
     connect(peer, &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
-    send(HttpWire::requestHead("GET", url()));
+    // A kept body is a document from a web service, which may turn away a request that names
+    // no client; the platform's client named itself so.
+    send(HttpWire::requestHead("GET", url(), keeping() ? "User-Agent: Mozilla/5.0\r\n" : ""));
 }
 
 void HttpGetTransfer::readSocket()
