@@ -10,6 +10,7 @@
 // The Endpoints settings are the user's, with the overrides on top; neither the settings nor the
 // cache folders of the user are written (the run keeps both in a temporary folder).
 
+#include "Platform/TerminationSignals.h"
 #include "Platform/UserDefaults.h"
 #include "Util/LinkDrain.h"
 #include "Util/SpeedTestByOokla.h"
@@ -126,6 +127,8 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    // Ends as the application does, so a benchmark can time the end after SIGTERM.
+    TerminationSignals::quitApplicationOnSignal();
     const QStringList arguments = application.arguments().mid(1);
 
     QTemporaryDir home;

@@ -23,13 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype piece = qsizetype(data[0]) + 1;
     QByteArrayView rest = headEnd < 0 ? input : input.sliced(headEnd + 4);
     HttpWire::ChunkedBody body;
+    QByteArray kept;
     while (!rest.isEmpty()) {
         QByteArrayView read = rest.first(std::min(piece, rest.size()));
         const qsizetype before = read.size();
+        const qsizetype keptBefore = kept.size();
         qint64 chunkData = 0;
-        const HttpWire::ChunkedBody::State state = body.take(read, chunkData);
+        const HttpWire::ChunkedBody::State state = body.take(read, chunkData, &kept);
         if (chunkData < 0 || chunkData > before - read.size() || body.dataLeft() < 0)
             __builtin_trap(); // more chunk data than bytes taken
+        if (kept.size() - keptBefore != chunkData)
+            __builtin_trap(); // the kept data is not the data counted
         if (state != HttpWire::ChunkedBody::State::More)
             break;
         if (!read.isEmpty())

@@ -1,3 +1,4 @@
+#include "FloodingPeer.h"
 #include "TlsFixtures.h"
 #include "TransferTest.h"
 
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <QMutex>
 
 #include <atomic>
 
@@ -332,6 +335,124 @@ private Q_SLOTS:
         QTRY_VERIFY(received > 0);
         session.stop();
         QTRY_COMPARE(peer.closed, 1);
+    }
+
+    // A fetch keeps the body of a success and tells why it has none otherwise.
+    void sessionFetches_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error"); // empty: none
+        QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello")
+                                << QByteArray("hello") << 200 << QString();
+        QTest::newRow("chunked") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                + chunk("hel") + chunk("lo") + "0\r\n\r\n"
+                                 << QByteArray("hello") << 200 << QString();
+        QTest::newRow("until close") << QByteArray("HTTP/1.1 200 OK\r\n\r\nhello")
+                                     << QByteArray("hello") << 200 << QString();
+        QTest::newRow("at the limit")
+            << "HTTP/1.1 200 OK\r\nContent-Length: 1024\r\n\r\n" + QByteArray(1024, 'l')
+            << QByteArray(1024, 'l') << 200 << QString();
+        QTest::newRow("one byte beyond the limit, without length") << "HTTP/1.1 200 OK\r\n\r\n"
+                + QByteArray(1025, 'l') << QByteArray() << 200 << "Reply larger than the limit";
+        QTest::newRow("an error status")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone") << QByteArray()
+            << 404 << "HTTP status 404";
+        QTest::newRow("cut short")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello") << QByteArray()
+            << 200 << "The connection closed before the answer ended";
+    }
+
+    void sessionFetches()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        RawPeer peer([&](QTcpSocket *socket) {
+            socket->write(answer);
+            socket->disconnectFromHost();
+        });
+        NetworkSession session(QStringLiteral("test fetches"));
+        QMutex mutex;
+        std::optional<NetworkSession::Reply> reply;
+        session.fetch(
+            peer.url(), 1024,
+            [&](const NetworkSession::Reply &done) {
+                QMutexLocker lock(&mutex);
+                reply = done;
+            },
+            10000, 10000);
+        QTRY_VERIFY([&] {
+            QMutexLocker lock(&mutex);
+            return reply.has_value();
+        }());
+        QCOMPARE(reply->data, body);
+        QCOMPARE(reply->httpStatus, status);
+        QCOMPARE(reply->error.value_or(QString()), error);
+    }
+
+    // A peer that means harm (a trickle, or an answer without end) gets its connection closed
+    // within the fetch's limits: no more than the limits are taken from it, and the fetch fails
+    // at once rather than at its deadlines.
+    void sessionFetchEndsHostileAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fill");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("error");
+        const QByteArray block(65536, 'x');
+        QByteArray lines;
+        while (lines.size() < block.size())
+            lines += "X-Padding: " + QByteArray(100, 'p') + "\r\n";
+        QTest::newRow("a head without end")
+            << QByteArray("HTTP/1.1 200 OK\r\n") << lines << 0 << 60000
+            << "The answer's head is longer than 65536 bytes";
+        QTest::newRow("a body without end") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << block << 0
+                                            << 60000 << "Reply larger than the limit";
+        QTest::newRow("a chunk of 2^63 bytes")
+            << QByteArray(
+                   "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\n")
+            << block << 0 << 60000 << "Reply larger than the limit";
+        QTest::newRow("a length of 2 GiB")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n") << block << 0
+            << 60000 << "Reply larger than the limit";
+        QTest::newRow("a byte now and then")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n") << QByteArray("<")
+            << 100 << 1000 << "No whole answer within 1 s";
+    }
+
+    void sessionFetchEndsHostileAnswers()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fill);
+        QFETCH(int, intervalMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, error);
+        constexpr qint64 kLimit = 16 * 1048576;
+        // Far more than the limit and what the kernel's buffers hold on the way.
+        constexpr qint64 kCap = qint64(1) << 30;
+        FloodingPeer peer(head, fill, kCap, intervalMs);
+        NetworkSession session(QStringLiteral("test fetches"));
+        QMutex mutex;
+        std::optional<NetworkSession::Reply> reply;
+        session.fetch(
+            peer.url(), kLimit,
+            [&](const NetworkSession::Reply &done) {
+                QMutexLocker lock(&mutex);
+                reply = done;
+            },
+            60000, deadlineMs);
+        QTRY_VERIFY([&] {
+            QMutexLocker lock(&mutex);
+            return reply.has_value();
+        }());
+        QCOMPARE(reply->error.value_or(QString()), error);
+        QVERIFY(reply->data.isEmpty());
+        QTRY_VERIFY(peer.closedByClient());
+        QVERIFY2(peer.sent() < kLimit + 32 * 1048576, qPrintable(QString::number(peer.sent())));
     }
 };
 

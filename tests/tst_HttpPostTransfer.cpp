@@ -1,3 +1,4 @@
+#include "FloodingPeer.h"
 #include "TlsFixtures.h"
 #include "TransferTest.h"
 
@@ -217,6 +218,36 @@ private Q_SLOTS:
         transfer.start();
         QTRY_COMPARE(finished.count(), 1);
         QVERIFY(counted < kLargePayload);
+    }
+
+    // An answer without end, as soon as the request starts, is read a slice at a time: the
+    // transfer's thread stays free (the test's own waits run, and its abort ends the transfer
+    // while the peer still sends), and an endless head is refused at its limit.
+    void endlessAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fill");
+        // In large blocks, so that the peer sends faster than a reader that takes all it can.
+        const QByteArray block(1048576, 'x');
+        QByteArray lines;
+        while (lines.size() < block.size())
+            lines += "X-Padding: " + QByteArray(100, 'p') + "\r\n";
+        QTest::newRow("a head without end") << QByteArray("HTTP/1.1 200 OK\r\n") << lines;
+        QTest::newRow("a body without end") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << block;
+    }
+
+    void endlessAnswers()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fill);
+        constexpr qint64 kCap = qint64(1) << 30;
+        FloodingPeer peer(head, fill, kCap);
+        Upload upload(peer.url("/upload"), QByteArray(32768, '\0'));
+        upload.transfer.start();
+        QTRY_VERIFY(upload.finished.count() == 1 || peer.sent() > 4 * 1048576);
+        upload.transfer.abort();
+        QTRY_VERIFY(peer.closedByClient());
+        QVERIFY2(peer.sent() < kCap / 2, qPrintable(QString::number(peer.sent())));
     }
 
     // Bytes waiting in send buffers have not crossed the link and are not counted.

@@ -168,9 +168,11 @@ class tst_SpeedTestByOokla : public QObject
                         base + "/speedtest-servers-static.php");
     }
 
-    void makeEngine(std::optional<QString> region = std::nullopt)
+    void makeEngine(std::optional<QString> region = std::nullopt,
+                    int requestDeadlineMs = SpeedTestByOokla::kRequestDeadlineMs)
     {
         SpeedTestByOokla::Environment environment;
+        environment.requestDeadlineMs = requestDeadlineMs;
         environment.home = QDir(m_home->path());
         environment.region = region;
         environment.settings = m_settings.get();
@@ -533,6 +535,29 @@ private Q_SLOTS:
         QVERIFY(m_engine->serverlist().isEmpty());
         QVERIFY(m_engine->bestSpeedTestServers().isEmpty());
         QVERIFY(QDir(m_home->filePath("serverList")).isEmpty());
+    }
+
+    // A list or configuration server that trickles its reply is cut off at the request's
+    // deadline, and a prepare meanwhile asks it for nothing more.
+    void tricklingServersMeetTheDeadline()
+    {
+        ConsoleCapture console;
+        LocalHttpServer::Response trickle = LocalHttpServer::answer(QByteArray(1000, ' '));
+        trickle.kind = LocalHttpServer::Response::Kind::Trickle;
+        trickle.trickleIntervalMs = 100;
+        serve({{"/speedtest-config.php", trickle}, {"/speedtest-servers.php", trickle}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine(std::nullopt, 1000);
+        m_engine->prepare();
+        QTRY_COMPARE(m_server->requests().size(), 2);
+        m_engine->prepare();
+        QTRY_COMPARE(console.linesStartingWith("\"No whole answer within 1 s\"").size(), 2);
+        QTRY_COMPARE(m_server->openConnections(), 0);
+        QCOMPARE(m_server->requests().size(), 2);
+        // Once they are over, a prepare asks again.
+        m_engine->prepare();
+        QTRY_COMPARE(m_server->requests().size(), 4);
     }
 
     void cacheLoad()

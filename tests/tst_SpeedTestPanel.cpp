@@ -31,6 +31,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
+
 using namespace Linkpace;
 
 namespace {
@@ -81,6 +83,7 @@ struct World
     std::unique_ptr<LocalHttpServer> images = imageServer();
     qint64 served = 0;
     std::unique_ptr<SpeedTestByOokla> engine;
+    std::atomic<int> repliesHandled = 0;
     quint64 drainStep = 0; // bytes the link receives per reading while the upload waits
     int drainReads = 0;
     std::unique_ptr<QMainWindow> window;
@@ -165,6 +168,11 @@ struct World
             break;
         }
         engine = std::make_unique<SpeedTestByOokla>(environment);
+        // Told on the engine's list thread as the replies are handled.
+        QObject::connect(engine.get(), &SpeedTestByOokla::speedTestDidLoadServerList,
+                         [this] { ++repliesHandled; });
+        QObject::connect(engine.get(), &SpeedTestByOokla::speedTestDidReceiveClientInfo,
+                         [this] { ++repliesHandled; });
 
         window = std::make_unique<QMainWindow>();
         LinkpaceViewController::Services services {
@@ -188,8 +196,9 @@ struct World
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         if (await == Await::Ready)
             QTRY_COMPARE(status(), text("PrepareSuccess"));
+        // Configuration and list: both handled, so a Start may ask again.
         if (await == Await::Replies)
-            QTRY_COMPARE(lists.requests().size(), 2); // configuration and list: both answered
+            QTRY_COMPARE(repliesHandled.load(), 2);
     }
 
     QString label(const char *outlet) const { return controller->label(outlet)->text(); }

@@ -99,6 +99,11 @@ private Q_SLOTS:
         QTest::newRow("megabytes of junk")
             << QByteArray("<settings><servers>") + QByteArray(4 << 20, '\x01')
             << Status::NotWellFormed;
+        // The reader would keep an entry for each of the open elements.
+        QTest::newRow("nested a million deep after the servers") << "<settings><servers>"
+                + server("http://h.example/up") + QByteArray("<a>").repeated(1000000)
+                + QByteArray("</a>").repeated(1000000)
+                + "</servers></settings>" << Status::NotWellFormed;
     }
 
     void serverListFailures()
@@ -122,6 +127,14 @@ private Q_SLOTS:
         QTest::newRow("no client")
             << QByteArray("<settings><times/></settings>") << Status::NothingFound << false;
         QTest::newRow("not XML") << QByteArray("Forbidden") << Status::NotWellFormed << false;
+        const QByteArray client = "<client ip=\"203.0.113.7\" lat=\"31.2304\" lon=\"121.4737\" "
+                                  "isp=\"Example ISP\"/>";
+        QTest::newRow("elements 31 deep beside the client") << "<settings>" + client
+                + QByteArray("<a>").repeated(31) + QByteArray("</a>").repeated(31)
+                + "</settings>" << Status::Ok << true;
+        QTest::newRow("elements 32 deep beside the client") << "<settings>" + client
+                + QByteArray("<a>").repeated(32) + QByteArray("</a>").repeated(32)
+                + "</settings>" << Status::NotWellFormed << false;
     }
 
     void config()

@@ -82,6 +82,7 @@ void HttpConnector::failedAttempt(QTcpSocket *socket)
 {
     // The others may still connect: a limit on the peer's side may refuse only some, or the
     // descriptors may run out for one. A refusal of them all ends the connection.
+    m_error = socket->errorString();
     drop(takeAttempt(socket), this);
     if (m_attempts.empty())
         handOver(nullptr);
@@ -102,7 +103,10 @@ void HttpConnector::connectedAttempt(QTcpSocket *socket)
         m_handshaking->disconnect(this);
         handOver(std::move(m_handshaking));
     });
-    connect(tls, &QAbstractSocket::errorOccurred, this, [this] { handOver(nullptr); });
+    connect(tls, &QAbstractSocket::errorOccurred, this, [this, tls] {
+        m_error = tls->errorString();
+        handOver(nullptr);
+    });
     m_handshaking = std::move(connected);
     tls->startClientEncryption();
 }

@@ -32,6 +32,8 @@ public:
     ~HttpConnector() override;
 
     void start();
+    // Why the connection failed, once it did.
+    QString errorString() const { return m_error; }
 
     // Spacing and number of the attempts.
     static constexpr int kAttemptSpacingMs = 200;
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<QTcpSocket> m_handshaking; // the winner, in its TLS handshake
     QTimer m_nextAttempt;
     int m_attemptsMade = 0;
+    QString m_error;
 };
 
 } // namespace Linkpace

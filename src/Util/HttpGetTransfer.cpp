@@ -45,7 +45,9 @@ void HttpGetTransfer::connected()
     connect(peer, &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
     connect(peer, &QAbstractSocket::disconnected, this, &HttpGetTransfer::peerGone);
     connect(peer, &QAbstractSocket::errorOccurred, this, &HttpGetTransfer::peerGone);
-    send(HttpWire::requestHead("GET", url()));
+    // A kept body is a document from a web service, which may turn away a request that names
+    // no client; the platform's client named itself so.
+    send(HttpWire::requestHead("GET", url(), keeping() ? "User-Agent: Mozilla/5.0\r\n" : ""));
 }
 
 void HttpGetTransfer::readSocket()
@@ -59,7 +61,7 @@ void HttpGetTransfer::readSocket()
             return;
         if (read < 0) {
             // An unbuffered socket tells of the peer's close only here.
-            finish();
+            closed();
             return;
         }
         QByteArrayView bytes(buffer, read);
@@ -75,7 +77,7 @@ void HttpGetTransfer::readSocket()
                     m_framing = Framing::Done;
                 break;
             case Framing::Chunked:
-                switch (m_chunked.take(bytes, body)) {
+                switch (m_chunked.take(bytes, body, keeping() ? &m_body : nullptr)) {
                 case HttpWire::ChunkedBody::State::More:
                     break;
                 case HttpWire::ChunkedBody::State::Done:
@@ -83,11 +85,13 @@ void HttpGetTransfer::readSocket()
                     break;
                 case HttpWire::ChunkedBody::State::Broken:
                     count(body);
-                    finish();
+                    fail(QStringLiteral("The answer's chunks are broken"));
                     return;
                 }
                 break;
             case Framing::UntilClose:
+                if (keeping())
+                    m_body += bytes;
                 body += bytes.size();
                 bytes = {};
                 break;
@@ -96,10 +100,15 @@ void HttpGetTransfer::readSocket()
             }
         }
         count(body);
-        if (m_framing == Framing::Done)
+        // Checked at every read, so no more than a read beyond the limit is ever held.
+        if (keeping() && m_body.size() > m_maxKeptBytes) {
+            m_body.clear();
+            fail(QStringLiteral("Reply larger than the limit"));
+        } else if (m_framing == Framing::Done) {
             finish();
-        else if (!isFinished())
+        } else if (!isFinished()) {
             updateBatchSize();
+        }
     }
 }
 
@@ -113,7 +122,8 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
         bytes = {};
         if (m_head.size() <= HttpWire::kMaxAnswerHeadBytes)
             return true;
-        finish();
+        fail(QStringLiteral("The answer's head is longer than %1 bytes")
+                 .arg(HttpWire::kMaxAnswerHeadBytes));
         return false;
     }
     bytes = bytes.last(m_head.size() - end - 4);
@@ -121,7 +131,7 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
         HttpWire::parseAnswerHead(QByteArrayView(m_head).first(end));
     m_head.clear();
     if (!head) {
-        finish();
+        fail(QStringLiteral("The answer is not HTTP"));
         return false;
     }
     const int status = head->status;
@@ -137,9 +147,14 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
         }
     }
     if (status >= 300) {
-        finish(); // its body is no test data
+        finish(); // its body is no test data; the status tells the rest
         return false;
     }
+    if (keeping() && head->contentLength && *head->contentLength > m_maxKeptBytes) {
+        fail(QStringLiteral("Reply larger than the limit"));
+        return false;
+    }
+    m_body.clear();
     if (status == 204 || status == 304) {
         m_framing = Framing::Done;
     } else if (head->chunked) {
@@ -157,6 +172,8 @@ bool HttpGetTransfer::takeHead(QByteArrayView &bytes)
 bool HttpGetTransfer::takeData(QByteArrayView &bytes, qint64 &body)
 {
     const qint64 take = std::min<qint64>(bytes.size(), m_bodyLeft);
+    if (keeping())
+        m_body += bytes.first(take);
     bytes = bytes.sliced(take);
     m_bodyLeft -= take;
     body += take;
@@ -165,7 +182,7 @@ bool HttpGetTransfer::takeData(QByteArrayView &bytes, qint64 &body)
 
 void HttpGetTransfer::count(qint64 bytes)
 {
-    if (bytes > 0 && !isFinished())
+    if (bytes > 0 && !isFinished() && m_received)
         m_received(bytes);
 }
 
@@ -193,7 +210,17 @@ void HttpGetTransfer::peerGone()
     // What the socket read before the close is still the body's.
     if (socket()->bytesAvailable() > 0)
         readSocket();
-    finish();
+    closed();
+}
+
+void HttpGetTransfer::closed()
+{
+    if (isFinished())
+        return;
+    if (m_framing == Framing::UntilClose)
+        finish();
+    else
+        fail(QStringLiteral("The connection closed before the answer ended"));
 }
 
 } // namespace Linkpace

@@ -7,12 +7,13 @@
 
 namespace Linkpace {
 
-// One HTTP/1.1 GET whose body is read and dropped. `received` runs
-// with the body bytes of every batch read (never the head, the chunk framing or the body of an
-// error or a redirect). Bodies with a length, chunked or ending with the connection are read;
-// a redirect is followed a few times, to the same scheme only; any other answer but a success
-// ends the transfer. https peers are verified like any TLS connection. The transfer gives up
-// after `idleTimeoutMs` without data.
+// One HTTP/1.1 GET whose body is read and dropped, or kept (keepBody). `received` (may be
+// empty) runs with the body bytes of every batch read (never the head, the chunk framing or the
+// body of an error or a redirect). Bodies with a length, chunked or ending with the connection
+// are read; a redirect is followed a few times, to the same scheme only; any other answer but a
+// success ends the transfer. https peers are verified like any TLS connection. The transfer
+// gives up after `idleTimeoutMs` without data. Whatever the peer sends, the transfer holds at
+// most its head limit, a read and the kept body's limit.
 class HttpGetTransfer final : public HttpTransfer
 {
     Q_OBJECT
@@ -21,6 +22,12 @@ public:
     HttpGetTransfer(const QUrl &url, int idleTimeoutMs, ByteCount received,
                     QObject *parent = nullptr);
     ~HttpGetTransfer() override;
+
+    // Keeps the body of a success, at most `maxBytes` of it: a longer one, or one announced as
+    // longer, fails the transfer as soon as that is known. Before start().
+    void keepBody(qint64 maxBytes) { m_maxKeptBytes = maxBytes; }
+    // The kept body; whole when the transfer finished with a success and no error.
+    const QByteArray &body() const { return m_body; }
 
 private:
     enum class Framing { Head, Length, Chunked, UntilClose, Done };
@@ -35,6 +42,9 @@ private:
     void count(qint64 bytes);
     void updateBatchSize();
     void peerGone();
+    // The peer closed: the end of a body without framing, else an answer cut short.
+    void closed();
+    bool keeping() const { return m_maxKeptBytes >= 0; }
 
     const ByteCount m_received;
     QByteArray m_head; // while it comes in
@@ -43,6 +53,8 @@ private:
     qint64 m_bodyLeft = 0; // of a body with a length
     qint64 m_batchSize = 0; // what the kernel gathers before the socket is read
     int m_redirects = 0;
+    qint64 m_maxKeptBytes = -1; // -1: the body is dropped
+    QByteArray m_body;
 };
 
 } // namespace Linkpace

@@ -19,6 +19,10 @@ constexpr qint64 kSliceBytes = 64 * 1024;
 // How often acknowledgements are looked at besides the socket's own news: writes to a plain
 // socket complete in the kernel and tell of nothing. Often enough for a live chart.
 constexpr int kAckPollMs = 50;
+// The answer is read a slice at a time, and at most so much at one wake-up: a peer that answers
+// without end can neither fill the memory nor keep the thread from its other work.
+constexpr qint64 kAnswerSliceBytes = 16 * 1024;
+constexpr qint64 kAnswerBytesPerWake = 1024 * 1024;
 
 } // namespace
 
@@ -40,6 +44,8 @@ HttpPostTransfer::~HttpPostTransfer() = default;
 void HttpPostTransfer::connected()
 {
     QTcpSocket *const peer = socket();
+    // A TLS socket decrypts ahead into its own buffer: no more than a wake-up's worth.
+    peer->setReadBufferSize(kAnswerBytesPerWake / 4);
     const auto wrote = [this] {
         madeProgress();
         countAcknowledged();
@@ -108,12 +114,21 @@ void HttpPostTransfer::readAnswer()
     // The peer acknowledged what it took before it answered: count it while the connection is
     // open, for a plain socket closes itself when a read meets the peer's close.
     countAcknowledged();
-    takeAnswer(socket()->readAll());
+    // What is left for now comes with the socket's next news (a plain socket's notifier fires
+    // while the kernel holds data).
+    char slice[kAnswerSliceBytes];
+    for (qint64 budget = kAnswerBytesPerWake; budget > 0 && !isFinished();) {
+        const qint64 read = socket()->read(slice, kAnswerSliceBytes);
+        if (read <= 0)
+            break;
+        budget -= read;
+        takeAnswer(QByteArrayView(slice, read));
+    }
     if (!isFinished() && socket()->state() == QAbstractSocket::UnconnectedState)
         finish();
 }
 
-void HttpPostTransfer::takeAnswer(const QByteArray &bytes)
+void HttpPostTransfer::takeAnswer(QByteArrayView bytes)
 {
     if (httpStatus() != 0) {
         if (m_answerBodyLeft)

@@ -30,7 +30,7 @@ private:
     void topUp();
     void countAcknowledged();
     void readAnswer();
-    void takeAnswer(const QByteArray &bytes);
+    void takeAnswer(QByteArrayView bytes);
     void finishWhenDone();
 
     const QByteArray m_payload;

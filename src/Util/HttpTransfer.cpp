@@ -11,7 +11,10 @@ HttpTransfer::HttpTransfer(const QUrl &url, int idleTimeoutMs, QObject *parent)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleTimeoutMs);
-    connect(&m_idle, &QTimer::timeout, this, &HttpTransfer::abort);
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        setError(QStringLiteral("Timed out: no data for %1 s").arg(m_idle.interval() / 1000.0));
+        end(true);
+    });
 }
 
 HttpTransfer::~HttpTransfer()
@@ -28,6 +31,7 @@ void HttpTransfer::start()
 
 void HttpTransfer::abort()
 {
+    setError(QStringLiteral("Operation canceled"));
     end(true);
 }
 
@@ -41,7 +45,7 @@ void HttpTransfer::connectTo(const QUrl &url)
     }
     m_connector = std::make_unique<HttpConnector>(url, [this](std::unique_ptr<QTcpSocket> socket) {
         if (!socket) {
-            finish();
+            fail(m_connector->errorString());
             return;
         }
         m_socket = std::move(socket);
@@ -55,13 +59,26 @@ bool HttpTransfer::send(QByteArrayView bytes)
 {
     if (m_socket->write(bytes.data(), bytes.size()) >= 0)
         return true;
-    finish();
+    fail(m_socket->errorString());
     return false;
 }
 
 void HttpTransfer::finish()
 {
     end(false);
+}
+
+void HttpTransfer::fail(const QString &error)
+{
+    setError(error);
+    end(false);
+}
+
+void HttpTransfer::setError(const QString &error)
+{
+    // The first cause is the one told; a finished transfer keeps its outcome.
+    if (!m_finished && !m_error)
+        m_error = error;
 }
 
 void HttpTransfer::end(bool aborted)

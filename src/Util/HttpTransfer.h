@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -32,6 +33,9 @@ public:
     void abort();
     // The (last) answer's status; 0 until a whole answer head arrived.
     int httpStatus() const { return m_httpStatus; }
+    // Why the transfer ended without its whole answer (aborted, timed out, the connection
+    // failed or closed early, the answer broken or too large); absent otherwise.
+    const std::optional<QString> &error() const { return m_error; }
 
 Q_SIGNALS:
     void finished();
@@ -53,6 +57,8 @@ protected:
     // whose write meets the peer's reset tells of it only here.
     bool send(QByteArrayView bytes);
     void finish();
+    // Finishes the transfer as failed for `error`.
+    void fail(const QString &error);
 
     virtual void connected() = 0;
     // Runs once as the transfer finishes, while its socket (if it got one) is still open.
@@ -60,6 +66,7 @@ protected:
 
 private:
     void end(bool aborted);
+    void setError(const QString &error);
 
     QUrl m_url;
     std::unique_ptr<HttpConnector> m_connector;
@@ -67,6 +74,7 @@ private:
     QTimer m_idle;
     int m_httpStatus = 0;
     bool m_finished = false;
+    std::optional<QString> m_error;
 };
 
 } // namespace Linkpace

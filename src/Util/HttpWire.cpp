@@ -54,11 +54,13 @@ std::optional<AnswerHead> parseAnswerHead(QByteArrayView head)
     return answer;
 }
 
-ChunkedBody::State ChunkedBody::take(QByteArrayView &bytes, qint64 &data)
+ChunkedBody::State ChunkedBody::take(QByteArrayView &bytes, qint64 &data, QByteArray *keep)
 {
     while (!bytes.isEmpty() && m_part != Part::Done) {
         if (m_part == Part::Data) {
             const qint64 taken = std::min<qint64>(bytes.size(), m_dataLeft);
+            if (keep)
+                keep->append(bytes.first(taken));
             bytes = bytes.sliced(taken);
             m_dataLeft -= taken;
             data += taken;

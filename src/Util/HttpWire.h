@@ -39,8 +39,9 @@ public:
     enum class State { More, Done, Broken };
 
     // Takes what it can from the start of `bytes` (all of it, unless the body ends or breaks
-    // there) and adds the size of the chunk data among it to `data`.
-    State take(QByteArrayView &bytes, qint64 &data);
+    // there) and adds the size of the chunk data among it to `data`; with `keep`, appends that
+    // data to it too.
+    State take(QByteArrayView &bytes, qint64 &data, QByteArray *keep = nullptr);
     // The bytes still to come of the chunk being read; 0 between chunks.
     qint64 dataLeft() const { return m_part == Part::Data ? m_dataLeft : 0; }
 

@@ -4,30 +4,11 @@
 #include "Util/HttpPostTransfer.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
+#include <memory>
+
 namespace Linkpace {
-
-namespace {
-
-QNetworkRequest makeRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    return request;
-}
-
-} // namespace
 
 NetworkSession::NetworkSession(const QString &threadName)
 {
@@ -35,7 +16,6 @@ NetworkSession::NetworkSession(const QString &threadName)
     m_thread.start();
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
-    onThread([this, context = m_context] { m_manager = new QNetworkAccessManager(context); });
     // Transfers end with the application: the network stack they run on goes with it, and a
     // shared session lives longer than the application object.
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -62,7 +42,7 @@ void NetworkSession::stop()
             context,
             [this, context] {
                 abortAll();
-                delete context; // and the manager with it
+                delete context; // and the transfers with it
                 m_thread.quit();
             },
             Qt::QueuedConnection);
@@ -70,90 +50,73 @@ void NetworkSession::stop()
     m_thread.wait();
 }
 
-void NetworkSession::onThread(std::function<void()> work)
+void NetworkSession::onThread(std::function<void(QObject *context)> work)
 {
     QMutexLocker lock(&m_contextMutex);
     if (m_context)
-        QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
-}
-
-QNetworkReply *NetworkSession::track(QNetworkReply *reply)
-{
-    m_replies.insert(reply);
-    const QString scheme = reply->url().scheme();
-    connect(reply, &QNetworkReply::redirected, reply, [reply, scheme](const QUrl &target) {
-        if (target.scheme() == scheme)
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, m_manager, [this, reply] {
-        m_replies.remove(reply);
-        reply->deleteLater();
-    });
-    return reply;
+        QMetaObject::invokeMethod(
+            m_context, [work = std::move(work), context = m_context] { work(context); },
+            Qt::QueuedConnection);
 }
 
 void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completion,
                            int idleTimeoutMs, int totalTimeoutMs)
 {
     onThread([this, url, maxBytes, completion = std::move(completion), idleTimeoutMs,
-              totalTimeoutMs] {
-        QNetworkRequest request = makeRequest(url);
-        request.setTransferTimeout(idleTimeoutMs);
-        QNetworkReply *reply = track(m_manager->get(request));
-        if (totalTimeoutMs > 0)
-            QTimer::singleShot(totalTimeoutMs, reply, &QNetworkReply::abort);
-        auto body = std::make_shared<QByteArray>();
-        auto tooLarge = std::make_shared<bool>(false);
-        connect(reply, &QIODevice::readyRead, reply, [reply, body, tooLarge, maxBytes] {
-            if (*tooLarge)
-                return;
-            body->append(reply->readAll());
-            if (body->size() > maxBytes) {
-                *tooLarge = true;
-                body->clear();
-                reply->abort();
-            }
+              totalTimeoutMs](QObject *context) {
+        const QString scheme = url.scheme();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            Reply refused;
+            refused.error = QStringLiteral("Protocol \"%1\" is unknown").arg(scheme);
+            completion(refused);
+            return;
+        }
+        auto *transfer = new HttpGetTransfer(url, idleTimeoutMs, {}, context);
+        transfer->keepBody(maxBytes);
+        auto late = std::make_shared<bool>(false);
+        QTimer::singleShot(totalTimeoutMs, transfer, [transfer, late] {
+            *late = true;
+            transfer->abort();
         });
-        // Queued behind the reply's own finished handler; the reply is deleted later still.
-        connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, completion] {
-            Reply result;
-            result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (*tooLarge) {
-                result.error = QStringLiteral("Reply larger than the limit");
-            } else if (reply->error() != QNetworkReply::NoError) {
-                result.error = reply->errorString();
-            } else if (result.httpStatus < 200 || result.httpStatus > 299) {
-                result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
-            } else {
-                body->append(reply->readAll());
-                result.data = *body;
-            }
-            completion(result);
-        });
+        connect(
+            transfer, &HttpTransfer::finished, context,
+            [transfer, late, totalTimeoutMs, completion] {
+                Reply result;
+                result.httpStatus = transfer->httpStatus();
+                if (*late)
+                    result.error =
+                        QStringLiteral("No whole answer within %1 s").arg(totalTimeoutMs / 1000.0);
+                else if (transfer->error())
+                    result.error = transfer->error();
+                else if (result.httpStatus < 200 || result.httpStatus > 299)
+                    result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
+                else
+                    result.data = transfer->body();
+                completion(result);
+            });
+        start(transfer);
     });
 }
 
 void NetworkSession::download(const QUrl &url, int timeoutMs, ByteCount received)
 {
-    onThread([this, url, timeoutMs, received = std::move(received)] {
-        start(new HttpGetTransfer(url, timeoutMs, received, m_manager));
+    onThread([this, url, timeoutMs, received = std::move(received)](QObject *context) {
+        start(new HttpGetTransfer(url, timeoutMs, received, context));
     });
 }
 
 void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int timeoutMs,
                             ByteCount sent)
 {
-    onThread([this, url, payload, timeoutMs, sent = std::move(sent)] {
-        start(new HttpPostTransfer(url, payload, timeoutMs, sent, m_manager));
+    onThread([this, url, payload, timeoutMs, sent = std::move(sent)](QObject *context) {
+        start(new HttpPostTransfer(url, payload, timeoutMs, sent, context));
     });
 }
 
 void NetworkSession::start(HttpTransfer *transfer)
 {
     m_transfers.insert(transfer);
-    connect(transfer, &HttpTransfer::finished, m_manager, [this, transfer] {
+    connect(transfer, &HttpTransfer::finished, transfer->parent(), [this, transfer] {
         m_transfers.remove(transfer);
         transfer->deleteLater();
     });
@@ -162,15 +125,12 @@ void NetworkSession::start(HttpTransfer *transfer)
 
 void NetworkSession::cancelAll()
 {
-    onThread([this] { abortAll(); });
+    onThread([this](QObject *) { abortAll(); });
 }
 
 void NetworkSession::abortAll()
 {
     // abort() finishes a transfer at once, which takes it out of its set.
-    const QSet<QNetworkReply *> replies = m_replies;
-    for (QNetworkReply *reply : replies)
-        reply->abort();
     const QSet<HttpTransfer *> transfers = m_transfers;
     for (HttpTransfer *transfer : transfers)
         transfer->abort();

@@ -11,18 +11,15 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace Linkpace {
 
 class HttpTransfer;
 
 // HTTP transfers on a thread of their own (the session's serial queue): every callback below
 // runs on that thread, never on the caller's. Callable from any thread; requests start in the
-// order they are asked for. No disk cache, no cookies; bodies are asked for in identity
-// encoding, so counted bytes are the bytes on the wire; a redirect to another scheme is refused.
-// Downloads and uploads run on connections of their own, with no limit per host.
+// order they are asked for. Each runs on a connection of its own (HttpTransfer), with no limit
+// per host: no cache, no cookies; bodies are asked for in identity encoding, so counted bytes
+// are the bytes on the wire; a redirect to another scheme is refused; https peers are verified.
 class NetworkSession final : public QObject
 {
     Q_OBJECT
@@ -41,10 +38,12 @@ public:
     using Completion = std::function<void(const Reply &reply)>;
     using ByteCount = std::function<void(qint64 bytes)>;
 
-    // A GET whose body is kept, at most `maxBytes` of it (more is an error). It fails when no
-    // data moves for `idleTimeoutMs`, or when it is not done after `totalTimeoutMs` (0: never).
-    void fetch(const QUrl &url, qint64 maxBytes, Completion completion, int idleTimeoutMs = 0,
-               int totalTimeoutMs = 0);
+    // A GET of an http or https address whose body is kept, at most `maxBytes` of it (more, or
+    // a length announcing more, is an error as soon as it is known; the answer's head is bounded
+    // too). It fails when no data moves for `idleTimeoutMs`, and when it is not done after
+    // `totalTimeoutMs`; its connection is closed then.
+    void fetch(const QUrl &url, qint64 maxBytes, Completion completion, int idleTimeoutMs,
+               int totalTimeoutMs);
     // A GET whose body is read and dropped; `received` runs with the body bytes of every batch
     // read. The transfer gives up after `timeoutMs` without data; an answer other than a
     // success ends it, its body not counted.
@@ -61,17 +60,15 @@ public:
     void stop();
 
 private:
-    void onThread(std::function<void()> work);
-    QNetworkReply *track(QNetworkReply *reply);
+    // Runs `work` on the session's thread, given the session's context there.
+    void onThread(std::function<void(QObject *context)> work);
     void abortAll();
     // Runs `transfer`, kept until it finishes.
     void start(HttpTransfer *transfer);
 
     QThread m_thread;
     QMutex m_contextMutex; // guards m_context, which stop() takes away
-    QObject *m_context = nullptr; // lives on m_thread
-    QNetworkAccessManager *m_manager = nullptr; // lives on m_thread
-    QSet<QNetworkReply *> m_replies; // touched on m_thread only
+    QObject *m_context = nullptr; // lives on m_thread; parent of the transfers
     QSet<HttpTransfer *> m_transfers; // touched on m_thread only
 };
 

@@ -204,6 +204,12 @@ void SpeedTestByOokla::prepare()
             m_speedTestPhase.compare_exchange_strong(loading, Phase::Idle);
         });
     }
+    // While the requests of an earlier call are under way, their replies choose the servers as
+    // they come; more requests for the same would only pile up behind a slow peer.
+    if (m_requestsUnderWay.fetch_add(1) != 0) {
+        --m_requestsUnderWay;
+        return;
+    }
     background(Dispatch::Priority::Default, [this] {
         beginLookPart();
         startLocationUpdates();
@@ -216,6 +222,8 @@ void SpeedTestByOokla::prepare()
         }
         fetchServerLists();
         chooseBestServers();
+        // The guard first: whoever hears of a failed look may ask again at once.
+        --m_requestsUnderWay;
         endLookPart();
     });
 }
@@ -283,8 +291,21 @@ void SpeedTestByOokla::startLocationUpdates()
 void SpeedTestByOokla::requestConfig(NetworkSession::Completion handler)
 {
     if (m_speedtestConfigUrl)
-        m_getServerInfoSession.fetch(*m_speedtestConfigUrl, kMaxConfigBytes, std::move(handler),
-                                     kRequestTimeoutMs);
+        fetchReply(*m_speedtestConfigUrl, kMaxConfigBytes, std::move(handler));
+}
+
+void SpeedTestByOokla::fetchReply(const QUrl &url, qint64 maxBytes,
+                                  NetworkSession::Completion handler)
+{
+    ++m_requestsUnderWay;
+    m_getServerInfoSession.fetch(
+        url, maxBytes,
+        [this, handler = std::move(handler)](const NetworkSession::Reply &reply) {
+            // Before the handler: what it tells of may lead straight to another prepare.
+            --m_requestsUnderWay;
+            handler(reply);
+        },
+        kRequestTimeoutMs, m_environment.requestDeadlineMs);
 }
 
 void SpeedTestByOokla::fetchServerLists()
@@ -307,13 +328,11 @@ void SpeedTestByOokla::fetchServerLists()
         }
         const QUrl requested = *url;
         beginLookPart();
-        m_getServerInfoSession.fetch(
-            requested, kMaxServerListBytes,
-            [this, requested](const NetworkSession::Reply &reply) {
-                handleServerListReply(reply, requested);
-                endLookPart();
-            },
-            kRequestTimeoutMs);
+        fetchReply(requested, kMaxServerListBytes,
+                   [this, requested](const NetworkSession::Reply &reply) {
+                       handleServerListReply(reply, requested);
+                       endLookPart();
+                   });
     }
 }
 

@@ -41,6 +41,8 @@ public:
     enum class Phase : int { Idle = -1, LoadingCache = 77, Ping = 0, Download = 1, Upload = 2 };
     Q_ENUM(Phase)
 
+    static constexpr int kRequestDeadlineMs = 120000;
+
     // What the engine takes from its surroundings; standard() is the application's.
     struct Environment
     {
@@ -50,6 +52,8 @@ public:
         SimplePinger::ClientFactory makeIcmpClient;
         // Milliseconds on a steady clock; empty: the system's. A test passes its own.
         std::function<qint64()> clock;
+        // The longest a list or configuration request may take, however its data trickles in.
+        int requestDeadlineMs = kRequestDeadlineMs;
 
         static Environment standard();
     };
@@ -177,6 +181,8 @@ private:
     void startLocationUpdates();
     void requestConfig(NetworkSession::Completion handler);
     void fetchServerLists();
+    // A list or configuration request, counted in m_requestsUnderWay until its handler runs.
+    void fetchReply(const QUrl &url, qint64 maxBytes, NetworkSession::Completion handler);
     void handleServerListReply(const NetworkSession::Reply &reply, const QUrl &url);
     void handleConfigReply(const NetworkSession::Reply &reply);
     void handleConfigRefreshReply(const NetworkSession::Reply &reply);
@@ -214,6 +220,9 @@ private:
     int m_lookParts = 0; // requests of the looks under way, and their fetch sequences
 
     NetworkSession m_getServerInfoSession;
+    // List and configuration requests not yet answered, plus one while prepare's fetch
+    // sequence runs: a prepare meanwhile starts no more of them.
+    std::atomic<int> m_requestsUnderWay {0};
     NetworkSession m_speedTestSession;
 
     // Main thread only.

@@ -12,9 +12,14 @@ namespace Linkpace::SpeedTestXml {
 
 namespace {
 
+// The service's documents are a few elements deep. A deeper one is refused: the reader keeps an
+// entry per open element, so sixteen megabytes of nested elements would take gigabytes.
+constexpr qsizetype kMaxDepth = 32;
+
 // Calls `visit` for every element found at `path` (from the root), with the reader on its start
-// tag. False when the document is not well-formed or declares a document type: the service sends
-// none, and the entities of one can grow three megabytes into a million elements.
+// tag. False when the document is not well-formed, nests deeper than kMaxDepth or declares a
+// document type: the service sends none, and the entities of one can grow three megabytes into
+// a million elements.
 bool walk(const QByteArray &bytes, const QStringList &path,
           const std::function<void(const QXmlStreamAttributes &)> &visit)
 {
@@ -23,6 +28,8 @@ bool walk(const QByteArray &bytes, const QStringList &path,
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            if (stack.size() == kMaxDepth)
+                return false;
             stack.append(reader.name().toString());
             if (stack == path)
                 visit(reader.attributes());

@@ -14,7 +14,7 @@ namespace Linkpace::SpeedTestXml {
 
 enum class Status {
     Ok,
-    NotWellFormed, // not XML, cut short, or with a document type declaration
+    NotWellFormed, // not XML, cut short, nested deeper than 32, or with a document type declaration
     NothingFound, // well-formed, but no settings/servers/server (or settings/client) element
 };
 

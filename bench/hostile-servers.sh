@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Hostile answers: runs Linkpace (offscreen, a fresh home, every endpoint at hostile-server on
+# 127.0.0.1) against each answer of hostile-server for a while, then ends it with SIGTERM, and
+# prints one JSON line per answer: the peak resident memory and how long the end took. The
+# upload answer needs a speed test, so speedtest-run (the engine alone) runs that one.
+#   bench/hostile-servers.sh [build folder] [seconds per answer, default 15] [answers...]
+# (the upload answer runs at least 16 s: its phase starts about 12 s into a test).
+# Targets: at most 200 MB resident each; the process gone within 3 s of SIGTERM.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${LINKPACE_BUILD_DIR:-$root/build}}
+seconds=${2:-15}
+answers=("${@:3}")
+[ ${#answers[@]} -gt 0 ] || answers=(header body chunk length trickle xml upload)
+for program in src/linkpace bench/hostile-server bench/speedtest-run; do
+    [ -x "$build/$program" ] || { echo "hostile-servers.sh: $build/$program is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/linkpace-hostile.XXXXXX)
+server_pid=
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "${LINKPACE_BENCH_KEEP:-}" ] && trap - EXIT # keeps the logs in $work
+
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# Starts hostile-server in `mode`; sets $base to its address.
+start_server() {
+    "$build/bench/hostile-server" "$1" >"$work/port" &
+    server_pid=$!
+    for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+    base=http://127.0.0.1:$(head -1 "$work/port")
+}
+
+stop_server() {
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+}
+
+# Runs the command in the background for $seconds, then SIGTERM; prints the JSON line.
+measure() {
+    local answer=$1 window=$2
+    shift 2
+    "$@" >"$work/$answer.log" 2>&1 &
+    local pid=$! peak=0 now until=$(($(date +%s) + window))
+    while [ "$(date +%s)" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
+        now=$(peak_kb "$pid")
+        [ "${now:-0}" -gt "$peak" ] && peak=$now
+        sleep 0.1
+    done
+    # The time to the end, up to 20 s; a process still there then is killed.
+    local start now_ns term_ms
+    start=$(date +%s%N)
+    kill -TERM "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do
+        now_ns=$(date +%s%N)
+        if [ $(((now_ns - start) / 1000000)) -ge 20000 ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+            break
+        fi
+        sleep 0.01
+    done
+    term_ms=$((($(date +%s%N) - start) / 1000000))
+    wait "$pid" 2>/dev/null || true
+    printf '{"answer":"%s","peak_rss_mb":%d,"term_ms":%d,"within_targets":%s}\n' \
+        "$answer" $((peak / 1024)) "$term_ms" \
+        "$([ $((peak / 1024)) -le 200 ] && [ "$term_ms" -le 3000 ] && echo true || echo false)"
+}
+
+for answer in "${answers[@]}"; do
+    [ "$answer" = upload ] && continue
+    start_server "$answer"
+    home=$work/home-$answer
+    mkdir -p "$home/config/Linkpace"
+    cat >"$home/config/Linkpace/Linkpace.ini" <<INI
+[Endpoints]
+speedtestConfigUrl=$base/speedtest-config.php
+speedtestServersUrl=$base/speedtest-servers.php
+speedtestServersStaticUrl=$base/speedtest-servers-static.php
+publicAddressUrl=$base/
+adServerBaseUrl=
+INI
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+        QT_QPA_PLATFORM=offscreen \
+        LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json \
+        measure "$answer" "$seconds" "$build/src/linkpace"
+    stop_server
+done
+
+[[ " ${answers[*]} " == *" upload "* ]] || exit 0
+start_server upload
+HOME=$work XDG_CONFIG_HOME=$work/config \
+    measure upload $((seconds < 16 ? 16 : seconds)) "$build/bench/speedtest-run" \
+    --set "Endpoints/speedtestConfigUrl=$base/speedtest-config.php" \
+    --set "Endpoints/speedtestServersUrl=$base/speedtest-servers.php" \
+    --set "Endpoints/speedtestServersStaticUrl=" \
+    --set "Endpoints/makerServerListUrl=" \
+    --set "Endpoints/pingUrl=$base/" \
+    --set "Endpoints/pingSites=http://127.0.0.1" \
+    --set "Endpoints/downloadUrl=$base/big.bin"
+stop_server
