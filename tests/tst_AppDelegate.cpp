@@ -23,6 +23,7 @@
 #include "TrayHost.h"
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
+#include "ValueLook.h"
 
 #include <QAbstractButton>
 #include <QDBusConnectionInterface>
@@ -32,6 +33,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -277,6 +279,46 @@ private Q_SLOTS:
         QCOMPARE(popover->outlet("RXUnit")->text(), "");
     }
 
+    // Outside values (the country code, the public address and provider) sit on their captions'
+    // line whichever font is in use, though one without the invisible marks that isolate outside
+    // text leaves them to a fallback font with a taller line.
+    void thePopoversOutsideValuesKeepTheFontsLine_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Noto Sans") << "Noto Sans";
+    }
+
+    void thePopoversOutsideValuesKeepTheFontsLine()
+    {
+        QFETCH(QString, family);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QApplication::setFont(QFont(family, before.pointSize()));
+        World world;
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        WifiStatusViewController *popover = delegate.popover();
+        QVERIFY(popover);
+        QTRY_COMPARE(world.sampler.latest().number, 1u);
+        popover->show();
+        popover->localizeCaptions();
+        popover->refreshStatus();
+        popover->speedTestDidReceiveClientInfo("203.0.113.1", "Example ISP");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const std::tuple<const char *, const char *, QString> values[] = {
+            {"countryValue", "countryLabel", "DE"},
+            {"publicIPValue", "WANLabel", "203.0.113.1"},
+            {"ispValue", "WANLabel", "Example ISP"},
+        };
+        for (const auto &[value, caption, bare] : values) {
+            compareWithBareText(popover->outlet(value), popover->outlet(caption), bare);
+            if (QTest::currentTestFailed())
+                QFAIL(value);
+        }
+        popover->hide();
+    }
+
     // The tray item and the open popover read one sample: neither takes the other's bytes.
     void theTrayItemAndThePopoverShowTheSameRates()
     {
@@ -511,8 +553,8 @@ private Q_SLOTS:
         // answer.
         QTRY_VERIFY(world.engine->freshClientLocation());
         popover->show();
-        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayText("203.0.113.1"));
-        QCOMPARE(popover->outlet("ispValue")->text(), displayText("Example ISP"));
+        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayValue("203.0.113.1"));
+        QCOMPARE(popover->outlet("ispValue")->text(), displayValue("Example ISP"));
         popover->hide();
 
         // 59 s on it is still fresh; at a minute the next opening asks, once.
@@ -522,7 +564,7 @@ private Q_SLOTS:
         popover->hide();
         clockMs += 1000;
         popover->show();
-        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayText("203.0.113.2"));
+        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayValue("203.0.113.2"));
         QCOMPARE(configRequests(), 2);
         popover->hide();
     }

@@ -19,6 +19,7 @@
 #include "Util/LinkSampler.h"
 #include "Util/NetworkInfo.h"
 #include "Util/SpeedTestByOokla.h"
+#include "ValueLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -463,6 +464,42 @@ private Q_SLOTS:
         QVERIFY(explorer->toolTip().contains("Network-1999"));
         QCOMPARE(window->minimumSizeHint(), least);
         QCOMPARE(window->size(), size);
+    }
+
+    // Outside values (the country code, the public address) sit on their captions' line
+    // whichever font is in use, though one without the invisible marks that isolate outside text
+    // leaves them to a fallback font with a taller line.
+    void outsideValuesKeepTheFontsLine_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("Noto Sans") << "Noto Sans";
+    }
+
+    void outsideValuesKeepTheFontsLine()
+    {
+        QFETCH(QString, family);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QApplication::setFont(QFont(family, before.pointSize()));
+        World world;
+        WifiLink link = homeLink("Home", "3c:37:86:10:20:31");
+        link.countryCode = QStringLiteral("DE");
+        world.radio->setLink(link);
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_VERIFY(!controller->label("countryValue")->text().isEmpty());
+        controller->speedTestDidReceiveClientInfo("203.0.113.1", "Example ISP");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const std::tuple<const char *, const char *, QString> values[] = {
+            {"countryValue", "countryLabel", "DE"},
+            {"publicIPValue", "publicIPLabel", "203.0.113.1"},
+        };
+        for (const auto &[value, caption, bare] : values) {
+            compareWithBareText(controller->label(value), controller->label(caption), bare);
+            if (QTest::currentTestFailed())
+                QFAIL(value);
+        }
     }
 
     void aFailedScanListsNoNetwork()

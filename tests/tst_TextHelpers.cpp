@@ -171,6 +171,8 @@ private Q_SLOTS:
         QFETCH(QString, outside);
         QFETCH(QString, shown);
         QCOMPARE(displayText(outside), shown);
+        // A value alone in its label is as safe, without the isolates.
+        QCOMPARE(displayValue(outside), shown.mid(1, shown.size() - 2));
     }
 
     void sharedFormatterFollowsTheLocale()

@@ -37,7 +37,7 @@ QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample
          current.security ? shortSecurityName(qint64(*current.security)) : QString()},
         {"PHYValue",
          phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link)},
-        {"countryValue", displayText(current.countryCode.value_or(QString()))},
+        {"countryValue", displayValue(current.countryCode.value_or(QString()))},
         {"macaddressValue", sample.hardwareAddress.value_or(QString())},
         {"BSSIDValue", current.bssid.value_or(QString())},
         {"RSSIValue", dBmText(current.rssiValue)},

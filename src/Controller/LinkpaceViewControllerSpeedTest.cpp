@@ -195,7 +195,7 @@ void LinkpaceViewController::speedTestDidFailToFindServers()
 void LinkpaceViewController::speedTestDidReceiveClientInfo(const QString &address, const QString &)
 {
     if (!address.isEmpty())
-        setText("publicIPValue", displayText(address));
+        setText("publicIPValue", displayValue(address));
 }
 
 void LinkpaceViewController::speedTestDidFinishPing(int latencyMs)

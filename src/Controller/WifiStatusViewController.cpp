@@ -173,8 +173,8 @@ void WifiStatusViewController::speedTestDidReceiveClientInfo(const QString &addr
 {
     if (address.isEmpty())
         return;
-    setText("publicIPValue", displayText(address));
-    setText("ispValue", displayText(provider));
+    setText("publicIPValue", displayValue(address));
+    setText("ispValue", displayValue(provider));
 }
 
 void WifiStatusViewController::viewWillAppear()

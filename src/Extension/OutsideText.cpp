@@ -14,17 +14,22 @@ bool isDirectionControl(char32_t c)
 
 } // namespace
 
-QString displayText(const QString &outside)
+QString displayValue(const QString &outside)
 {
-    QString shown(QChar(0x2068)); // first strong isolate
+    QString shown;
     for (char32_t c : outside.toUcs4()) {
         if (c < 0x20 || (c >= 0x7f && c < 0xa0))
             shown += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
         else if (!isDirectionControl(c))
             shown += QString::fromUcs4(&c, 1);
     }
-    shown += QChar(0x2069); // pop directional isolate
     return shown;
+}
+
+QString displayText(const QString &outside)
+{
+    // First strong isolate … pop directional isolate.
+    return QChar(0x2068) + displayValue(outside) + QChar(0x2069);
 }
 
 } // namespace Linkpace

@@ -10,4 +10,9 @@ namespace Linkpace {
 // as plain text only.
 QString displayText(const QString &outside);
 
+// The same for a label that shows the value and nothing else: as safe, but without the isolates,
+// which guard only text around the value. A font that lacks the isolates leaves them to a
+// fallback font, whose taller line would make such a label taller and move its text down.
+QString displayValue(const QString &outside);
+
 } // namespace Linkpace
