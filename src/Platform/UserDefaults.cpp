@@ -5,11 +5,41 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <limits>
 
 namespace Linkpace {
+
+namespace {
+
+// QSettings reads past what it cannot read without a word: a line that is neither a section, a
+// key=value nor a comment is dropped, and bytes that are no UTF-8 are replaced. Either is lost at
+// the first write, so a file holding any is as damaged as one that does not parse.
+bool hasUnreadableLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray contents = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8.decode(contents);
+    if (utf8.hasError())
+        return true;
+    bool continued = false;
+    for (const QByteArray &line : contents.replace('\r', '\n').split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!continued && !trimmed.isEmpty() && !trimmed.startsWith(';')
+            && !trimmed.startsWith('[') && !trimmed.contains('='))
+            return true;
+        // A backslash at the end carries the value on to the next line.
+        continued = trimmed.endsWith('\\');
+    }
+    return false;
+}
+
+} // namespace
 
 UserDefaults &UserDefaults::standard()
 {
@@ -20,7 +50,7 @@ UserDefaults &UserDefaults::standard()
 
 UserDefaults::UserDefaults(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-    , m_damaged(m_settings->status() == QSettings::FormatError)
+    , m_damaged(m_settings->status() == QSettings::FormatError || hasUnreadableLines(iniPath))
 { }
 
 UserDefaults::~UserDefaults()

@@ -29,9 +29,9 @@ concept JsonRecord = requires(const T &record, const QJsonObject &object)
 
 // The user's settings: an INI file in the XDG config folder. Nothing is registered as a default,
 // so an absent flag reads false, an absent number 0 and an absent text as absent.
-// A file that is no settings file (it does not parse) is kept aside as
-// "<file>.damaged-<time>" before the first change is written over it; what could be read of it
-// carries over. A file that cannot be written is said once on the console, at the first
+// A file that is no settings file (it does not parse, or has lines or bytes that cannot be read)
+// is kept aside as "<file>.damaged-<time>" before the first change is written over it; what could
+// be read of it carries over. A file that cannot be written is said once on the console, at the first
 // synchronize() that fails; the values then last as long as this object.
 // Safe to use from any thread; every access goes through one lock.
 class UserDefaults
