@@ -186,6 +186,12 @@ void UserDefaults::removeObject(const QString &key)
     set(key, QVariant());
 }
 
+void UserDefaults::setUnwritableHandler(std::function<void(const QString &path)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unwritableHandler = std::move(handler);
+}
+
 bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
@@ -201,10 +207,16 @@ bool UserDefaults::synchronize()
     // A file that did not parse and was never changed is no failure to write.
     if (m_settings->status() != QSettings::AccessError)
         return true;
-    if (!std::exchange(m_toldUnwritable, true))
-        Console::print(QStringLiteral("The settings cannot be saved in \"%1\": changes last "
-                                      "until Linkpace quits.")
-                           .arg(m_settings->fileName()));
+    if (std::exchange(m_toldUnwritable, true))
+        return false;
+    const QString path = m_settings->fileName();
+    Console::print(QStringLiteral("The settings cannot be saved in \"%1\": changes last until "
+                                  "Linkpace quits.")
+                       .arg(path));
+    const auto handler = m_unwritableHandler;
+    lock.unlock();
+    if (handler)
+        handler(path);
     return false;
 }
 

@@ -375,6 +375,10 @@
         <source>The test could not be saved in the history</source>
         <translation>The test could not be saved in the history</translation>
     </message>
+    <message id="SettingsUnwritable">
+        <source>The settings cannot be saved: changes last until Linkpace quits.</source>
+        <translation>The settings cannot be saved: changes last until Linkpace quits.</translation>
+    </message>
     <message id="History">
         <source>History</source>
         <translation>History</translation>
