@@ -514,8 +514,9 @@ private Q_SLOTS:
         const auto alerts = delegate.mainWindow()->findChildren<QMessageBox *>();
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first()->textFormat(), Qt::PlainText);
-        QCOMPARE(alerts.first()->text(), Localizable::text(QStringLiteral("SettingsUnwritable"))
-                                             + "\n\n" + world.defaults.fileName());
+        QCOMPARE(alerts.first()->text(),
+                 Localizable::text(QStringLiteral("SettingsUnwritable")) + "\n\n"
+                     + world.defaults.fileName());
     }
 
     // Save writes what could not be written before, or says why not without waiting on the user.

@@ -30,8 +30,8 @@ bool hasUnreadableLines(const QString &path)
     bool continued = false;
     for (const QByteArray &line : contents.replace('\r', '\n').split('\n')) {
         const QByteArray trimmed = line.trimmed();
-        if (!continued && !trimmed.isEmpty() && !trimmed.startsWith(';')
-            && !trimmed.startsWith('[') && !trimmed.contains('='))
+        if (!continued && !trimmed.isEmpty() && !trimmed.startsWith(';') && !trimmed.startsWith('[')
+            && !trimmed.contains('='))
             return true;
         // A backslash at the end carries the value on to the next line.
         continued = trimmed.endsWith('\\');
