@@ -68,9 +68,20 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
 {
     connect(m_services.shared.sampler, &LinkSampler::sampled, this, &AppDelegate::linkSampled);
     buildMainWindow();
+    // Settings are saved from any thread; the alert is shown on the main one.
+    m_services.shared.defaults->setUnwritableHandler([self = QPointer(this)](const QString &path) {
+        Dispatch::mainAsync([self, path] {
+            if (self)
+                self->showAlert(Localizable::text(QStringLiteral("SettingsUnwritable"))
+                                + QStringLiteral("\n\n") + path);
+        });
+    });
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    m_services.shared.defaults->setUnwritableHandler({});
+}
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
@@ -244,9 +255,15 @@ void AppDelegate::saveAction()
     HistoryStore &store = persistentContainer();
     if (!store.hasChanges() || store.save())
         return;
-    // Shown, not waited on: the records stay pending for the next save.
+    // The records stay pending for the next save.
+    showAlert(store.lastError());
+}
+
+void AppDelegate::showAlert(const QString &text)
+{
+    // Shown, not waited on.
     auto *alert = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                  store.lastError(), QMessageBox::Ok, m_mainWindow.get());
+                                  text, QMessageBox::Ok, m_mainWindow.get());
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();

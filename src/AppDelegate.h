@@ -97,6 +97,8 @@ protected:
 
 private:
     void buildMainWindow();
+    // A warning over the main window, in plain text.
+    void showAlert(const QString &text);
     void linkSampled();
 
     Services m_services;

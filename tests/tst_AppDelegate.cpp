@@ -4,6 +4,7 @@
 #include "Controller/SystemStatusItemView.h"
 #include "Controller/WifiStatusViewController.h"
 #include "Extension/Color.h"
+#include "Extension/LocalizedText.h"
 #include "Extension/OutsideText.h"
 #include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
@@ -682,6 +683,16 @@ private Q_SLOTS:
         QVERIFY(!delegate.addloginMenu()->isChecked());
         QCOMPARE(world.defaults.boolForKey("AutoLogin"), true);
         QCOMPARE(console.linesStartingWith("The settings cannot be saved").size(), 1);
+
+        // The window says it too, once, with the file's place.
+        QTRY_VERIFY(delegate.mainWindow()->findChild<QMessageBox *>());
+        QCoreApplication::processEvents();
+        const auto alerts = delegate.mainWindow()->findChildren<QMessageBox *>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->textFormat(), Qt::PlainText);
+        QCOMPARE(alerts.first()->text(),
+                 Localizable::text(QStringLiteral("SettingsUnwritable")) + "\n\n"
+                     + world.defaults.fileName());
     }
 
     // Save writes what could not be written before, or says why not without waiting on the user.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Linkpace;
 
 namespace {
@@ -18,6 +20,34 @@ History record(qint32 ping, const std::optional<QString> &ssid)
 {
     return History {QDateTime::fromMSecsSinceEpoch(1765700000000 + ping), 8.0, ping, ssid, 1.25};
 }
+
+// Keeps this process from opening a file for as long as it lives: the file's mode lets no one in,
+// and root, who reads every file whatever its mode, acts as nobody meanwhile. Its folder lets
+// anyone in, so that only the file itself is shut.
+class Unreadable
+{
+public:
+    Unreadable(const QString &folder, const QString &file) : m_file(file)
+    {
+        QFile::setPermissions(folder, QFile::Permissions(0x7777));
+        QFile::setPermissions(file, {});
+        m_asRoot = ::geteuid() == 0;
+        if (m_asRoot && ::seteuid(65534) != 0)
+            qFatal("cannot act as nobody");
+    }
+    ~Unreadable()
+    {
+        if (m_asRoot && ::seteuid(0) != 0)
+            qFatal("cannot act as root again");
+        QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    Unreadable(const Unreadable &) = delete;
+    Unreadable &operator=(const Unreadable &) = delete;
+
+private:
+    QString m_file;
+    bool m_asRoot = false;
+};
 
 } // namespace
 
@@ -155,6 +185,66 @@ private Q_SLOTS:
         QVERIFY(records);
         QCOMPARE(records->mid(0, 2), before);
         QCOMPARE(reopened.movedAsidePath(), std::nullopt);
+    }
+
+    // A sound store that cannot be opened for now (no space for its log, no permission) stays
+    // where it is, untouched: unavailable meanwhile, whole again once it opens.
+    void aStoreThatCannotOpenIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("no permission") << false;
+    }
+
+    void aStoreThatCannotOpenIsLeftAlone()
+    {
+        QFETCH(bool, fullDisk);
+        SmallDisk disk(512 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString folder = disk.filePath("data");
+        const QString path = folder + "/linkpace.sqlite";
+        QList<History> records;
+        for (qint32 ping = 1; ping <= 504; ++ping)
+            records.append(record(ping, "home"));
+        {
+            HistoryStore store(path);
+            for (const History &each : records)
+                store.insert(each);
+            QVERIFY(store.save());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        file.close();
+
+        const auto shut = [&]() -> std::unique_ptr<Unreadable> {
+            if (fullDisk) {
+                if (!disk.fill())
+                    qFatal("the disk never became full");
+                return nullptr;
+            }
+            return std::make_unique<Unreadable>(folder, path);
+        };
+        HistoryStore store(path);
+        {
+            const auto unreadable = shut();
+            QCOMPARE(store.fetchAll(), std::nullopt);
+            store.insert(record(999, "cafe"));
+            QVERIFY(!store.save());
+            QCOMPARE(store.fetchAll(), std::nullopt);
+            QCOMPARE(store.movedAsidePath(), std::nullopt);
+        }
+        disk.unfill();
+        QCOMPARE(QDir(folder).entryList({"*.damaged-*"}, QDir::Files), QStringList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+        file.close();
+
+        // Open again: every record back, and the one kept pending meanwhile after them.
+        QVERIFY(store.save());
+        QCOMPARE(store.fetchAll(), records + QList<History> {record(999, "cafe")});
+        QCOMPARE(store.movedAsidePath(), std::nullopt);
     }
 
     // A store of a later version, with columns and tables of its own, is read and written.

@@ -479,6 +479,40 @@ private Q_SLOTS:
         world.saveShot("speedpanel-second-test.png");
     }
 
+    // A history that cannot be opened, and a test that could not be stored in it, are said on
+    // the status line under the servers' state, until a test is stored again.
+    void historyFailuresAreSaid()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        // A file where the store's folder belongs: no store can be opened there.
+        QFile blocker(world.dir.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        world.serveLists();
+        world.open(Echo::Refused, Await::Nothing);
+        const auto withNotice = [](const char *notice) {
+            return text("PrepareSuccess") + u'\n' + text(notice);
+        };
+        QTRY_COMPARE(world.status(), withNotice("HistoryUnavailable"));
+        world.saveShot("speedpanel-history-unavailable.png");
+
+        SpeedTestByOokla *engine = world.engine.get();
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
+        QCOMPARE(world.status(), withNotice("HistorySaveFailed"));
+        world.saveShot("speedpanel-history-save-failed.png");
+
+        // The place can hold a store again: the next test is stored with the one kept pending.
+        QVERIFY(blocker.remove());
+        world.startButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 2, 30000);
+        QCOMPARE(world.status(), text("PrepareSuccess"));
+        QCOMPARE(world.records().size(), 2);
+    }
+
     void noServerCanBeReached_data()
     {
         QTest::addColumn<QString>("endpoints");

@@ -182,24 +182,51 @@ private Q_SLOTS:
         QVERIFY(readAll(file).contains("key=4"));
     }
 
-    // A file that does not parse as settings is kept aside, byte for byte, before the first
-    // change is written; reading alone leaves it where it is.
+    // A file that cannot be read whole (it does not parse, or holds lines or bytes that reading
+    // drops) is kept aside, byte for byte, before the first change is written; reading alone
+    // leaves it where it is. A sound file is written over without a copy.
+    void aDamagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("uuid"); // what was read of it and carries over
+        const auto fixture = [](const char *name) {
+            return readAll(QStringLiteral(LINKPACE_FIXTURES "/settings/") + name);
+        };
+        QTest::newRow("a section that does not close")
+            << QByteArray("[General\nUUID=B8E2A1C0\n\x01\xff") << true << "B8E2A1C0";
+        QTest::newRow("random bytes") << fixture("random-bytes.ini") << true << QString();
+        QTest::newRow("unreadable lines among good ones")
+            << fixture("unreadable-lines.ini") << true << "B8E2A1C0";
+        QTest::newRow("bytes that are no UTF-8")
+            << QByteArray("UUID=B8E2A1C0\nname=caf\xe9\n") << true << "B8E2A1C0";
+        QTest::newRow("comments, blank and continued lines")
+            << QByteArray("; written by hand\r\n\n[General]\nUUID=B8E2A1C0\nlist=a, \\\n  b\n")
+            << false << "B8E2A1C0";
+    }
+
     void aDamagedFileIsKeptAside()
     {
-        const QByteArray damaged = "[General\nUUID=B8E2A1C0\n\x01\xff";
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, damaged);
+        QFETCH(QString, uuid);
+        QVERIFY(!contents.isEmpty());
         QTemporaryDir dir;
         // Two files: Qt reads a file once per process while it is unchanged.
         for (const char *name : {"Linkpace.ini", "Read.ini"}) {
             QFile writer(dir.filePath(name));
             QVERIFY(writer.open(QIODevice::WriteOnly));
-            writer.write(damaged);
+            writer.write(contents);
         }
         const auto asides = [&dir] {
             return QDir(dir.path()).entryList({"*.damaged-*"}, QDir::Files);
         };
+        const auto readUuid = [](const UserDefaults &defaults) {
+            return defaults.stringForKey("UUID").value_or(QString());
+        };
         {
             UserDefaults reader(dir.filePath("Read.ini"));
-            QCOMPARE(reader.stringForKey("UUID"), QStringLiteral("B8E2A1C0"));
+            QCOMPARE(readUuid(reader), uuid);
             QVERIFY(reader.synchronize());
         }
         QVERIFY(asides().isEmpty());
@@ -208,18 +235,18 @@ private Q_SLOTS:
         UserDefaults defaults(file);
         defaults.set("AutoLogin", true);
         QVERIFY(defaults.synchronize());
-        QCOMPARE(asides().size(), 1);
-        QVERIFY(asides().first().startsWith("Linkpace.ini.damaged-"));
-        QFile kept(dir.filePath(asides().first()));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), damaged);
+        QCOMPARE(asides().size(), damaged ? 1 : 0);
+        if (damaged) {
+            QVERIFY(asides().first().startsWith("Linkpace.ini.damaged-"));
+            QCOMPARE(readAll(dir.filePath(asides().first())), contents);
+        }
         // What could be read carries over into the new file.
         UserDefaults reopened(file);
         QCOMPARE(reopened.boolForKey("AutoLogin"), true);
-        QCOMPARE(reopened.stringForKey("UUID"), QStringLiteral("B8E2A1C0"));
+        QCOMPARE(readUuid(reopened), uuid);
         reopened.set("AutoLogin", false);
         QVERIFY(reopened.synchronize());
-        QCOMPARE(asides().size(), 1);
+        QCOMPARE(asides().size(), damaged ? 1 : 0);
     }
 
     // No network name, however hostile, may reach another setting or another name's value.

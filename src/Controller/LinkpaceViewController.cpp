@@ -271,10 +271,15 @@ void LinkpaceViewController::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     // Opening the store (a plugin, the file) and reading a long history take milliseconds to tens
-    // of them: they come after the window's frame, not before it. Read and dropped: nothing
-    // shows the history yet.
+    // of them: they come after the window's frame, not before it. The records are dropped:
+    // nothing shows them yet; a history that cannot be read is said.
     if (std::exchange(m_historyReadPending, false))
-        Dispatch::mainAsync(this, [this] { SaveHistory::fetchAll(*m_services.history); });
+        Dispatch::mainAsync(this, [this] {
+            if (!SaveHistory::fetchAll(*m_services.history))
+                setHistoryNotice("HistoryUnavailable");
+            else if (m_historyNotice == "HistoryUnavailable")
+                setHistoryNotice("");
+        });
 }
 
 void LinkpaceViewController::showCaptions()

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class QAbstractButton;
 class QLabel;
@@ -200,6 +201,9 @@ private:
     void prepareSpeedTest();
     void observeSpeedTest();
     void setServerStatus(const char *key);
+    // What went wrong with the history, said under the servers' state until it is mended: a
+    // history that cannot be read, a test that could not be stored (empty: nothing).
+    void setHistoryNotice(std::string_view key);
     SpinningProgressIndicator *serverSpinner() const;
     // The spinner turns while servers are looked for.
     void showLookingForServers(const char *statusKey);
@@ -228,6 +232,8 @@ private:
     QPointer<QWidget> m_loginSheet;
     bool m_closeRulesApply = false;
     bool m_historyReadPending = false;
+    const char *m_serverStatus = "";
+    std::string_view m_historyNotice;
     QuitWatch m_quitWatch;
     // A refresh asked for before the sampler's first reading runs when that reading arrives.
     QMetaObject::Connection m_refreshOnFirstSample;

@@ -10,6 +10,7 @@
 #include "Extension/Saturating.h"
 #include "Extension/SpeedText.h"
 #include "Extension/Widgets/SpinningProgressIndicator.h"
+#include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UserDefaults.h"
@@ -87,7 +88,19 @@ void LinkpaceViewController::observeSpeedTest()
 
 void LinkpaceViewController::setServerStatus(const char *key)
 {
-    setText("serverStatusLabel", Localizable::text(QString::fromLatin1(key)));
+    m_serverStatus = key;
+    QString status = Localizable::text(QString::fromLatin1(key));
+    if (!m_historyNotice.empty())
+        status += u'\n' + Localizable::text(QString(QLatin1String(m_historyNotice)));
+    setText("serverStatusLabel", status);
+}
+
+void LinkpaceViewController::setHistoryNotice(std::string_view key)
+{
+    if (m_historyNotice == key)
+        return;
+    m_historyNotice = key;
+    setServerStatus(m_serverStatus);
 }
 
 void LinkpaceViewController::startSpeedTestAction()
@@ -244,8 +257,11 @@ void LinkpaceViewController::speedTestDidFinishUpload(double bytesPerSecond)
     if (!finishTransferPhase(m_upload, bytesPerSecond,
                              m_services.shared.speedTest->totalUploadedData()))
         return;
-    SaveHistory::save(*m_services.history, *m_services.shared.wifi, m_pingResult,
-                      m_download.result, m_upload.result);
+    HistoryStore &history = *m_services.history;
+    SaveHistory::save(history, *m_services.shared.wifi, m_pingResult, m_download.result,
+                      m_upload.result);
+    // What could not be written stays pending and goes with the next save.
+    setHistoryNotice(history.hasChanges() ? "HistorySaveFailed" : "");
     enableStartButton();
     UserDefaults &defaults = *m_services.shared.defaults;
     defaults.set(kTestSpeedCounter, saturatingAdd(defaults.integerForKey(kTestSpeedCounter), 1));

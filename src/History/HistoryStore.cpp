@@ -77,11 +77,14 @@ bool HistoryStore::open()
     if (m_open)
         return true;
     QString error;
-    if (openFile(&error))
+    const Opening opening = openFile(&error);
+    if (opening == Opening::Open)
         return m_open = true;
     close();
     Console::print(QStringLiteral("Unresolved error ") + error);
-    return startAfresh();
+    // Only a file that is no store is moved aside: one that a full disk, its permissions or
+    // another program keep from opening now holds the history whole and opens again later.
+    return opening == Opening::Damaged && startAfresh();
 }
 
 bool HistoryStore::startAfresh()
@@ -98,7 +101,7 @@ bool HistoryStore::startAfresh()
         QFile::rename(m_path + QLatin1String(suffix), aside + QLatin1String(suffix));
     m_movedAside = aside;
     QString error;
-    if (openFile(&error))
+    if (openFile(&error) == Opening::Open)
         return m_open = true;
     close();
     Console::print(QStringLiteral("Unresolved error ") + error);
@@ -114,19 +117,21 @@ bool HistoryStore::damaged(const QSqlError &error)
     return true;
 }
 
-bool HistoryStore::openFile(QString *error)
+HistoryStore::Opening HistoryStore::openFile(QString *error)
 {
+    const auto failed = [error](const QSqlError &sqlError) {
+        *error = sqlError.text();
+        return isDamage(sqlError) ? Opening::Damaged : Opening::Failed;
+    };
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         *error = QStringLiteral("cannot make the folder of %1").arg(m_path);
-        return false;
+        return Opening::Failed;
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_connected = true;
     database.setDatabaseName(m_path);
-    if (!database.open()) {
-        *error = database.lastError().text();
-        return false;
-    }
+    if (!database.open())
+        return failed(database.lastError());
     QSqlQuery query(database);
     // SQLite opens any file without complaint and reads it only when asked: reading the schema
     // finds a file that is no database. Damage further in is found by the reads and writes
@@ -134,26 +139,22 @@ bool HistoryStore::openFile(QString *error)
     // The write-ahead log commits without waiting for the disk; a crash still leaves a sound
     // store, at worst without the last record.
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-        if (!query.exec(QLatin1String(pragma))) {
-            *error = queryError(query);
-            return false;
-        }
+        if (!query.exec(QLatin1String(pragma)))
+            return failed(query.lastError());
     }
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS History ("
                                    "id INTEGER PRIMARY KEY, date INTEGER, download REAL NOT NULL, "
-                                   "ping INTEGER NOT NULL, ssid TEXT, upload REAL NOT NULL)"))) {
-        *error = queryError(query);
-        return false;
-    }
+                                   "ping INTEGER NOT NULL, ssid TEXT, upload REAL NOT NULL)")))
+        return failed(query.lastError());
     // A table of that name from something else is no store of ours.
     const QSqlRecord columns = database.record(QStringLiteral("History"));
     for (const QString &column : kColumns) {
         if (!columns.contains(column)) {
             *error = QStringLiteral("the history store has no column %1").arg(column);
-            return false;
+            return Opening::Damaged;
         }
     }
-    return true;
+    return Opening::Open;
 }
 
 void HistoryStore::insert(const History &record)

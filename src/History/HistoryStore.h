@@ -12,8 +12,11 @@ class QSqlError;
 namespace Linkpace {
 
 // The speed-test history: an SQLite file with the table "History", opened on first use. A file
-// that is not a sound store of ours is moved aside (kept, never deleted) and a fresh store is
-// started in its place, so one damaged file cannot stop every later start. Records are inserted,
+// that is not a sound store of ours (SQLite finds it corrupt or no database, or its History table
+// is someone else's) is moved aside (kept, never deleted) and a fresh store is started in its
+// place, so one damaged file cannot stop every later start. A file that cannot be opened for any
+// other reason (a full disk, no permission, an I/O error, a lock) stays where it is: the history
+// is unavailable until an open succeeds, which every later use tries again. Records are inserted,
 // then saved together; what could not be written stays pending. Main thread only.
 class HistoryStore
 {
@@ -44,8 +47,10 @@ public:
     std::optional<QList<History>> fetchAll();
 
 private:
+    enum class Opening { Open, Damaged, Failed };
+
     bool open();
-    bool openFile(QString *error);
+    Opening openFile(QString *error);
     // Moves the file aside and opens a fresh store in its place.
     bool startAfresh();
     // When the error shows the file damaged: says so and starts afresh.

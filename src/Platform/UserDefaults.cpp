@@ -5,11 +5,41 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <limits>
 
 namespace Linkpace {
+
+namespace {
+
+// QSettings reads past what it cannot read without a word: a line that is neither a section, a
+// key=value nor a comment is dropped, and bytes that are no UTF-8 are replaced. Either is lost at
+// the first write, so a file holding any is as damaged as one that does not parse.
+bool hasUnreadableLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray contents = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8.decode(contents);
+    if (utf8.hasError())
+        return true;
+    bool continued = false;
+    for (const QByteArray &line : contents.replace('\r', '\n').split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!continued && !trimmed.isEmpty() && !trimmed.startsWith(';') && !trimmed.startsWith('[')
+            && !trimmed.contains('='))
+            return true;
+        // A backslash at the end carries the value on to the next line.
+        continued = trimmed.endsWith('\\');
+    }
+    return false;
+}
+
+} // namespace
 
 UserDefaults &UserDefaults::standard()
 {
@@ -20,7 +50,7 @@ UserDefaults &UserDefaults::standard()
 
 UserDefaults::UserDefaults(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-    , m_damaged(m_settings->status() == QSettings::FormatError)
+    , m_damaged(m_settings->status() == QSettings::FormatError || hasUnreadableLines(iniPath))
 { }
 
 UserDefaults::~UserDefaults()
@@ -156,6 +186,12 @@ void UserDefaults::removeObject(const QString &key)
     set(key, QVariant());
 }
 
+void UserDefaults::setUnwritableHandler(std::function<void(const QString &path)> handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unwritableHandler = std::move(handler);
+}
+
 bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
@@ -171,10 +207,16 @@ bool UserDefaults::synchronize()
     // A file that did not parse and was never changed is no failure to write.
     if (m_settings->status() != QSettings::AccessError)
         return true;
-    if (!std::exchange(m_toldUnwritable, true))
-        Console::print(QStringLiteral("The settings cannot be saved in \"%1\": changes last "
-                                      "until Linkpace quits.")
-                           .arg(m_settings->fileName()));
+    if (std::exchange(m_toldUnwritable, true))
+        return false;
+    const QString path = m_settings->fileName();
+    Console::print(QStringLiteral("The settings cannot be saved in \"%1\": changes last until "
+                                  "Linkpace quits.")
+                       .arg(path));
+    const auto handler = m_unwritableHandler;
+    lock.unlock();
+    if (handler)
+        handler(path);
     return false;
 }
 

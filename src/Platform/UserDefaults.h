@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,10 +30,11 @@ concept JsonRecord = requires(const T &record, const QJsonObject &object)
 
 // The user's settings: an INI file in the XDG config folder. Nothing is registered as a default,
 // so an absent flag reads false, an absent number 0 and an absent text as absent.
-// A file that is no settings file (it does not parse) is kept aside as
-// "<file>.damaged-<time>" before the first change is written over it; what could be read of it
-// carries over. A file that cannot be written is said once on the console, at the first
-// synchronize() that fails; the values then last as long as this object.
+// A file that is no settings file (it does not parse, or has lines or bytes that cannot be read)
+// is kept aside as "<file>.damaged-<time>" before the first change is written over it; what could
+// be read of it carries over. A file that cannot be written is said once on the console, and to
+// the unwritable handler, at the first synchronize() that fails; the values then last as long as
+// this object.
 // Safe to use from any thread; every access goes through one lock.
 class UserDefaults
 {
@@ -62,6 +64,9 @@ public:
     void removeObject(const QString &key);
     // Writes pending changes to disk; false when the file cannot be written.
     bool synchronize();
+    // Called with the file's path at the first synchronize() that fails, on the thread that
+    // called it and outside the lock; empty: none.
+    void setUnwritableHandler(std::function<void(const QString &path)> handler);
 
     // The key under which a value named by outside text (an SSID) is kept: the bytes hex-encoded
     // inside their own group, so no network name can reach another setting.
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<QSettings> m_settings;
     bool m_damaged = false;
     bool m_toldUnwritable = false;
+    std::function<void(const QString &path)> m_unwritableHandler;
 };
 
 } // namespace Linkpace

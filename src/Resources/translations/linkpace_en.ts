@@ -367,6 +367,18 @@
         <source>The speed test failed</source>
         <translation>The speed test failed</translation>
     </message>
+    <message id="HistoryUnavailable">
+        <source>The history cannot be opened</source>
+        <translation>The history cannot be opened</translation>
+    </message>
+    <message id="HistorySaveFailed">
+        <source>The test could not be saved in the history</source>
+        <translation>The test could not be saved in the history</translation>
+    </message>
+    <message id="SettingsUnwritable">
+        <source>The settings cannot be saved: changes last until Linkpace quits.</source>
+        <translation>The settings cannot be saved: changes last until Linkpace quits.</translation>
+    </message>
     <message id="History">
         <source>History</source>
         <translation>History</translation>
