@@ -55,6 +55,9 @@ packages=(
     dbus-daemon
     # benchmarks
     libbenchmark-dev
+    # the validators of the desktop entry, the software centres' description, the icons and the
+    # manual page
+    desktop-file-utils appstream librsvg2-bin man-db groff-base
     # the Wi-Fi test VM: emulator, simulated radios' access points and tools, initramfs packing
     qemu-system-x86 hostapd iw busybox-static wireless-regdb cpio
     # the Wi-Fi test VM's station, which joins one of its access points
