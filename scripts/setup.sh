@@ -3,12 +3,16 @@
 #   scripts/setup.sh run        install what is missing, build, start Linkpace
 #   scripts/setup.sh test       install what is missing, build, run the whole test suite
 #   scripts/setup.sh sanitize   the same as test, built with ASan and UBSan in a folder of its own
-# LINKPACE_BUILD_DIR and LINKPACE_SANITIZE_BUILD_DIR move the build folders.
+#   scripts/setup.sh package    a Release build without tests in a folder of its own, packed into
+#                               dist/linkpace_<version>_<arch>.deb and checked with lintian
+# LINKPACE_BUILD_DIR, LINKPACE_SANITIZE_BUILD_DIR and LINKPACE_PACKAGE_BUILD_DIR move the build
+# folders.
 # Idempotent: packages already there are not touched and an up-to-date build does nothing.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-run}
+build_type=RelWithDebInfo
 configure=()
 case "$mode" in
 run | test)
@@ -19,8 +23,12 @@ sanitize)
     # Any report fails its test: UBSan stops at the first.
     configure=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
     ;;
+package)
+    build=${LINKPACE_PACKAGE_BUILD_DIR:-$root/build-package}
+    build_type=Release
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize" >&2
+    echo "usage: $0 run|test|sanitize|package" >&2
     exit 2
     ;;
 esac
@@ -55,6 +63,11 @@ packages=(
     dbus-daemon
     # benchmarks
     libbenchmark-dev
+    # the validators of the desktop entry, the software centres' description, the icons and the
+    # manual page
+    desktop-file-utils appstream librsvg2-bin man-db groff-base
+    # the Debian package: its dependencies computed from the libraries, and its check
+    dpkg-dev lintian
     # the Wi-Fi test VM: emulator, simulated radios' access points and tools, initramfs packing
     qemu-system-x86 hostapd iw busybox-static wireless-regdb cpio
     # the Wi-Fi test VM's station, which joins one of its access points
@@ -80,10 +93,18 @@ if ((${#missing[@]})); then
     rm -f "$log"
 fi
 
+if [ "$mode" = package ]; then
+    # Debian's hardening flags, as its own packages are built with.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    configure=(-DBUILD_TESTING=OFF -DLINKPACE_BUILD_BENCHMARKS=OFF
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+fi
+
 # Paths relative to the checkout, so a clone elsewhere (CI's) reuses the compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${configure[@]}" >/dev/null
 fi
 cmake --build "$build" -- --quiet
 
@@ -101,5 +122,15 @@ sanitize)
     export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp
     exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
         --exclude-regex '^(fuzz_.*|tst_WifiVm)$'
+    ;;
+package)
+    rm -rf "$build/cpack"
+    cpack --config "$build/CPackConfig.cmake" -B "$build/cpack" >/dev/null
+    mkdir -p "$root/dist"
+    for deb in "$build"/cpack/*.deb; do
+        mv "$deb" "$root/dist/"
+        lintian --fail-on error "$root/dist/$(basename "$deb")"
+        echo "$root/dist/$(basename "$deb")"
+    done
     ;;
 esac

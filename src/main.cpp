@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "CommandLine.h"
 #include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/FontWarmup.h"
 
@@ -19,6 +20,10 @@ using namespace Linkpace;
 
 int main(int argc, char *argv[])
 {
+    // Before QApplication, which needs a display.
+    if (const auto exitCode = handleCommandLine(argc, argv))
+        return *exitCode;
+
     QApplication application(argc, argv);
     warmUpFontsInBackground();
     QApplication::setOrganizationName(kOrganizationName);

@@ -2,6 +2,7 @@
 // a session does at logout.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,6 +78,56 @@ private Q_SLOTS:
     {
         m_xserver.terminate();
         m_xserver.waitForFinished();
+    }
+
+    // Answered before any display or bus is needed: run with neither, where opening a window
+    // would abort the program.
+    void commandLineAnswersWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("standardOutput");
+        QTest::addColumn<QString>("standardError");
+        QTest::newRow("version") << "--version" << 0 << "Linkpace " LINKPACE_VERSION "\n"
+                                 << "";
+        QTest::newRow("short version") << "-v" << 0 << "Linkpace " LINKPACE_VERSION "\n"
+                                       << "";
+        QTest::newRow("help") << "--help" << 0 << "Usage: "
+                              << "";
+        QTest::newRow("unknown") << "--bogus" << 2 << ""
+                                 << "Unknown option 'bogus'.\nUsage: ";
+    }
+
+    void commandLineAnswersWithoutADisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, exitCode);
+        QFETCH(QString, standardOutput);
+        QFETCH(QString, standardError);
+
+        QTemporaryDir home;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        QProcess linkpace;
+        linkpace.setProcessEnvironment(environment);
+        linkpace.start(LINKPACE_EXECUTABLE, {option});
+        QVERIFY(linkpace.waitForFinished(30000));
+        QCOMPARE(linkpace.exitStatus(), QProcess::NormalExit);
+        const QString output = QString::fromLocal8Bit(linkpace.readAllStandardOutput());
+        const QString error = QString::fromLocal8Bit(linkpace.readAllStandardError());
+        QVERIFY2(linkpace.exitCode() == exitCode, qPrintable(error));
+        QVERIFY2(standardOutput.isEmpty() ? output.isEmpty() : output.startsWith(standardOutput),
+                 qPrintable(output));
+        QVERIFY2(standardError.isEmpty() ? error.isEmpty() : error.startsWith(standardError),
+                 qPrintable(error));
+        if (option == "--help")
+            for (const char *listed : {"--version", "--help"})
+                QVERIFY2(output.contains(listed), qPrintable(output));
+        // Nothing was written: no settings, no folders.
+        QVERIFY(!QFileInfo::exists(home.filePath("config")));
     }
 
     void mainWindowOpensAndTheProgramQuitsCleanly()
