@@ -375,10 +375,13 @@ private Q_SLOTS:
         QCOMPARE(controller->explorerTitle(),
                  kExplore + " " + displayText("A&B") + ", " + shown + ", ");
         QVERIFY(controller->button("wifiExplorerButton")->text().contains("A&&B"));
-        QVERIFY(controller->button("wifiExplorerButton")->toolTip().contains("&lt;b&gt;"));
+        QCOMPARE(controller->button("wifiExplorerButton")->toolTip(),
+                 "<p>Explore Wi-Fi:<br>" + displayText("A&B").toHtmlEscaped() + "<br>"
+                     + shown.toHtmlEscaped() + "</p>");
     }
 
-    // Thousands of names: the button shows what fits, the tooltip all; the window keeps its size.
+    // Thousands of names: the button shows what fits, the tooltip the first twenty, one a line,
+    // and how many more there are; the window keeps its size.
     void aLongExplorerTitleIsElided()
     {
         World world;
@@ -401,7 +404,12 @@ private Q_SLOTS:
         QVERIFY(QString(explorer->text()).remove(QChar(0x2068)).remove(QChar(0x2069)).endsWith(
             QChar(0x2026)));
         QVERIFY(explorer->fontMetrics().horizontalAdvance(explorer->text()) <= explorer->width());
-        QVERIFY(explorer->toolTip().contains("Network-1999"));
+        const QString tip = explorer->toolTip();
+        QVERIFY(tip.startsWith("<p>Explore Wi-Fi:<br>" + displayText("Network-0") + "<br>"));
+        QVERIFY(tip.contains("<br>" + displayText("Network-19") + "<br>"));
+        QVERIFY(!tip.contains("Network-20"));
+        QVERIFY(tip.endsWith("<br>and " + QLocale().toString(1980) + " more</p>"));
+        QCOMPARE(tip.count("<br>"), 21);
         QCOMPARE(window->minimumSizeHint(), least);
         QCOMPARE(window->size(), size);
     }
