@@ -29,7 +29,13 @@ protected:
     void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const override;
 
 private:
-    void drawStepped(QPainter &painter, const LineChartDataSet &set) const;
+    struct SteppedColumns;
+    SteppedColumns steppedColumns(const LineChartDataSet &set) const;
+    std::vector<std::vector<int>> hiddenFills(const std::vector<SteppedColumns> &columns) const;
+    // `hiddenFrom`, when not empty: per pixel column, the row from which the fill lies under
+    // later fills and is left out.
+    void drawStepped(QPainter &painter, const LineChartDataSet &set, const SteppedColumns &columns,
+                     const std::vector<int> &hiddenFrom) const;
     void drawLinear(QPainter &painter, const LineChartDataSet &set) const;
     void drawCubic(QPainter &painter, const LineChartDataSet &set) const;
     // The pixel y the fill reaches down to: the value 0, kept inside the plot.
