@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     const int mergeNetworks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int chartNetworks = argc > 2 ? std::atoi(argv[2]) : 2000;
 
-    {
+    if (mergeNetworks > 0) {
         qint64 scanTime = kStart;
         WifiDetailResultHandler handler([&scanTime] { return scanTime; },
                                         [] { return QStringLiteral("#3399cc"); });

@@ -68,34 +68,18 @@ double LineChartView::fillBase() const
     return pixelForValues(0, std::clamp(0.0, range.yMin, range.yMax)).y();
 }
 
-// Per pixel column of a stepped line: the highest and lowest point of the line there, and where
-// it leaves; empty for a line that is not stepped or not drawn.
-struct LineChartView::SteppedColumns
-{
-    std::vector<float> top;
-    std::vector<float> bottom;
-    std::vector<float> leaving;
-    qsizetype entries = 0; // on screen
-    bool filled = false;
-    int fillAlpha = 0;
-};
-
 void LineChartView::drawData(QPainter &painter) const
 {
     const auto &sets = m_data->dataSets;
-    std::vector<SteppedColumns> columns(sets.size());
-    for (size_t i = 0; i < sets.size(); ++i)
-        if (sets[i] && !sets[i]->entries().isEmpty()
-            && sets[i]->mode() == LineChartDataSet::Mode::Stepped)
-            columns[i] = steppedColumns(*sets[i]);
-    const std::vector<std::vector<int>> hidden = hiddenFills(columns);
+    hiddenFills();
     for (size_t i = 0; i < sets.size(); ++i) {
         const auto &set = sets[i];
         if (!set || set->entries().isEmpty())
             continue;
         switch (set->mode()) {
         case LineChartDataSet::Mode::Stepped:
-            drawStepped(painter, *set, columns[i], hidden[i]);
+            steppedColumns(*set, m_columns);
+            drawStepped(painter, *set, m_columns, m_hidden[i]);
             break;
         case LineChartDataSet::Mode::Linear:
             drawLinear(painter, *set);
@@ -107,53 +91,63 @@ void LineChartView::drawData(QPainter &painter) const
     }
 }
 
-std::vector<std::vector<int>>
-LineChartView::hiddenFills(const std::vector<SteppedColumns> &columns) const
+namespace {
+
+bool isFilledStep(const std::shared_ptr<LineChartDataSet> &set)
+{
+    return set && !set->entries().isEmpty() && set->mode() == LineChartDataSet::Mode::Stepped
+        && set->isDrawFilledEnabled() && set->effectiveFillColor().alpha() > 0;
+}
+
+} // namespace
+
+void LineChartView::hiddenFills() const
 {
     // A fill's pixel under k later fills of alpha a adds (1 - a)^k of its colour: below half a
     // colour step it cannot show. With thousands of selected networks most of the plot lies
     // under several fills, and blending them all was most of a redraw.
-    std::vector<std::vector<int>> hidden(columns.size());
+    const auto &sets = m_data->dataSets;
+    m_hidden.resize(sets.size());
+    for (std::vector<int> &each : m_hidden)
+        each.clear();
     int filled = 0;
     int minAlpha = 255;
-    for (const SteppedColumns &each : columns) {
-        if (each.filled) {
+    for (const auto &set : sets) {
+        if (isFilledStep(set)) {
             ++filled;
-            minAlpha = std::min(minAlpha, each.fillAlpha);
+            minAlpha = std::min(minAlpha, set->effectiveFillColor().alpha());
         }
     }
     const int layers = minAlpha >= 255
         ? 1
         : int(std::ceil(std::log(0.5 / 255) / std::log(1 - double(minAlpha) / 255)));
     if (filled <= layers || layers > 8)
-        return hidden;
+        return;
     // Per column, the tops of the highest `layers` fills drawn later, ascending; a fill reaches
     // from its top down to the base, so from the last of them down every pixel lies under all.
-    size_t count = 0;
-    for (const SteppedColumns &each : columns)
-        count = std::max(count, each.top.size());
     constexpr int kNone = std::numeric_limits<int>::max();
-    std::vector<int> highest(count * size_t(layers), kNone);
-    for (size_t i = columns.size(); i-- > 0;) {
-        const SteppedColumns &each = columns[i];
-        if (!each.filled)
+    std::vector<int> highest;
+    for (size_t i = sets.size(); i-- > 0;) {
+        if (!isFilledStep(sets[i]))
             continue;
-        hidden[i].resize(each.top.size());
-        for (size_t c = 0; c < each.top.size(); ++c) {
+        steppedColumns(*sets[i], m_columns);
+        const std::vector<float> &top = m_columns.top;
+        highest.resize(top.size() * size_t(layers), kNone);
+        m_hidden[i].resize(top.size());
+        for (size_t c = 0; c < top.size(); ++c) {
             int *tops = highest.data() + c * size_t(layers);
-            hidden[i][c] = tops[layers - 1];
-            if (std::isnan(each.top[c]))
+            m_hidden[i][c] = tops[layers - 1];
+            if (std::isnan(top[c]))
                 continue;
-            int y = int(std::lround(each.top[c]));
+            int y = int(std::lround(top[c]));
             for (int k = 0; k < layers; ++k)
                 if (y < tops[k])
                     std::swap(y, tops[k]);
         }
     }
-    return hidden;
 }
 
-LineChartView::SteppedColumns LineChartView::steppedColumns(const LineChartDataSet &set) const
+void LineChartView::steppedColumns(const LineChartDataSet &set, SteppedColumns &made) const
 {
     const QRectF plot = plotRect();
     const Range range = visibleRange();
@@ -166,13 +160,10 @@ LineChartView::SteppedColumns LineChartView::steppedColumns(const LineChartDataS
     const qsizetype last = std::min(set.firstIndexAtOrAfter(range.xMax) + 1, count);
 
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    SteppedColumns made;
     made.top.assign(size_t(columns), kNone);
     made.bottom.assign(size_t(columns), kNone);
     made.leaving.assign(size_t(columns), kNone);
     made.entries = std::max<qsizetype>(last - first, 0);
-    made.fillAlpha = set.effectiveFillColor().alpha();
-    made.filled = set.isDrawFilledEnabled() && made.fillAlpha > 0;
     std::vector<float> &top = made.top;
     std::vector<float> &bottom = made.bottom;
     std::vector<float> &leaving = made.leaving;
@@ -199,7 +190,6 @@ LineChartView::SteppedColumns LineChartView::steppedColumns(const LineChartDataS
         }
         startColumn = endColumn;
     }
-    return made;
 }
 
 void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,

@@ -29,11 +29,20 @@ protected:
     void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const override;
 
 private:
-    struct SteppedColumns;
-    SteppedColumns steppedColumns(const LineChartDataSet &set) const;
-    std::vector<std::vector<int>> hiddenFills(const std::vector<SteppedColumns> &columns) const;
-    // `hiddenFrom`, when not empty: per pixel column, the row from which the fill lies under
-    // later fills and is left out.
+    // Per pixel column of a stepped line: the highest and lowest point of the line there, and
+    // where it leaves.
+    struct SteppedColumns
+    {
+        std::vector<float> top;
+        std::vector<float> bottom;
+        std::vector<float> leaving;
+        qsizetype entries = 0; // on screen
+    };
+    void steppedColumns(const LineChartDataSet &set, SteppedColumns &made) const;
+    // Fills m_hidden: per line, empty, or per pixel column the row from which its fill lies
+    // under later fills.
+    void hiddenFills() const;
+    // `hiddenFrom`, when not empty: per pixel column, the row from which the fill is left out.
     void drawStepped(QPainter &painter, const LineChartDataSet &set, const SteppedColumns &columns,
                      const std::vector<int> &hiddenFrom) const;
     void drawLinear(QPainter &painter, const LineChartDataSet &set) const;
@@ -42,6 +51,10 @@ private:
     double fillBase() const;
 
     std::shared_ptr<LineChartData> m_data;
+    // Kept between drawings: made afresh for thousands of lines, they cost more in the allocator
+    // than in the drawing.
+    mutable SteppedColumns m_columns;
+    mutable std::vector<std::vector<int>> m_hidden;
 };
 
 } // namespace Linkpace
