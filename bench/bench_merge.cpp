@@ -38,7 +38,14 @@ void mergeIntoAnHourOfRecords(benchmark::State &state)
         handler.mergeScanBatch(batch,
                                [&](const WifiDetailResultList &all) { received = all.size(); });
     state.counters["records"] = double(received);
-    state.counters["beacon_bytes"] = double(sizeof(Beacon));
+    // What the beacon arrays hold on the heap, room for later beacons included.
+    double held = 0;
+    double beacons = 0;
+    for (const auto &record : handler.results()) {
+        held += double(record->beacons().heapBytes());
+        beacons += double(record->beacons().size());
+    }
+    state.counters["beacon_bytes"] = held / beacons;
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 
 // Records for the sidebar's tests: one per name, each the only field that differs.
 inline std::shared_ptr<Linkpace::WifiDetailResult> filterRecord(const QString &ssid,
-                                                                const QString &vendor = {})
+                                                                const QString &vendor = {},
+                                                                const QByteArray &ssidData = {})
 {
     auto detail = std::make_shared<Linkpace::WifiDetail>();
     detail->ssid = ssid;
+    detail->ssidData = ssidData;
     detail->vendor = vendor;
     detail->strModes = QStringLiteral("a/ac/n");
     detail->strBandWidth = QStringLiteral("80 MHz");

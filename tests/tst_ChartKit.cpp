@@ -290,6 +290,54 @@ private Q_SLOTS:
         QCOMPARE(draw(7000), draw(70000));
     }
 
+    // A translucent fill under enough later fills cannot show and is left out: the picture of a
+    // dozen stacked fills, each over the one before, is that of the last four alone to within one
+    // colour step.
+    void fillsUnderLaterFillsLookTheSame()
+    {
+        const auto draw = [](int from) {
+            LineChartView chart;
+            chart.resize(200, 140);
+            chart.xAxis().setEnabled(false);
+            chart.leftAxis().setEnabled(false);
+            chart.xAxis().setAxisMinimum(0);
+            chart.xAxis().setAxisMaximum(100);
+            chart.leftAxis().setAxisMinimum(0);
+            chart.leftAxis().setAxisMaximum(100);
+            auto data = std::make_shared<LineChartData>();
+            for (int i = 0; i < 12; ++i) {
+                // Each later line higher, with a step up where the column tops change.
+                const double y = 20 + 5 * i;
+                auto set = std::make_shared<LineChartDataSet>(
+                    QList<ChartEntry> {{0, y}, {50, y + 10}, {100, y + 10}});
+                set->setMode(LineChartDataSet::Mode::Stepped);
+                set->setColor(QColor::fromHsv(30 * i, 255, 255));
+                set->setLineWidth(2);
+                set->setDrawFilledEnabled(true);
+                set->setFillColor(set->color());
+                set->setFillAlpha(0.8);
+                if (i >= from)
+                    data->dataSets.push_back(set);
+                else
+                    data->dataSets.push_back(
+                        std::make_shared<LineChartDataSet>(QList<ChartEntry> {}));
+            }
+            chart.setData(data);
+            return rendered(chart);
+        };
+        const QImage all = draw(0);
+        const QImage lastFour = draw(8);
+        for (int y = 0; y < all.height(); ++y) {
+            for (int x = 0; x < all.width(); ++x) {
+                const QColor a = all.pixelColor(x, y);
+                const QColor b = lastFour.pixelColor(x, y);
+                QVERIFY2(std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
+                             && std::abs(a.blue() - b.blue()) <= 1,
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
     // What a live speed chart needs: a smooth filled area under an invisible line, hidden axes, a
     // fixed x range, and a y maximum that follows the largest point as points are appended.
     void filledCurveGrowsByAppends()

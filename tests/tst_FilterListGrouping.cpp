@@ -20,6 +20,17 @@ QStringList names(const FilterListItems &items)
     return shown;
 }
 
+// Records named by their bytes, as a radio hands them in; an empty one is a hidden network.
+WifiDetailResultList namedByBytes(const QByteArrayList &ssids)
+{
+    WifiDetailResultList records;
+    for (const QByteArray &bytes : ssids)
+        records.append(filterRecord(bytes.isEmpty() ? QStringLiteral("Hidden Network")
+                                                    : QString::fromUtf8(bytes),
+                                    {}, bytes));
+    return records;
+}
+
 FilterListGroups networkNames(const QStringList &ssids)
 {
     FilterListGroups groups;
@@ -117,6 +128,55 @@ private Q_SLOTS:
         QCOMPARE(made ? int(*made) : -1, type);
         if (made)
             QCOMPARE(rawValue(*made), raw);
+    }
+
+    // Two networks whose names show alike but differ in bytes are two values, each shown as its
+    // text; the same bytes are one value.
+    void namesGoByTheirBytes_data()
+    {
+        QTest::addColumn<QByteArrayList>("ssids");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<int>>("members");
+        QTest::newRow("bytes UTF-8 cannot decode")
+            << QByteArrayList {"a\377b", "a\376b", "a\377b"}
+            << QStringList {QStringLiteral("a\uFFFDb"), QStringLiteral("a\uFFFDb")}
+            << QList<int> {1, 2};
+        QTest::newRow("a hidden network beside one named like it")
+            << QByteArrayList {"Hidden Network", "", ""}
+            << QStringList {"Hidden Network", "Hidden Network"} << QList<int> {1, 2};
+    }
+
+    void namesGoByTheirBytes()
+    {
+        QFETCH(QByteArrayList, ssids);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<int>, members);
+        const FilterListItems items = groupFilterLists(namedByBytes(ssids))[0];
+        QCOMPARE(names(items), shown);
+        QList<int> counts;
+        for (const auto &item : items) {
+            counts.append(int(item->wifiDetails().size()));
+            for (const auto &record : item->wifiDetails())
+                QCOMPARE(record->wifiDetail()->ssidData,
+                         item->wifiDetails().front()->wifiDetail()->ssidData);
+        }
+        QCOMPARE(counts, members);
+    }
+
+    // A held row stays on its own value when another shows alike.
+    void theOutlineFollowsNamesByTheirBytes()
+    {
+        auto model = outline();
+        FilterListGroups groups;
+        groups[0] = groupFilterLists(namedByBytes({"a\376b", "a\377b"}))[0];
+        model->setChildren(groups);
+        const QModelIndex group = model->index(0, 0);
+        const QPersistentModelIndex held = model->index(1, 0, group);
+        QCOMPARE(model->itemAt(held)->wifiDetails()[0]->wifiDetail()->ssidData, "a\377b");
+        groups[0] = groupFilterLists(namedByBytes({"a\377b", "a\376b", "a\200b"}))[0];
+        model->setChildren(groups);
+        QCOMPARE(held.row(), 2);
+        QCOMPARE(model->itemAt(held)->wifiDetails()[0]->wifiDetail()->ssidData, "a\377b");
     }
 
     // Rows a view holds on to follow their value across a regrouping; a vanished value's are

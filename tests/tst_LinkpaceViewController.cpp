@@ -378,7 +378,9 @@ private Q_SLOTS:
         QCOMPARE(controller->explorerTitle(),
                  kExplore + " " + displayText("A&B") + ", " + shown + ", ");
         QVERIFY(controller->button("wifiExplorerButton")->text().contains("A&&B"));
-        QVERIFY(controller->button("wifiExplorerButton")->toolTip().contains("&lt;b&gt;"));
+        QCOMPARE(controller->button("wifiExplorerButton")->toolTip(),
+                 "<p>Explore Wi-Fi:<br>" + displayText("A&B").toHtmlEscaped() + "<br>"
+                     + shown.toHtmlEscaped() + "</p>");
     }
 
     // A taller window gives its height to the speed charts, not to the options' check boxes.
@@ -423,9 +425,10 @@ private Q_SLOTS:
         }
     }
 
-    // Thousands of names: the button shows what fits, the tooltip all; the window keeps its size,
-    // whichever font draws the names' invisible direction marks (one that lacks them leaves them
-    // to a fallback font of other metrics).
+    // Thousands of names: the button shows what fits, the tooltip the first twenty, one a line,
+    // and how many more there are; the window keeps its size, whichever font draws the names'
+    // invisible direction marks (one that lacks them leaves them to a fallback font of other
+    // metrics).
     void aLongExplorerTitleIsElided_data()
     {
         QTest::addColumn<QString>("family");
@@ -461,7 +464,12 @@ private Q_SLOTS:
         QVERIFY(QString(explorer->text()).remove(QChar(0x2068)).remove(QChar(0x2069)).endsWith(
             QChar(0x2026)));
         QVERIFY(explorer->fontMetrics().horizontalAdvance(explorer->text()) <= explorer->width());
-        QVERIFY(explorer->toolTip().contains("Network-1999"));
+        const QString tip = explorer->toolTip();
+        QVERIFY(tip.startsWith("<p>Explore Wi-Fi:<br>" + displayText("Network-0") + "<br>"));
+        QVERIFY(tip.contains("<br>" + displayText("Network-19") + "<br>"));
+        QVERIFY(!tip.contains("Network-20"));
+        QVERIFY(tip.endsWith("<br>and " + QLocale().toString(1980) + " more</p>"));
+        QCOMPARE(tip.count("<br>"), 21);
         QCOMPARE(window->minimumSizeHint(), least);
         QCOMPARE(window->size(), size);
     }

@@ -291,6 +291,30 @@ private Q_SLOTS:
         QVERIFY(view->wifiNameLabels().value("aa:01")->text().contains(QChar(0x2026)));
     }
 
+    // Hundreds of selected networks: no name covers another, and the first chosen keeps its own.
+    void namesNeverCoverEachOther()
+    {
+        ChartRecords records;
+        WifiDetailResultList all;
+        for (int i = 0; i < 300; ++i)
+            all.append(records.add(wifi(QString::number(i), QStringLiteral("network %1").arg(i),
+                                        i % 2 + 1, i % 2 ? 36 + 4 * (i % 8) : i % 13 + 1),
+                                   "#123456", {{at(9, 0, 0), -40 - i % 50}}));
+        auto view = shownView();
+        view->setSelectedDetails(all);
+        view->updateChart(all);
+        QList<QLabel *> shown;
+        for (QLabel *label : view->wifiNameLabels())
+            if (label->isVisibleTo(view.get()))
+                shown.append(label);
+        QVERIFY(shown.contains(view->wifiNameLabels().value("0")));
+        QVERIFY(shown.contains(view->wifiNameLabels().value("1")));
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                QVERIFY(shown[i]->parentWidget() != shown[j]->parentWidget()
+                        || !shown[i]->geometry().intersects(shown[j]->geometry()));
+    }
+
     // 2,000 shown records, 300 of them on one channel.
     void manyNetworks()
     {

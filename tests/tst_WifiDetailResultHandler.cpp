@@ -137,6 +137,50 @@ private Q_SLOTS:
         QVERIFY(!record->valueForKeyPath("wifiDetail.snr").isValid());
     }
 
+    // Beacons are kept packed and read back as they went in: time to a tenth of a second from
+    // the record's first beacon (earlier too, should the clock step back), signal and noise in
+    // whole dBm, unknown noise as unknown, the SNR from the two.
+    void compactBeaconsRoundTrip_data()
+    {
+        QTest::addColumn<qint64>("after"); // ms after the first beacon
+        QTest::addColumn<qint64>("rssi");
+        QTest::addColumn<std::optional<qint64>>("noise");
+        QTest::addColumn<qint64>("readAfter");
+        QTest::newRow("a scan later")
+            << qint64(5000) << qint64(-67) << std::optional<qint64>(-95) << qint64(5000);
+        QTest::newRow("rounded down to a tenth")
+            << qint64(5049) << qint64(-30) << std::optional<qint64>(-101) << qint64(5000);
+        QTest::newRow("rounded up to a tenth")
+            << qint64(5051) << qint64(-30) << std::optional<qint64>(-101) << qint64(5100);
+        QTest::newRow("unknown noise")
+            << qint64(100) << qint64(-88) << std::optional<qint64>() << qint64(100);
+        QTest::newRow("clock stepped back")
+            << qint64(-3600000) << qint64(-127) << std::optional<qint64>(-127) << qint64(-3600000);
+        QTest::newRow("a year on") << qint64(366) * 86400000 << qint64(0)
+                                   << std::optional<qint64>(-20) << qint64(366) * 86400000;
+    }
+
+    void compactBeaconsRoundTrip()
+    {
+        QFETCH(qint64, after);
+        QFETCH(qint64, rssi);
+        QFETCH(std::optional<qint64>, noise);
+        QFETCH(qint64, readAfter);
+        const qint64 first = 1765000000123;
+        BeaconList beacons;
+        beacons.append(Beacon(first, -50, -90, 40));
+        beacons.append(Beacon(first + after, rssi, noise, {}));
+        QCOMPARE(beacons.size(), size_t(2));
+        QCOMPARE(beacons.front().msecsSinceEpoch(), first);
+        QCOMPARE(beacons.front().snr(), std::optional<qint64>(40));
+        const Beacon read = beacons.back();
+        QCOMPARE(read.msecsSinceEpoch(), first + readAfter);
+        QCOMPARE(read.timestamp().toMSecsSinceEpoch(), first + readAfter);
+        QCOMPARE(read.rssi(), rssi);
+        QCOMPARE(read.noise(), noise);
+        QCOMPARE(read.snr(), noise ? std::optional<qint64>(rssi - *noise) : std::nullopt);
+    }
+
     // Tests and tools make records with the times and colours they choose.
     void chosenClockAndColours()
     {

@@ -9,6 +9,7 @@
 #include "Scanner/WifiDiscovery.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -331,11 +332,16 @@ private Q_SLOTS:
         discovery.stopScan();
 
         const QModelIndex names = shown.group(FilterGroup::NetworkName);
-        QCOMPARE(shown.outline()->rowCount(names), 6); // seven networks, two decoding alike
-        const QModelIndex cafe = shown.value(FilterGroup::NetworkName, QStringLiteral("Caf\uFFFD"));
-        QVERIFY(cafe.isValid());
-        QCOMPARE(shown.sidebar.networkNameListModel()->children()[cafe.row()]->wifiDetails().size(),
-                 2);
+        // Seven networks, seven values: two names decode alike but differ in their bytes.
+        QCOMPARE(shown.outline()->rowCount(names), 7);
+        QSet<QByteArray> cafes;
+        for (const auto &item : shown.sidebar.networkNameListModel()->children()) {
+            if (item->itemName() != QStringLiteral("Caf\uFFFD"))
+                continue;
+            QCOMPARE(item->wifiDetails().size(), 1);
+            cafes.insert(item->wifiDetails().front()->wifiDetail()->ssidData);
+        }
+        QCOMPARE(cafes, (QSet<QByteArray> {"Caf\377", "Caf\376"}));
         QVERIFY(shown.value(FilterGroup::NetworkName, "Hidden Network").isValid());
         for (int row = 0; row < shown.outline()->rowCount(names); ++row) {
             const QModelIndex value = shown.outline()->index(row, 0, names);

@@ -70,12 +70,16 @@ double LineChartView::fillBase() const
 
 void LineChartView::drawData(QPainter &painter) const
 {
-    for (const auto &set : m_data->dataSets) {
+    const auto &sets = m_data->dataSets;
+    hiddenFills();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const auto &set = sets[i];
         if (!set || set->entries().isEmpty())
             continue;
         switch (set->mode()) {
         case LineChartDataSet::Mode::Stepped:
-            drawStepped(painter, *set);
+            steppedColumns(*set, m_columns);
+            drawStepped(painter, *set, m_columns, m_hidden[i]);
             break;
         case LineChartDataSet::Mode::Linear:
             drawLinear(painter, *set);
@@ -87,7 +91,63 @@ void LineChartView::drawData(QPainter &painter) const
     }
 }
 
-void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) const
+namespace {
+
+bool isFilledStep(const std::shared_ptr<LineChartDataSet> &set)
+{
+    return set && !set->entries().isEmpty() && set->mode() == LineChartDataSet::Mode::Stepped
+        && set->isDrawFilledEnabled() && set->effectiveFillColor().alpha() > 0;
+}
+
+} // namespace
+
+void LineChartView::hiddenFills() const
+{
+    // A fill's pixel under k later fills of alpha a adds (1 - a)^k of its colour: below half a
+    // colour step it cannot show. With thousands of selected networks most of the plot lies
+    // under several fills, and blending them all was most of a redraw.
+    const auto &sets = m_data->dataSets;
+    m_hidden.resize(sets.size());
+    for (std::vector<int> &each : m_hidden)
+        each.clear();
+    int filled = 0;
+    int minAlpha = 255;
+    for (const auto &set : sets) {
+        if (isFilledStep(set)) {
+            ++filled;
+            minAlpha = std::min(minAlpha, set->effectiveFillColor().alpha());
+        }
+    }
+    const int layers = minAlpha >= 255
+        ? 1
+        : int(std::ceil(std::log(0.5 / 255) / std::log(1 - double(minAlpha) / 255)));
+    if (filled <= layers || layers > 8)
+        return;
+    // Per column, the tops of the highest `layers` fills drawn later, ascending; a fill reaches
+    // from its top down to the base, so from the last of them down every pixel lies under all.
+    constexpr int kNone = std::numeric_limits<int>::max();
+    std::vector<int> highest;
+    for (size_t i = sets.size(); i-- > 0;) {
+        if (!isFilledStep(sets[i]))
+            continue;
+        steppedColumns(*sets[i], m_columns);
+        const std::vector<float> &top = m_columns.top;
+        highest.resize(top.size() * size_t(layers), kNone);
+        m_hidden[i].resize(top.size());
+        for (size_t c = 0; c < top.size(); ++c) {
+            int *tops = highest.data() + c * size_t(layers);
+            m_hidden[i][c] = tops[layers - 1];
+            if (std::isnan(top[c]))
+                continue;
+            int y = int(std::lround(top[c]));
+            for (int k = 0; k < layers; ++k)
+                if (y < tops[k])
+                    std::swap(y, tops[k]);
+        }
+    }
+}
+
+void LineChartView::steppedColumns(const LineChartDataSet &set, SteppedColumns &made) const
 {
     const QRectF plot = plotRect();
     const Range range = visibleRange();
@@ -99,11 +159,14 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
     const qsizetype first = std::max<qsizetype>(set.firstIndexAtOrAfter(range.xMin) - 1, 0);
     const qsizetype last = std::min(set.firstIndexAtOrAfter(range.xMax) + 1, count);
 
-    // Per pixel column: the highest and lowest point of the line there, and where it leaves.
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> top(size_t(columns), kNone);
-    std::vector<float> bottom(size_t(columns), kNone);
-    std::vector<float> leaving(size_t(columns), kNone);
+    made.top.assign(size_t(columns), kNone);
+    made.bottom.assign(size_t(columns), kNone);
+    made.leaving.assign(size_t(columns), kNone);
+    made.entries = std::max<qsizetype>(last - first, 0);
+    std::vector<float> &top = made.top;
+    std::vector<float> &bottom = made.bottom;
+    std::vector<float> &leaving = made.leaving;
     const auto column = [&](double x) {
         // floor() without the library call, which costs more than the rest of a sample's merge.
         const double clamped = std::clamp(x, double(left), double(left + columns - 1));
@@ -127,6 +190,19 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
         }
         startColumn = endColumn;
     }
+}
+
+void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,
+                                const SteppedColumns &made,
+                                const std::vector<int> &hiddenFrom) const
+{
+    const QRectF plot = plotRect();
+    const int left = int(std::floor(plot.left()));
+    const int columns = int(made.top.size());
+    const std::vector<float> &top = made.top;
+    const std::vector<float> &bottom = made.bottom;
+    const std::vector<float> &leaving = made.leaving;
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -142,10 +218,17 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
             if (std::isnan(top[size_t(c)]))
                 continue;
             const int y = int(std::lround(top[size_t(c)]));
-            if (!runs.isEmpty() && runs.back().right() == left + c - 1 && runs.back().top() == y)
+            int end = base - 1;
+            if (!hiddenFrom.empty()) {
+                if (hiddenFrom[size_t(c)] <= y)
+                    continue;
+                end = std::min(end, hiddenFrom[size_t(c)] - 1);
+            }
+            if (!runs.isEmpty() && runs.back().right() == left + c - 1 && runs.back().top() == y
+                && runs.back().bottom() == end)
                 runs.back().setRight(left + c);
             else
-                runs.append(QRect(QPoint(left + c, y), QPoint(left + c, base - 1)));
+                runs.append(QRect(QPoint(left + c, y), QPoint(left + c, end)));
         }
         RasterBands::fillRects(painter, runs, fill);
     }
@@ -184,7 +267,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set) 
         }
         endRun(columns - 1);
         // A line of one sample (the first scan) is a short dash, not a lone pixel.
-        if (last - first == 1 && strokes.size() == 1)
+        if (made.entries == 1 && strokes.size() == 1)
             strokes.front().adjust(-width, 0, width, 0);
         RasterBands::fillRects(painter, strokes, set.color());
     }

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -401,16 +402,19 @@ void LinkpaceViewController::scanForExplorerTitle()
                 return;
             if (interface) {
                 QString list(u' ');
+                QStringList names;
                 if (outcome.networks) {
-                    for (const WifiNetwork &network : *outcome.networks)
-                        list += (network.ssid ? displayText(*network.ssid) : QString())
-                            + QStringLiteral(", ");
+                    names.reserve(outcome.networks->size());
+                    for (const WifiNetwork &network : *outcome.networks) {
+                        names.append(network.ssid ? displayText(*network.ssid) : QString());
+                        list += names.back() + QStringLiteral(", ");
+                    }
                 } else {
                     Console::print(
                         QStringLiteral("Ooops!  Something went wrong with wifi scan: ")
                         + outcome.error);
                 }
-                self->setExplorerTitle(QStringLiteral("    ") + text("ExploreWifi") + list);
+                self->setExplorerTitle(QStringLiteral("    ") + text("ExploreWifi") + list, names);
             }
             self->m_scanRunning = false;
             Q_EMIT self->explorerButtonTitleUpdated();
@@ -420,12 +424,20 @@ void LinkpaceViewController::scanForExplorerTitle()
     });
 }
 
-void LinkpaceViewController::setExplorerTitle(const QString &title)
+void LinkpaceViewController::setExplorerTitle(const QString &title, const QStringList &names)
 {
     m_explorerTitle = title;
-    // A tooltip reads markup: the names go in escaped.
-    button("wifiExplorerButton")
-        ->setToolTip(QStringLiteral("<p>") + title.trimmed().toHtmlEscaped() + QStringLiteral("</p>"));
+    // The tooltip lists the first names, one a line, and counts the rest: thousands of names
+    // made it taller than the screen and slow to lay out. It reads markup: the names go in
+    // escaped.
+    QString tip = QStringLiteral("<p>") + text("ExploreWifi").toHtmlEscaped();
+    const qsizetype listed = std::min(names.size(), kExplorerTipNames);
+    for (qsizetype i = 0; i < listed; ++i)
+        tip += QStringLiteral("<br>") + names[i].toHtmlEscaped();
+    if (names.size() > listed)
+        tip += QStringLiteral("<br>")
+            + text("Main.ExploreWifi.More").arg(QLocale().toString(names.size() - listed));
+    button("wifiExplorerButton")->setToolTip(tip + QStringLiteral("</p>"));
     showElidedExplorerTitle();
 }
 

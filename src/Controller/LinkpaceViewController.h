@@ -80,6 +80,8 @@ public:
     QAbstractButton *button(const char *outletName) const;
     // The explorer button's whole title; the button shows it elided to its width.
     QString explorerTitle() const { return m_explorerTitle; }
+    // The explorer button's tooltip lists at most this many names and counts the others.
+    static constexpr qsizetype kExplorerTipNames = 20;
     RatingViewController *ratingVC() const { return m_ratingVC; }
     QWidget *referiOSVC() const { return m_referiOSVC; }
     QWidget *adBanner() const { return m_adBanner; }
@@ -191,7 +193,7 @@ private:
     void fillDetails(const LinkSample &sample);
     void checkKnownAccessPoint(const LinkSample &sample);
     void scanForExplorerTitle();
-    void setExplorerTitle(const QString &title);
+    void setExplorerTitle(const QString &title, const QStringList &names);
     void showElidedExplorerTitle();
     // Lays an overlay (rating prompt, phone-app panel) over the middle of the content.
     void showOverlay(QWidget *overlay);

@@ -7,9 +7,8 @@
 
 namespace Linkpace {
 
-// One signal sample of one network in one scan batch. Compact (24 bytes): a network seen for an
-// hour holds 720 of them and none is ever dropped. Noise and SNR are absent where the radio
-// measured no noise.
+// One signal sample of one network in one scan batch, as BeaconList keeps it and hands it back.
+// Noise and SNR are absent where the radio measured no noise.
 class Beacon
 {
 public:

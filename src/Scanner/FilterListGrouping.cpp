@@ -25,11 +25,23 @@ const QString &groupKey(const WifiDetail &detail, FilterGroup group)
     return detail.vendor;
 }
 
+// Names go by their bytes: two SSIDs that differ only in bytes UTF-8 cannot decode show alike
+// but are two networks. Latin-1 maps each byte to one character, so the key keeps them all; a
+// name without bytes (hidden, or made without them) goes by its text, behind a character no
+// byte maps to.
+QString nameKey(const WifiDetail &detail)
+{
+    if (!detail.ssidData.isEmpty())
+        return QString::fromLatin1(detail.ssidData);
+    return u'\uFFFF' + detail.ssid;
+}
+
 // One group's distinct keys, in the order first met, and each record's key among them.
 struct Keys
 {
     QHash<QString, qsizetype> slotOf;
-    QList<QString> names;
+    QList<QString> names; // the first record's text
+    QList<QString> itemKeys;
     QList<qsizetype> counts;
     std::vector<qsizetype> slotOfRecord;
 };
@@ -45,8 +57,8 @@ FilterListItems itemsOf(const Keys &keys, const WifiDetailResultList &records,
     FilterListItems items;
     items.reserve(keys.names.size());
     for (qsizetype slot = 0; slot < members.size(); ++slot)
-        items.append(
-            std::make_shared<const FilterListItem>(keys.names[slot], std::move(members[slot])));
+        items.append(std::make_shared<const FilterListItem>(
+            keys.names[slot], std::move(members[slot]), keys.itemKeys[slot]));
     order.sort(items);
     return items;
 }
@@ -65,11 +77,14 @@ FilterListGroups groupFilterLists(const WifiDetailResultList &records)
         const WifiDetail &detail = *records[i]->wifiDetail();
         for (int group = 0; group < kFilterGroupCount; ++group) {
             Keys &found = keys[size_t(group)];
-            const QString &key = groupKey(detail, FilterGroup(group));
+            const QString &name = groupKey(detail, FilterGroup(group));
+            const QString key =
+                FilterGroup(group) == FilterGroup::NetworkName ? nameKey(detail) : name;
             auto slot = found.slotOf.constFind(key);
             if (slot == found.slotOf.cend()) {
                 slot = found.slotOf.insert(key, found.names.size());
-                found.names.append(key);
+                found.names.append(name);
+                found.itemKeys.append(key);
                 found.counts.append(0);
             }
             found.slotOfRecord[size_t(i)] = *slot;

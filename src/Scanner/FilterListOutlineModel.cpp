@@ -35,9 +35,9 @@ void FilterListOutlineModel::setChildren(const FilterListGroups &groups)
             const FilterListItems &children = groups[size_t(group)];
             rows.reserve(children.size());
             for (int row = 0; row < children.size(); ++row)
-                rows.insert(children[row]->itemName(), row);
+                rows.insert(children[row]->itemKey(), row);
         }
-        const int row = rows.value(m_lists[group]->children()[old.row()]->itemName(), -1);
+        const int row = rows.value(m_lists[group]->children()[old.row()]->itemKey(), -1);
         from.append(old);
         to.append(row < 0 ? QModelIndex() : createIndex(row, old.column(), old.internalId()));
     }

@@ -55,7 +55,10 @@ void FilterNameOrder::sort(FilterListItems &items) const
         const int collated = keys[size_t(a)].compare(keys[size_t(b)]);
         if (collated != 0)
             return collated < 0;
-        return compareCodePoints(items[a]->itemName(), items[b]->itemName()) < 0;
+        const int byCodePoints = compareCodePoints(items[a]->itemName(), items[b]->itemName());
+        if (byCodePoints != 0)
+            return byCodePoints < 0;
+        return items[a]->itemKey() < items[b]->itemKey(); // names whose bytes differ
     });
     FilterListItems sorted;
     sorted.reserve(items.size());

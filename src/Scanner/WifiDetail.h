@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -36,6 +37,7 @@ struct WifiDetail
 
 public:
     QString ssid;
+    QByteArray ssidData; // the SSID's bytes as sent; empty when hidden
     QString bssid; // empty when the radio withholds it
     QString vendor;
     qint64 channel = 0; // 0: unknown

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Beacon.h"
+#include "BeaconList.h"
 #include "WifiDetail.h"
 
 #include <QVariant>
@@ -30,7 +30,7 @@ public:
     QString colorHexStr() const { return m_colorHexStr; }
     QString annotations() const { return m_annotations; }
     void setAnnotations(const QString &note) { m_annotations = note; }
-    const std::vector<Beacon> &beacons() const { return m_beacons; }
+    const BeaconList &beacons() const { return m_beacons; }
     // The latest sample: the signal, noise and SNR the table, the detail page and the spectrum
     // show, while `wifiDetail` stays the first sighting. A record without beacons (the handler
     // makes none) answers its first sighting's figures.
@@ -51,7 +51,7 @@ private:
     bool m_exist = true;
     QString m_colorHexStr;
     QString m_annotations;
-    std::vector<Beacon> m_beacons;
+    BeaconList m_beacons;
     qint64 m_maxSignal = 0;
     qint64 m_minSignal = 0;
     double m_avgSignal = 0;

@@ -36,7 +36,7 @@ void WifiDetailResultHandler::mergeScanBatch(
             record->m_maxSignal = std::max(record->m_maxSignal, detail->rssi);
             record->m_minSignal = std::min(record->m_minSignal, detail->rssi);
         }
-        record->m_beacons.push_back(beacon);
+        record->m_beacons.append(beacon);
         record->m_rssiSum += detail->rssi;
         record->m_avgSignal = double(record->m_rssiSum) / double(record->m_beacons.size());
     }

@@ -71,6 +71,7 @@ std::shared_ptr<WifiDetail> convertOne(const WifiNetwork &network, const VendorL
     auto detail = std::make_shared<WifiDetail>();
     detail->bssid = network.bssid.value_or(QString());
     detail->ssid = network.ssid ? *network.ssid : qtTrId("List.NetworkName.HiddenNetwork");
+    detail->ssidData = network.ssidData;
     detail->rssi = network.rssiValue.value_or(0);
     detail->noise = network.noiseMeasurement;
     if (detail->rssi != 0) {

@@ -9,7 +9,7 @@ namespace Linkpace {
 std::shared_ptr<LineChartDataSet>
 SignalLineCache::line(const std::shared_ptr<WifiDetailResult> &record, const QColor &color)
 {
-    const std::vector<Beacon> &beacons = record->beacons();
+    const BeaconList &beacons = record->beacons();
     Line &kept = m_lines[record.get()];
     if (!kept.line || kept.beacons > beacons.size()) {
         kept = {record, SignalLine::make(*record, color), beacons.size()};

@@ -18,6 +18,22 @@ namespace Linkpace {
 
 namespace {
 
+// Thousands of selected networks on one channel would bury the chart under their names: a name
+// that would cover one already shown stays hidden, so the networks chosen first keep theirs.
+void showUncovered(const QList<QLabel *> &labels)
+{
+    QList<QRect> shown;
+    for (QLabel *label : labels) {
+        const QRect place = label->geometry();
+        const bool covers = std::any_of(shown.cbegin(), shown.cend(), [&place](const QRect &other) {
+            return other.intersects(place);
+        });
+        label->setHidden(covers);
+        if (!covers)
+            shown.append(place);
+    }
+}
+
 void paintLayer(QWidget *view, const QColor &color)
 {
     QPalette palette = view->palette();
@@ -151,14 +167,17 @@ void SpectrumView::drawBandChart(const WifiDetailResultList &all, qint64 band, L
         updateWifiNameLabel(*record, false);
     }
     // Selected networks last, so they lie on top.
+    QList<QLabel *> labels;
     for (const auto &record : std::as_const(m_selectedDetails)) {
         if (!record || record->wifiDetail()->band != band)
             continue;
         add(*record, true);
         updateWifiNameLabel(*record, true);
         labelled.insert(record->wifiDetail()->bssid);
+        labels.append(m_wifiNameLabels.value(record->wifiDetail()->bssid));
     }
     chart->setData(std::move(data));
+    showUncovered(labels);
 }
 
 void SpectrumView::updateNotDrawnLabel(const WifiDetailResultList &all,
@@ -204,7 +223,8 @@ void SpectrumView::updateWifiNameLabel(const WifiDetailResult &record, bool sele
         return;
     if (!label)
         label = makeWifiNameLabel(record);
-    label->setHidden(!selected);
+    if (!selected)
+        label->hide(); // a selected one shows unless it would cover another (showUncovered)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, displayColor(record.colorHexStr(), 1.0));
     label->setPalette(palette);

@@ -407,6 +407,10 @@
         <source>Explore Wi-Fi:</source>
         <translation>Explore Wi-Fi:</translation>
     </message>
+    <message id="Main.ExploreWifi.More">
+        <source>and %1 more</source>
+        <translation>and %1 more</translation>
+    </message>
     <message id="TrustAction">
         <source>Trust it</source>
         <translation>Trust it</translation>

@@ -132,7 +132,7 @@ void WifiFilterListViewController::install(quint64 generation, const FilterListG
                 break; // a folded group shows no row to select
             const FilterListItems &children = lists()[row]->children();
             for (int child = 0; child < children.size(); ++child) {
-                if (children[child]->itemName() == m_selectedItem->itemName()) {
+                if (children[child]->itemKey() == m_selectedItem->itemKey()) {
                     selection->select(m_outline->index(child, 0, group),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
                     break;

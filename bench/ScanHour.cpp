@@ -1,0 +1,184 @@
+// An hour of scans, 5 s apart (720 batches): 10,000 access points through the scanner's merge,
+// then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
+// plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main
+// thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
+// arrays, and the growth of the process's resident memory over the hour).
+//
+// scan-hour [networks for the merge] [networks for the charts]
+#include "ScannerCharts/SignalChartView.h"
+#include "ScannerCharts/SpectrumView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+using namespace Linkpace;
+
+namespace {
+
+constexpr qint64 kStart = 1714814100000;
+constexpr int kScans = 720;
+constexpr int kMinute = 12;
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Networks over all three bands, many on one channel, with long names.
+QList<std::shared_ptr<const WifiDetail>> accessPoints(int count)
+{
+    QList<std::shared_ptr<const WifiDetail>> batch;
+    for (int i = 0; i < count; ++i) {
+        auto detail = std::make_shared<WifiDetail>();
+        detail->bssid = QStringLiteral("02:00:%1:%2:%3:%4")
+                            .arg(i >> 24 & 0xff, 2, 16, QChar(u'0'))
+                            .arg(i >> 16 & 0xff, 2, 16, QChar(u'0'))
+                            .arg(i >> 8 & 0xff, 2, 16, QChar(u'0'))
+                            .arg(i & 0xff, 2, 16, QChar(u'0'));
+        detail->ssid = QStringLiteral("a network with a rather long name %1").arg(i);
+        detail->ssidData = detail->ssid.toUtf8();
+        detail->band = i % 3 + 1;
+        detail->channel = i % 5 == 0 ? 6 : (detail->band == 1 ? i % 13 + 1 : 36 + 4 * (i % 8));
+        detail->width = i % 4;
+        detail->rssi = -40 - i % 50;
+        detail->noise = -92;
+        detail->snr = detail->rssi + 92;
+        batch.append(detail);
+    }
+    return batch;
+}
+
+struct Hour
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    double bytesAfterFirstMinute = 0;
+    double bytesAtEnd = 0;
+};
+
+// Runs 720 batches, the signals wandering; `batch` is the main thread's work after each merge.
+Hour runHour(int networks, WifiDetailResultHandler &handler,
+             const std::function<void(const WifiDetailResultList &)> &batchWork)
+{
+    auto batch = accessPoints(networks);
+    Hour hour;
+    for (int scan = 0; scan < kScans; ++scan) {
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            auto wandering = std::make_shared<WifiDetail>(*batch[i]);
+            wandering->rssi = -40 - (i + scan / 7) % 50;
+            batch[i] = wandering;
+        }
+        const double wallStart = wallMs();
+        const double cpuStart = threadCpuMs();
+        handler.mergeScanBatch(batch, batchWork);
+        hour.wall.push_back(wallMs() - wallStart);
+        hour.cpu.push_back(threadCpuMs() - cpuStart);
+        if (scan == kMinute - 1)
+            hour.bytesAfterFirstMinute = residentBytes();
+    }
+    hour.bytesAtEnd = residentBytes();
+    return hour;
+}
+
+void print(const char *what, int networks, const Hour &hour, const WifiDetailResultHandler &handler)
+{
+    const std::vector<double> firstWall(hour.wall.begin(), hour.wall.begin() + kMinute);
+    const std::vector<double> lastWall(hour.wall.end() - kMinute, hour.wall.end());
+    const std::vector<double> firstCpu(hour.cpu.begin(), hour.cpu.begin() + kMinute);
+    const std::vector<double> lastCpu(hour.cpu.end() - kMinute, hour.cpu.end());
+    double held = 0;
+    double beacons = 0;
+    for (const auto &record : handler.results()) {
+        held += double(record->beacons().heapBytes());
+        beacons += double(record->beacons().size());
+    }
+    const double laterBeacons = double(networks) * (kScans - kMinute);
+    std::fprintf(stderr, "%s, %d networks, %d batches\n", what, networks, kScans);
+    std::fprintf(stderr,
+                 "  main thread per batch, first minute: %.2f ms wall, %.2f ms CPU (medians)\n",
+                 median(firstWall), median(firstCpu));
+    std::fprintf(stderr,
+                 "  main thread per batch, last minute:  %.2f ms wall, %.2f ms CPU (medians)\n",
+                 median(lastWall), median(lastCpu));
+    std::fprintf(stderr, "  longest batch: %.2f ms\n",
+                 *std::max_element(hour.wall.begin(), hour.wall.end()));
+    std::fprintf(stderr,
+                 "  beacon arrays: %.2f bytes a beacon; resident memory grew %.2f bytes a beacon "
+                 "after the first minute\n",
+                 held / beacons, (hour.bytesAtEnd - hour.bytesAfterFirstMinute) / laterBeacons);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int mergeNetworks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int chartNetworks = argc > 2 ? std::atoi(argv[2]) : 2000;
+
+    if (mergeNetworks > 0) {
+        qint64 scanTime = kStart;
+        WifiDetailResultHandler handler([&scanTime] { return scanTime; },
+                                        [] { return QStringLiteral("#3399cc"); });
+        auto hour = runHour(mergeNetworks, handler,
+                            [&scanTime](const WifiDetailResultList &) { scanTime += 5000; });
+        print("merge", mergeNetworks, hour, handler);
+    }
+
+    if (chartNetworks > 0) {
+        qint64 scanTime = kStart;
+        WifiDetailResultHandler handler([&scanTime] { return scanTime; },
+                                        [] { return QStringLiteral("#3399cc"); });
+        std::unique_ptr<SignalChartView> signal(SignalChartView::create());
+        signal->resize(1042, 382);
+        signal->show();
+        std::unique_ptr<SpectrumView> spectrum(SpectrumView::create());
+        spectrum->resize(1042, 600);
+        spectrum->show();
+        QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
+        auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
+            scanTime += 5000;
+            signal->updateSelectedDetails(all, all);
+            signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            spectrum->setSelectedDetails(all);
+            spectrum->updateChart(all);
+            spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
+        });
+        print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
+    }
+    return 0;
+}
