@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTTP server on 127.0.0.1 that answers every request the way a hostile peer on the path
 // might, for hostile-servers.sh. Prints its port on the first line of its output, then serves
 // until it is ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linkpace left alone as a user leaves it: the tray item with the network's name and the rates,
 // its popover open, or its main window shown with no test server to be reached (the service's
 // addresses are blank). After a short settling time, measures for a while and prints one JSON

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's latency with a radio whose active scan takes 3 s and finds 1,000 networks.
 // Prints one JSON line:
 //  - the main thread's longest stall (the longest time one event kept it busy) while the window

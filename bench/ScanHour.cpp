@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An hour of scans, 5 s apart (720 batches): 10,000 access points through the scanner's merge,
 // then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
 // plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main

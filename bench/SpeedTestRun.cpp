@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one speed test headless (prepare, ping, download, upload) and prints one JSON object:
 // ping_ms, download_Bps, upload_Bps, drain_ms, bytes_down, bytes_up, cpu_s, peak_rss_kb.
 //

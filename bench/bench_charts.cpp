@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the scanner's chart pages, offscreen on the main thread with a plot of about
 // 1000 × 300 pixels: redrawing the signal page (data and paint) for 50 networks with 720 and
 // with 7,200 beacons each, after a new scan and at its first drawing, one hover move over it, both

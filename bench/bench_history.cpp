@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed-test history at 100,000 and 1,000,000 records: opening the store and reading every
 // record (as the first showing of the main window does), reading them again (each later showing)
 // and saving one test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network table's main-thread cost, offscreen: a merged batch handed over (model, sort,
 // filters, selection, summary, the delegate's lists), alone and with the table of a 1280×800
 // view drawn anew (grabbed, so the drawing surely happens), and a keystroke in the search field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One traffic query as the link sampler makes it every second: look for route and link changes,
 // read the counters and sum those of the links to the outside. Beside it, one local-address
 // query: the route dump that finds the default route. Run through bench/network-traffic.sh for

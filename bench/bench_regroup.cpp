@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grouping sidebar with many networks: 10,000 records of 6,000 names and 500 vendors.
 // `regroup` is the work off the main thread; `installOnTheMainThread` is what each batch costs
 // the main thread afterwards (the groups shown, the outline laid out and drawn, the choice

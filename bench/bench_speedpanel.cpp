@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed-test panel under a flood of speed updates: a download phase whose updates come from
 // another thread at 10^6 a second (the engine reports every received chunk), the main window
 // shown offscreen. Prints one JSON line:

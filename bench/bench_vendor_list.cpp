@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor list: loading the built-in list once, and one lookup per network of a scan.
 #include "Scanner/VendorList.h"
 

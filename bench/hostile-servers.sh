@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hostile answers: runs Linkpace (offscreen, a fresh home, every endpoint at hostile-server on
 # 127.0.0.1) against each answer of hostile-server for a while, then ends it with SIGTERM, and
 # prints one JSON line per answer: the peak resident memory and how long the end took. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs idle-run (Linkpace idle with the tray item and its popover open, or its main window shown,
 # on the demo scene) under a private X server with a window manager and a tray host, and a private
 # session bus.

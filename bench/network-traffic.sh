@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs bench_network_traffic in a network namespace of its own holding 50 interfaces (loopback
 # and 49 bridges: bridges need no kernel module on a kernel without modules) and a default route
 # over the first bridge, as root. Usage: bench/network-traffic.sh [build folder]

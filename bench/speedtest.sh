@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speed-test benchmark: runs bench/speedtest-run, curl and speedtest-cli against one nginx in a
 # network namespace of its own, on its loopback shaped with tc (one queue for both directions,
 # then one per direction) and unshaped, and prints the figures and the ratios as JSON lines.

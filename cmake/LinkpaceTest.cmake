@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # linkpace_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCES <files...>]
 #                   [FUNCTIONS <test functions...>])
 # RESOURCES are paths under tests/fixtures, built in at the same paths (":/layouts/x.ui").

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules (`cpack -G DEB` in a build folder;
 # scripts/setup.sh package does it from a Release build). CPack rather than a debian/ folder:
 # the install rules already say where every file goes, and the version is the project's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the ad list as the ad server sends it.
 #include "Promotion/AdServerData.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the page that tells the public address.
 #include "Util/EchoPage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: rtnetlink dump replies as the kernel sends them, through every reader of
 // them: link statistics, routes, default routes, links, the links to the outside.
 #include "Platform/DefaultRoute.h"

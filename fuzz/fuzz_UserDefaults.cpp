@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a settings file as another program (or a damaged disk) may leave it, read
 // through every accessor, JSON records included, then written over.
 #include "Platform/UserDefaults.h"

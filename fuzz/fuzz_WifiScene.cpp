@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: scene files for the simulated Wi-Fi backend.
 #include "Platform/Wifi/BssParser.h"
 #include "Platform/Wifi/WifiScene.h"

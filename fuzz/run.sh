@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz target fuzz_NAME with clang and runs it for SECONDS (default 45) from its seed
 # corpus, with its dictionary when it has one. Fails on the first crash, sanitizer report or leak.
 #   fuzz/run.sh NAME [SECONDS]        e.g. fuzz/run.sh SpeedTestXml 600

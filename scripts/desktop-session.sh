@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run Linkpace as a user sees it: a private X server (1280×800) with
 # openbox and a dark trayer panel at the top right, and a fresh home with the demo scene. The
 # caller's EXIT trap should end its jobs and remove $home.

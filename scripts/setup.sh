@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Linkpace, builds it, then starts it or runs every test.
 #   scripts/setup.sh run        install what is missing, build, start Linkpace
 #   scripts/setup.sh test       install what is missing, build, run the whole test suite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDelegate.h"
 
 #include "Controller/StatusItem.h"

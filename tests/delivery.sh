@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the files a desktop and a distribution take from the build, with their own validators.
 # Exits 77 (skipped) when the validator is not installed.
 #   tests/delivery.sh desktop-entry FILE

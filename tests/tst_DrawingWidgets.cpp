@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Extension/Widgets/CircleButton.h"
 #include "Extension/Widgets/CircleView.h"
 #include "Extension/Widgets/LayoutLoader.h"

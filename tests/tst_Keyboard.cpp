@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard as in other Linux applications: the standard keys close windows and overlays,
 // mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye.
 #include "AppWorld.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Extension/Widgets/CustomXibView.h"
 #include "Extension/Widgets/LayoutLoader.h"
 #include "Extension/Widgets/Localizable.h"

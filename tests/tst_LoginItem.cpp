@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/LoginItem.h"

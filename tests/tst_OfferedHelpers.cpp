@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Extension/DateStrings.h"
 #include "Extension/LPUUID.h"
 #include "Extension/Limit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Controller/RatingViewController.h"
 #include "Platform/UserDefaults.h"
 #include "Resources/Resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Net/RouteReachability.h"
 #include "Platform/Net/RtnetlinkReachabilityMonitor.h"
 #include "RtnetlinkReplies.h"

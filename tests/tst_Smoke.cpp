@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program on a virtual X display, waits for its main window and quits it the way
 // a session does at logout.
 #include <QDir>

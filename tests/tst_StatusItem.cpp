@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Controller/StatusItem.h"
 #include "Controller/StatusItemIcon.h"
 #include "Controller/SystemStatusItemView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Wifi/LinkWatch.h"
 #include "Platform/Wifi/SimulatedBackend.h"
 #include "Platform/Wifi/WifiClient.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Wifi/WifiClient.h"
 #include "Scanner/WifiDiscovery.h"
 #include "SceneClient.h"

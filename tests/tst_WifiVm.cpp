@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boots the Wi-Fi test VM once (tests/vm/wifi-vm.sh: a Debian kernel with simulated radios and
 // hostapd access points) and compares what its scanner saw of each access point with the table in
 // tests/vm/access-points.json: iw's view, which proves the access points are as the table says,

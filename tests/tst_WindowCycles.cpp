@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window opened and closed a thousand times at random moments, the way a user does or
 // with its work still in flight, and the application quit in the middle of a scan and a speed
 // test. Under the sanitizers this is where leaks and late hand-backs show.

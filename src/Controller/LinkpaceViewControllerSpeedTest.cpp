@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed-test panel of the main window: it drives the application's engine through a test
 // (ping, download, upload), shows what the engine reports and stores each finished test.
 

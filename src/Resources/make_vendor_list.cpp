@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns the IEEE registry (ieee-data's oui.txt) into the vendor list the scanner
 // reads, one "OUI<two spaces>name" line per assignment, in the registry's order.
 //   make_vendor_list <oui.txt> <ieee-oui.txt>

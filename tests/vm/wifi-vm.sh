@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Boots a stock Debian kernel under qemu (software emulation: no KVM, no Wi-Fi hardware and no
 # root needed) with mac80211_hwsim radios, brings up the hostapd access points of tests/vm/init on
 # all radios but the first and scans from the first. What the VM saw lands in OUT_DIR/share: iw's

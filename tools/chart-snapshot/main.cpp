@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // chart-snapshot: draws the scanner's chart pane offscreen and writes its pages.
 //
 //   chart-snapshot (--records FILE | --scene FILE --scans N) [--select BSSID]... [--size WxH]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Linkpace on the demo scene with the name and the rates on, under a private X server with a
 # window manager and an XEmbed tray (trayer) and a private session bus, and leaves in OUT:
 #   tray-watch.txt  what a StatusNotifierItem panel sees (tray-watch as the bus's watcher)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tray-watch: shows what a panel sees of the StatusNotifierItems on the session bus. It is the
 // bus's StatusNotifierWatcher when none runs, else it asks the running one. Once a second it
 // prints a line for every item: its status, the label and its guide (the Ayatana label that

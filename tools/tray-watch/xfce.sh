@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Linkpace on the demo scene with the rates shown in Xfce's panel, whose status tray shows a
 # StatusNotifierItem's icon without its label, under a private X server (DISPLAY, else one of its
 # own) and a private session bus, and leaves in OUT:

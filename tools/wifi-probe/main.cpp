@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wifi-probe: prints as JSON what the Wi-Fi client sees: the default interface with every value,
 // then the networks of the cached scan results after one active scan. Unknown values are null.
 // It chooses its backend as the application does (LINKPACE_WIFI_SCENE names a scene file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TcpStatistics.h"
 
 // glibc's <netinet/tcp.h> has an older struct tcp_info without the byte counters.

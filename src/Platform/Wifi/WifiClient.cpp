@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiClient.h"
 
 #include "Platform/Wifi/Nl80211Backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiInterface.h"
 
 #include "Platform/Wifi/WifiBackend.h"
