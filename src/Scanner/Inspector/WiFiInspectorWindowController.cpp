@@ -52,14 +52,20 @@ QString modeText(std::optional<CWPHYMode> mode)
     return text.isEmpty() ? QStringLiteral("Mode") : text;
 }
 
+// An empty 16-point square at the view's device pixel ratio, for the marks below.
+QPixmap blankMark(const QWidget *view)
+{
+    const qreal ratio = view->devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
 // A padlock in the label's text colour, drawn at the device's pixel ratio.
 QPixmap lockPixmap(const QWidget *view)
 {
-    const qreal ratio = view->devicePixelRatioF();
-    const int side = 16;
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = blankMark(view);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = view->palette().color(QPalette::WindowText);
@@ -78,11 +84,7 @@ QPixmap lockPixmap(const QWidget *view)
 // style's own are black pictures that vanish on a dark palette.
 QIcon scanIcon(bool start, const QWidget *view)
 {
-    const qreal ratio = view->devicePixelRatioF();
-    const int side = 16;
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = blankMark(view);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
