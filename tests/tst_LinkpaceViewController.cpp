@@ -4,6 +4,7 @@
 #include "History/HistoryStore.h"
 #include "Controller/RatingViewController.h"
 #include "Extension/OutsideText.h"
+#include "Extension/Widgets/ApplicationWindows.h"
 #include "Extension/Widgets/ConfirmAlert.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
@@ -398,6 +399,32 @@ private Q_SLOTS:
         window->resize(window->width(), window->height() + 200);
         QTRY_VERIFY(chart->height() >= chartHeight + 60);
         QCOMPARE(options->height(), optionsHeight);
+    }
+
+    // A platform theme's larger font is in place before the window opens: fitted to the screen as
+    // the program opens it, the window still shows every value and caption whole (its value
+    // columns' fixed minimums are narrower than the values then).
+    void aLargerFontFromTheStartKeepsTextsWhole()
+    {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont larger = before;
+        larger.setPointSizeF(before.pointSizeF() * 1.6);
+        QApplication::setFont(larger);
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        auto window = world.window(false);
+        fitOnScreen(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_COMPARE(text(controller, "channelValue"), "36");
+        for (QLabel *label : controller->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty() || label->wordWrap())
+                continue;
+            const int advance = label->fontMetrics().horizontalAdvance(label->text());
+            QTRY_VERIFY2(label->contentsRect().width() >= advance,
+                         qPrintable(label->objectName() + ": " + label->text()));
+        }
     }
 
     // A platform theme sets its font once the window is up: the window lays itself out anew, and

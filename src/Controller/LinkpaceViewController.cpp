@@ -36,6 +36,7 @@
 #include <QStyleOptionButton>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Linkpace {
@@ -198,12 +199,35 @@ QAbstractButton *LinkpaceViewController::button(const char *outletName) const
 
 void LinkpaceViewController::setText(const char *outletName, const QString &value)
 {
-    if (QLabel *shown = label(outletName))
+    if (QLabel *shown = label(outletName)) {
         shown->setText(value);
+        widenToItsText(shown);
+    }
+}
+
+void LinkpaceViewController::widenToItsText(QLabel *value)
+{
+    const auto least = m_layoutMinimumWidths.constFind(value);
+    if (least != m_layoutMinimumWidths.cend())
+        value->setMinimumWidth(std::max(*least, value->minimumSizeHint().width()));
+}
+
+void LinkpaceViewController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        for (auto value = m_layoutMinimumWidths.keyBegin(); value != m_layoutMinimumWidths.keyEnd();
+             ++value)
+            widenToItsText(*value);
+    }
 }
 
 void LinkpaceViewController::viewDidLoad()
 {
+    for (QLabel *value : findChildren<QLabel *>()) {
+        if (value->minimumWidth() > 0)
+            m_layoutMinimumWidths.insert(value, value->minimumWidth());
+    }
     connect(button("refreshButton"), &QAbstractButton::clicked, this,
             &LinkpaceViewController::refreshWifiInfo);
     connect(button("checkPhishingWifiButton"), &QAbstractButton::clicked, this,

@@ -10,6 +10,7 @@
 #include "Platform/QuitWatch.h"
 #include "Util/LinkDrain.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -150,6 +151,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -157,6 +159,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHash<QLabel *, int> m_layoutMinimumWidths;
     // What the panel keeps of one transfer phase: its result, its chart and label, the chart's
     // animation, and the latest update from the engine's thread.
     struct TransferView
@@ -200,6 +203,9 @@ private:
     void showOverlay(QWidget *overlay);
     void centreOverlay(QWidget *overlay);
     void setText(const char *outletName, const QString &text);
+    // A value's column keeps the layout's least width for the usual font, and widens to the
+    // value in the font in use (a theme's larger one), so no value is cut.
+    void widenToItsText(QLabel *value);
 
     void prepareSpeedTest();
     void observeSpeedTest();
