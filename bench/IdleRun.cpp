@@ -7,14 +7,14 @@
 // Usage: idle-run [seconds] [popover|main-window]   (default 60, popover)
 
 #include "TimedApplication.h"
-#include "AppDelegate.h"
-#include "Controller/WifiStatusViewController.h"
+#include "App/AppDelegate.h"
+#include "Tray/WifiStatusViewController.h"
 #include "Platform/Endpoints.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,16 +10,16 @@
 // Usage: mainwindow-latency
 
 #include "TimedApplication.h"
-#include "AppDelegate.h"
-#include "Controller/LinkpaceViewController.h"
-#include "Extension/Widgets/FontWarmup.h"
+#include "App/AppDelegate.h"
+#include "MainWindow/LinkpaceViewController.h"
+#include "Widgets/FontWarmup.h"
 #include "Platform/Endpoints.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/WifiBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

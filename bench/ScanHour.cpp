@@ -6,8 +6,8 @@
 // arrays, and the growth of the process's resident memory over the hour).
 //
 // scan-hour [networks for the merge] [networks for the charts]
-#include "ScannerCharts/SignalChartView.h"
-#include "ScannerCharts/SpectrumView.h"
+#include "Scanner/Charts/SignalChartView.h"
+#include "Scanner/Charts/SpectrumView.h"
 
 #include <QApplication>
 #include <QFile>

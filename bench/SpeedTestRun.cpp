@@ -13,8 +13,8 @@
 
 #include "Platform/TerminationSignals.h"
 #include "Platform/UserDefaults.h"
-#include "Util/LinkDrain.h"
-#include "Util/SpeedTestByOokla.h"
+#include "Link/LinkDrain.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

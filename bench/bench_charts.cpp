@@ -4,9 +4,9 @@
 // with 7,200 beacons each, after a new scan and at its first drawing, one hover move over it, both
 // spectrum charts for 200 networks, and the detail page with 2,000 shown networks.
 #include "Charts/LineChartView.h"
-#include "ScannerCharts/NetworkDetailView.h"
-#include "ScannerCharts/SignalChartView.h"
-#include "ScannerCharts/SpectrumView.h"
+#include "Scanner/Charts/NetworkDetailView.h"
+#include "Scanner/Charts/SignalChartView.h"
+#include "Scanner/Charts/SpectrumView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Merge cost of the scanner's records once they are large: 2,000 networks seen for an hour
 // (720 beacons each), then one batch of 500 networks.
-#include "Scanner/WifiDetailResultHandler.h"
+#include "Scanner/Records/WifiDetailResultHandler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // view drawn anew (grabbed, so the drawing surely happens), and a keystroke in the search field.
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/SimulatedBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Scanner/Views/WifiListViewController.h"
+#include "Scanner/Table/WifiListViewController.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // read the counters and sum those of the links to the outside. Beside it, one local-address
 // query: the route dump that finds the default route. Run through bench/network-traffic.sh for
 // the 50-interface case.
-#include "Util/NetworkInfo.h"
+#include "Link/NetworkInfo.h"
 
 #include <benchmark/benchmark.h>
 

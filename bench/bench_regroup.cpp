@@ -3,7 +3,7 @@
 // `regroup` is the work off the main thread; `installOnTheMainThread` is what each batch costs
 // the main thread afterwards (the groups shown, the outline laid out and drawn, the choice
 // restored), with every group unfolded and every value new to the outline.
-#include "Scanner/FilterListGrouping.h"
+#include "Scanner/Records/FilterListGrouping.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Converting the scan results of a crowded place (500 networks) into one batch of records.
-#include "Scanner/WifiDiscovery.h"
+#include "Scanner/Records/WifiDiscovery.h"
 
 #include <benchmark/benchmark.h>
 

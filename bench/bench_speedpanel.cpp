@@ -12,17 +12,17 @@
 // Target: every tick within 10 ms (late and cost).
 // Usage: bench_speedpanel
 
-#include "Controller/LinkpaceViewController.h"
+#include "MainWindow/LinkpaceViewController.h"
 #include "History/HistoryStore.h"
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceCounters.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/SimulatedBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
-#include "Util/SpeedTestByOokla.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

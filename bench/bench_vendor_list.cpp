@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor list: loading the built-in list once, and one lookup per network of a scan.
-#include "Scanner/VendorList.h"
+#include "Scanner/Records/VendorList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: information elements and nl80211 messages straight from the air and the
 // kernel, through the same parsers the program uses.
-#include "Platform/Wifi/BssParser.h"
-#include "Platform/Wifi/Nl80211Parser.h"
+#include "Wifi/BssParser.h"
+#include "Wifi/Nl80211Parser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the page that tells the public address.
-#include "Util/EchoPage.h"
+#include "Link/EchoPage.h"
 
 #include <cstddef>
 #include <cstdint>

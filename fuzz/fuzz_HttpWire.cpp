@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: an answer's head and a chunked body as a peer sends them, the body in pieces
 // of sizes the input chooses, as reads from a socket cut it.
-#include "Util/HttpWire.h"
+#include "Http/HttpWire.h"
 
 #include <cstddef>
 #include <cstdint>

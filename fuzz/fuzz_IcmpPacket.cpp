@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: datagrams as ping sockets (ICMP alone) and raw sockets (IPv4 header first)
 // deliver them, for both families.
-#include "Platform/Net/IcmpPacket.h"
+#include "Net/IcmpPacket.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // them: link statistics, routes, default routes, links, the links to the outside.
 #include "Platform/DefaultRoute.h"
 #include "Platform/InterfaceCounters.h"
-#include "Platform/Net/RouteReachability.h"
+#include "Net/RouteReachability.h"
 #include "Platform/OutsideLinks.h"
 #include "Platform/RtnetlinkRoute.h"
 

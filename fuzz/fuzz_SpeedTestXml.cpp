@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the speed-test service's configuration and server lists, fresh from the
 // network or read back from the engine's cache folders (the same bytes, the same parsers).
-#include "Util/SpeedTestXml.h"
+#include "SpeedTest/SpeedTestXml.h"
 
 #include <cstddef>
 #include <cstdint>

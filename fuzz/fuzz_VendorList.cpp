@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a vendor list file, read as the program reads one, and looked up.
-#include "Scanner/VendorList.h"
+#include "Scanner/Records/VendorList.h"
 
 #include <QStringDecoder>
 

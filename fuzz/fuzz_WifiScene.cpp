@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: scene files for the simulated Wi-Fi backend.
-#include "Platform/Wifi/BssParser.h"
-#include "Platform/Wifi/WifiScene.h"
+#include "Wifi/BssParser.h"
+#include "Wifi/WifiScene.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 #include "History/HistoryStore.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/WifiClient.h"
 #include "PrivateBus.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
-#include "Util/SpeedTestByOokla.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QDir>
 #include <QTemporaryDir>

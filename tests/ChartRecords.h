@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Scanner/WifiDetailResultHandler.h"
+#include "Scanner/Records/WifiDetailResultHandler.h"
 
 #include <QDateTime>
 

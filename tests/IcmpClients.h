@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/Net/IcmpEchoClient.h"
+#include "Net/IcmpEchoClient.h"
 
 #include <QTimer>
 

@@ -3,14 +3,14 @@
 
 #include "SceneClient.h"
 
-#include "Extension/Widgets/LayoutLoader.h"
+#include "Widgets/LayoutLoader.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/Wifi/WifiBackend.h"
-#include "Scanner/Inspector/WiFiInspectorWindowController.h"
-#include "Scanner/WifiDetailResultHandler.h"
-#include "Scanner/WifiDiscovery.h"
+#include "Wifi/WifiBackend.h"
+#include "Scanner/Window/WiFiInspectorWindowController.h"
+#include "Scanner/Records/WifiDetailResultHandler.h"
+#include "Scanner/Records/WifiDiscovery.h"
 
 #include <QFile>
 #include <QJsonDocument>

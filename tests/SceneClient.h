@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/Wifi/SimulatedBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/Net/ReachabilityMonitor.h"
+#include "Net/ReachabilityMonitor.h"
 
 // A reachability monitor whose state the test sets.
 class ScriptedMonitor final : public Linkpace::ReachabilityMonitor

@@ -3,7 +3,7 @@
 
 #include "LocalHttpServer.h"
 
-#include "Util/HttpTransfer.h"
+#include "Http/HttpTransfer.h"
 
 #include <QSignalSpy>
 #include <QTest>

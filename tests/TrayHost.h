@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Controller/StatusNotifierTypes.h"
+#include "Tray/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
 #include <QObject>

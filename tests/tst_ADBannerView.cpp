@@ -3,7 +3,7 @@
 #include "LocalHttpServer.h"
 #include "TlsFixtures.h"
 
-#include "Extension/OutsideText.h"
+#include "Basics/OutsideText.h"
 #include "Platform/Console.h"
 #include "Platform/Endpoints.h"
 #include "Platform/NotificationCenter.h"

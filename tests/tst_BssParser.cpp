@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/BssParser.h"
+#include "Wifi/BssParser.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 #include "ChartRecords.h"
 
 #include "Resources/Resources.h"
-#include "ScannerCharts/Controller/ChartViewController.h"
-#include "ScannerCharts/NetworkDetailView.h"
-#include "ScannerCharts/SegmentedControl.h"
+#include "Scanner/Charts/ChartViewController.h"
+#include "Scanner/Charts/NetworkDetailView.h"
+#include "Scanner/Charts/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/Color.h"
+#include "Basics/Color.h"
 
 #include <QPalette>
 #include <QTest>

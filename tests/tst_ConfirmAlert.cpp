@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/Widgets/ConfirmAlert.h"
+#include "Widgets/ConfirmAlert.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/Widgets/CircleButton.h"
-#include "Extension/Widgets/CircleView.h"
-#include "Extension/Widgets/LayoutLoader.h"
-#include "Extension/Widgets/SpinningProgressDrawing.h"
-#include "Extension/Widgets/SpinningProgressIndicator.h"
+#include "Widgets/CircleButton.h"
+#include "Widgets/CircleView.h"
+#include "Widgets/LayoutLoader.h"
+#include "Widgets/SpinningProgressDrawing.h"
+#include "Widgets/SpinningProgressIndicator.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FilterListRecords.h"
 
-#include "Extension/OutsideText.h"
-#include "Scanner/FilterListGrouping.h"
-#include "Scanner/FilterListOutlineModel.h"
-#include "Scanner/WifiFilterType.h"
+#include "Basics/OutsideText.h"
+#include "Scanner/Records/FilterListGrouping.h"
+#include "Scanner/Records/FilterListOutlineModel.h"
+#include "Scanner/Records/WifiFilterType.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "LocalHttpServer.h"
 #include "TlsFixtures.h"
 
-#include "Util/HttpConnector.h"
+#include "Http/HttpConnector.h"
 
 #include <QElapsedTimer>
 #include <QSslSocket>

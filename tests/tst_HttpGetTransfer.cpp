@@ -3,8 +3,8 @@
 #include "TlsFixtures.h"
 #include "TransferTest.h"
 
-#include "Util/HttpGetTransfer.h"
-#include "Util/NetworkSession.h"
+#include "Http/HttpGetTransfer.h"
+#include "Http/NetworkSession.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -3,7 +3,7 @@
 #include "TlsFixtures.h"
 #include "TransferTest.h"
 
-#include "Util/HttpPostTransfer.h"
+#include "Http/HttpPostTransfer.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Net/IcmpPacket.h"
+#include "Net/IcmpPacket.h"
 
 #include <QTest>
 #include <QtEndian>

@@ -2,12 +2,12 @@
 // The keyboard as in other Linux applications: the standard keys close windows and overlays,
 // mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye.
 #include "AppWorld.h"
-#include "Controller/LinkpaceViewController.h"
-#include "Controller/RatingViewController.h"
-#include "Controller/WifiStatusViewController.h"
+#include "MainWindow/LinkpaceViewController.h"
+#include "Rating/RatingViewController.h"
+#include "Tray/WifiStatusViewController.h"
 #include "Promotion/referiOSViewController.h"
 #include "Resources/Resources.h"
-#include "Scanner/Views/PreferencesWindowController.h"
+#include "Preferences/PreferencesWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Controller/KnownBSSIDs.h"
+#include "MainWindow/KnownBSSIDs.h"
 #include "Platform/UserDefaults.h"
 
 #include <QSettings>

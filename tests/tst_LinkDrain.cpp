@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedCounters.h"
 
-#include "Util/LinkDrain.h"
+#include "Link/LinkDrain.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/WifiBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/Widgets/CustomXibView.h"
-#include "Extension/Widgets/LayoutLoader.h"
-#include "Extension/Widgets/Localizable.h"
+#include "Widgets/CustomXibView.h"
+#include "Widgets/LayoutLoader.h"
+#include "Widgets/Localizable.h"
 #include "Resources/Resources.h"
 
 #include <QAction>

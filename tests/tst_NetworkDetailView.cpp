@@ -4,12 +4,12 @@
 
 #include "Charts/BarChartView.h"
 #include "Charts/LineChartView.h"
-#include "Extension/OutsideText.h"
-#include "Extension/Widgets/ElidedLabel.h"
+#include "Basics/OutsideText.h"
+#include "Widgets/ElidedLabel.h"
 #include "Resources/Resources.h"
-#include "ScannerCharts/ChartValueLabelView.h"
-#include "ScannerCharts/ChartValues.h"
-#include "ScannerCharts/NetworkDetailView.h"
+#include "Scanner/Charts/ChartValueLabelView.h"
+#include "Scanner/Charts/ChartValues.h"
+#include "Scanner/Charts/NetworkDetailView.h"
 
 #include <QApplication>
 #include <QHelpEvent>

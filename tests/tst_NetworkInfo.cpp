@@ -2,12 +2,12 @@
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
 #include "Platform/ResolvedDns.h"
-#include "Platform/Wifi/WifiClient.h"
-#include "Platform/Wifi/WifiInterface.h"
+#include "Wifi/WifiClient.h"
+#include "Wifi/WifiInterface.h"
 #include "RtnetlinkReplies.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "Util/NetworkInfo.h"
+#include "Link/NetworkInfo.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,8 +3,8 @@
 #include "ScriptedMonitor.h"
 
 #include "Platform/UserDefaults.h"
-#include "Util/NetworkInfoDetector.h"
-#include "Util/SpeedTestByOokla.h"
+#include "Link/NetworkInfoDetector.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/NetworkManagerScan.h"
+#include "Wifi/NetworkManagerScan.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnection>

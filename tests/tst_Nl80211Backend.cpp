@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/Nl80211Backend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/Nl80211Backend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/BssParser.h"
-#include "Platform/Wifi/Nl80211Parser.h"
+#include "Wifi/BssParser.h"
+#include "Wifi/Nl80211Parser.h"
 
 #include <QTest>
 

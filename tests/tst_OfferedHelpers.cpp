@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/DateStrings.h"
-#include "Extension/LPUUID.h"
-#include "Extension/Limit.h"
-#include "Extension/NsRange.h"
-#include "Extension/Saturating.h"
-#include "Extension/VersionNumber.h"
+#include "Basics/DateStrings.h"
+#include "Basics/LPUUID.h"
+#include "Basics/Limit.h"
+#include "Basics/NsRange.h"
+#include "Basics/Saturating.h"
+#include "Basics/VersionNumber.h"
 #include "Platform/UserDefaults.h"
 
 #include <QFile>

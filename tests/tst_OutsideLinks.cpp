@@ -2,8 +2,8 @@
 #include "Platform/InterfaceCounters.h"
 #include "Platform/OutsideLinks.h"
 #include "RtnetlinkReplies.h"
-#include "Util/LinkSampler.h"
-#include "Util/NetworkInfo.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 
 #include <QFile>
 #include <QProcess>

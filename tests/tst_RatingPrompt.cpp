@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Controller/RatingPrompt.h"
+#include "Rating/RatingPrompt.h"
 #include "Platform/UserDefaults.h"
 
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Controller/RatingViewController.h"
+#include "Rating/RatingViewController.h"
 #include "Platform/UserDefaults.h"
 #include "Resources/Resources.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Net/RouteReachability.h"
-#include "Platform/Net/RtnetlinkReachabilityMonitor.h"
+#include "Net/RouteReachability.h"
+#include "Net/RtnetlinkReachabilityMonitor.h"
 #include "RtnetlinkReplies.h"
 
 #include <QProcess>

@@ -4,7 +4,7 @@
 
 #include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
-#include "Platform/Wifi/WifiInterface.h"
+#include "Wifi/WifiInterface.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -4,8 +4,8 @@
 
 #include "Charts/LineChartView.h"
 #include "Resources/Resources.h"
-#include "ScannerCharts/ChartValueLabelView.h"
-#include "ScannerCharts/SignalChartView.h"
+#include "Scanner/Charts/ChartValueLabelView.h"
+#include "Scanner/Charts/SignalChartView.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IcmpSockets.h"
-#include "Util/SimplePinger.h"
+#include "SpeedTest/SimplePinger.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IcmpSockets.h"
-#include "Platform/Net/SocketIcmpEchoClient.h"
+#include "Net/SocketIcmpEchoClient.h"
 
 #include <QHostInfo>
 #include <QSignalSpy>

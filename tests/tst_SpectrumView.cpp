@@ -4,9 +4,9 @@
 
 #include "Charts/LineChartView.h"
 #include "Resources/Resources.h"
-#include "ScannerCharts/ChannelNameFormatter.h"
-#include "ScannerCharts/SpectrumCurve.h"
-#include "ScannerCharts/SpectrumView.h"
+#include "Scanner/Charts/ChannelNameFormatter.h"
+#include "Scanner/Charts/SpectrumCurve.h"
+#include "Scanner/Charts/SpectrumView.h"
 
 #include <QLabel>
 #include <QTest>

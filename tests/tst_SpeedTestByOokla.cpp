@@ -7,7 +7,7 @@
 #include "SpeedTestServers.h"
 
 #include "Platform/UserDefaults.h"
-#include "Util/SpeedTestByOokla.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QDir>
 #include <QFile>

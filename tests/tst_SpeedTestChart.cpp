@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Controller/SpeedTestDownloadChart.h"
-#include "Controller/SpeedTestUploadChart.h"
+#include "MainWindow/SpeedTestDownloadChart.h"
+#include "MainWindow/SpeedTestUploadChart.h"
 
 #include <QTest>
 

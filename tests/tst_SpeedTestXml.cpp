@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Util/SpeedTestXml.h"
+#include "SpeedTest/SpeedTestXml.h"
 
 #include <QFile>
 #include <QTest>

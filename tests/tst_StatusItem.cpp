@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Controller/StatusItem.h"
-#include "Controller/StatusItemIcon.h"
-#include "Controller/SystemStatusItemView.h"
-#include "Extension/OutsideText.h"
+#include "Tray/StatusItem.h"
+#include "Tray/StatusItemIcon.h"
+#include "Tray/SystemStatusItemView.h"
+#include "Basics/OutsideText.h"
 #include "PrivateBus.h"
 #include "TrayHost.h"
 

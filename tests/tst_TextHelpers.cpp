@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Extension/ByteCountFormatter.h"
-#include "Extension/OutsideText.h"
-#include "Extension/SignalQuality.h"
-#include "Extension/SpeedText.h"
-#include "Extension/WifiTexts.h"
+#include "Basics/ByteCountFormatter.h"
+#include "Basics/OutsideText.h"
+#include "Basics/SignalQuality.h"
+#include "Basics/SpeedText.h"
+#include "Basics/WifiTexts.h"
 
 #include <QTest>
 

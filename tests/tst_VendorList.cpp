@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Scanner/VendorList.h"
+#include "Scanner/Records/VendorList.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/LinkWatch.h"
-#include "Platform/Wifi/SimulatedBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/LinkWatch.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QCoreApplication>
 #include <QMutex>

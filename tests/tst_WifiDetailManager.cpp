@@ -3,7 +3,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "Scanner/WifiDetailManager.h"
+#include "Scanner/Records/WifiDetailManager.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Scanner/WifiDetailResultHandler.h"
+#include "Scanner/Records/WifiDetailResultHandler.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Platform/Wifi/WifiClient.h"
-#include "Scanner/WifiDiscovery.h"
+#include "Wifi/WifiClient.h"
+#include "Scanner/Records/WifiDiscovery.h"
 #include "SceneClient.h"
 
 #include <QRandomGenerator>

@@ -3,11 +3,11 @@
 #include "FilterListRecords.h"
 #include "SceneClient.h"
 
-#include "Extension/OutsideText.h"
+#include "Basics/OutsideText.h"
 #include "Resources/Resources.h"
 #include "Scanner/Sidebar/FilterListHeaderView.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
-#include "Scanner/WifiDiscovery.h"
+#include "Scanner/Records/WifiDiscovery.h"
 
 #include <QApplication>
 #include <QSet>

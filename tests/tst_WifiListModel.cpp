@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Scanner/WifiListFilterModel.h"
+#include "Scanner/Records/WifiListFilterModel.h"
 
-#include "Platform/Wifi/WifiEnumerations.h"
+#include "Wifi/WifiEnumerations.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneClient.h"
 
-#include "Extension/Color.h"
-#include "Extension/OutsideText.h"
+#include "Basics/Color.h"
+#include "Basics/OutsideText.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "Resources/Resources.h"
-#include "Scanner/Views/AnnotationTextfield.h"
-#include "Scanner/Views/PreferencesViewController.h"
-#include "Scanner/Views/PreferencesWindowController.h"
-#include "Scanner/Views/ProgressView.h"
-#include "Scanner/Views/SSIDCellView.h"
-#include "Scanner/Views/WifiListViewController.h"
-#include "Scanner/WifiDetailManager.h"
-#include "Scanner/WifiDiscovery.h"
+#include "Scanner/Table/AnnotationTextfield.h"
+#include "Preferences/PreferencesViewController.h"
+#include "Preferences/PreferencesWindowController.h"
+#include "Scanner/Table/ProgressView.h"
+#include "Scanner/Table/SSIDCellView.h"
+#include "Scanner/Table/WifiListViewController.h"
+#include "Scanner/Records/WifiDetailManager.h"
+#include "Scanner/Records/WifiDiscovery.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -8,10 +8,10 @@
 #include "ScannerWorld.h"
 #include "SpeedTestServers.h"
 
-#include "Controller/WifiStatusViewController.h"
-#include "Extension/Widgets/ConfirmAlert.h"
+#include "Tray/WifiStatusViewController.h"
+#include "Widgets/ConfirmAlert.h"
 #include "Resources/Resources.h"
-#include "Scanner/Views/PreferencesWindowController.h"
+#include "Preferences/PreferencesWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

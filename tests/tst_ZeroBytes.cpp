@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Util/ZeroBytes.h"
+#include "Http/ZeroBytes.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 
 #include "HistoryStore.h"
 #include "Platform/Console.h"
-#include "Platform/Wifi/WifiClient.h"
-#include "Platform/Wifi/WifiInterface.h"
+#include "Wifi/WifiClient.h"
+#include "Wifi/WifiInterface.h"
 
 namespace Linkpace {
 

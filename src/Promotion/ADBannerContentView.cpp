@@ -3,8 +3,8 @@
 
 #include "ADIconLoader.h"
 
-#include "Extension/LocalizedText.h"
-#include "Extension/OutsideText.h"
+#include "Basics/LocalizedText.h"
+#include "Basics/OutsideText.h"
 #include "Platform/Dispatch.h"
 
 #include <QLabel>

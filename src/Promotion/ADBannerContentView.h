@@ -4,7 +4,7 @@
 #include "ADBannerViewContentDelegate.h"
 #include "AdContent.h"
 
-#include "Extension/Widgets/CustomXibView.h"
+#include "Widgets/CustomXibView.h"
 
 #include <QColor>
 #include <QPointer>

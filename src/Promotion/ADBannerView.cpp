@@ -3,7 +3,7 @@
 
 #include "ADDataManager.h"
 
-#include "Extension/WebPage.h"
+#include "Basics/WebPage.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"

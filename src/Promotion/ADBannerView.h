@@ -5,7 +5,7 @@
 #include "ADBannerViewContentDelegate.h"
 #include "ADDataManagerDelegate.h"
 
-#include "Extension/Widgets/CustomXibView.h"
+#include "Widgets/CustomXibView.h"
 
 #include <QColor>
 #include <QPointer>

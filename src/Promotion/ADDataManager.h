@@ -6,7 +6,7 @@
 #include "AdContent.h"
 #include "AdServerData.h"
 
-#include "Util/NetworkSession.h"
+#include "Http/NetworkSession.h"
 
 #include <QObject>
 #include <QPointer>

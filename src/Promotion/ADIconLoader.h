@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Util/NetworkSession.h"
+#include "Http/NetworkSession.h"
 
 #include <QCache>
 #include <QHash>

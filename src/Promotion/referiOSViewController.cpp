@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "referiOSViewController.h"
 
-#include "Extension/LocalizedText.h"
-#include "Extension/Widgets/LayoutLoader.h"
+#include "Basics/LocalizedText.h"
+#include "Widgets/LayoutLoader.h"
 #include "Platform/AppIdentity.h"
 #include "Platform/Console.h"
 

@@ -17,12 +17,12 @@
 // rectangle in the PNG ([x, y, width, height]) and the value ranges of its axes.
 #include "Charts/ChartViewBase.h"
 #include "Platform/Console.h"
-#include "Platform/Wifi/SimulatedBackend.h"
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Scanner/VendorList.h"
-#include "Scanner/WifiDiscovery.h"
-#include "ScannerCharts/Controller/ChartViewController.h"
+#include "Scanner/Records/VendorList.h"
+#include "Scanner/Records/WifiDiscovery.h"
+#include "Scanner/Charts/ChartViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

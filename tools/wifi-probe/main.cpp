@@ -7,9 +7,9 @@
 // object a line for each SSID-change event (the interface's name and the SSID as it then reads),
 // until two seconds after the first event or SECONDS have passed. "watching" on standard error
 // says the watch has started.
-#include "Platform/Wifi/WifiClient.h"
+#include "Wifi/WifiClient.h"
 
-#include "Platform/Wifi/WifiInterface.h"
+#include "Wifi/WifiInterface.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FilterListHeaderView.h"
 
-#include "Scanner/FilterListOutlineModel.h"
+#include "Scanner/Records/FilterListOutlineModel.h"
 
 #include <QApplication>
 #include <QPainter>

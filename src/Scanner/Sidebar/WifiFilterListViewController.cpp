@@ -3,7 +3,7 @@
 
 #include "FilterListHeaderView.h"
 
-#include "Extension/LocalizedText.h"
+#include "Basics/LocalizedText.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 

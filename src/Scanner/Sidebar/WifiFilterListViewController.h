@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Scanner/FilterListOutlineModel.h"
-#include "Scanner/WifiFilterListViewDelegate.h"
+#include "Scanner/Records/FilterListOutlineModel.h"
+#include "Scanner/Records/WifiFilterListViewDelegate.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppDelegate.h"
+#include "CommandLine.h"
+#include "Widgets/ApplicationWindows.h"
+#include "Widgets/FontWarmup.h"
+
+#include "Platform/AppIdentity.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/TerminationSignals.h"
+#include "Wifi/WifiClient.h"
+#include "Resources/Resources.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QTimer>
+
+using namespace Linkpace;
+
+int main(int argc, char *argv[])
+{
+    // Before QApplication, which needs a display.
+    if (const auto exitCode = handleCommandLine(argc, argv))
+        return *exitCode;
+
+    QApplication application(argc, argv);
+    warmUpFontsInBackground();
+    QApplication::setOrganizationName(kOrganizationName);
+    QApplication::setApplicationName(kApplicationName);
+    // Set, not derived: only then do window titles and the taskbar name the program after the
+    // window's own title ("Lindgren-Home — Linkpace").
+    QApplication::setApplicationDisplayName(kApplicationDisplayName);
+    QApplication::setDesktopFileName(kApplicationId);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/linkpace.png")));
+    // The tray item keeps running when its windows close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QDBusConnection::sessionBus());
+    if (!instance.claim())
+        return 0; // the running Linkpace has been asked to show itself
+    Resources::installTranslations(application);
+    TerminationSignals::quitApplicationOnSignal();
+
+    // The one reader of the link's traffic and values, shared by every view.
+    LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());
+    AppDelegate delegate(AppDelegate::Services::standard(&sampler));
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             delegate.applicationDidBecomeActive();
+                     });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationShouldTerminate);
+
+    fitOnScreen(delegate.mainWindow());
+    delegate.mainWindow()->show();
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    return application.exec();
+}

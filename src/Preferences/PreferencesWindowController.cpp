@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PreferencesWindowController.h"
+
+#include "PreferencesViewController.h"
+
+#include "Basics/LocalizedText.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace Linkpace {
+
+PreferencesWindowController::PreferencesWindowController(QWidget *parent)
+    : PreferencesWindowController(UserDefaults::standard(), NotificationCenter::defaultCenter(),
+                                  parent)
+{ }
+
+PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
+                                                         NotificationCenter &center,
+                                                         QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("preferencesWindowVC"));
+    setWindowTitle(Localizable::text(QStringLiteral("Preferences.Title")));
+    m_preferenceToolbar = addToolBar(QString());
+    m_preferenceToolbar->setObjectName(QStringLiteral("preferenceToolbar"));
+    m_preferenceToolbar->setMovable(false);
+    m_preferenceToolbar->setFloatable(false);
+    m_preferenceToolbar->toggleViewAction()->setEnabled(false);
+    m_preferenceToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_columnsItem =
+        m_preferenceToolbar->addAction(Localizable::text(QStringLiteral("Preferences.Columns")));
+    m_columnsItem->setObjectName(QStringLiteral("columnsItem"));
+    m_columnsItem->setCheckable(true);
+    m_columnsItem->setChecked(true);
+    connect(m_columnsItem, &QAction::triggered, this,
+            &PreferencesWindowController::columnsBtnAction);
+
+    m_columnsPane = PreferencesViewController::create(defaults, center, this);
+    if (m_columnsPane)
+        setCentralWidget(m_columnsPane);
+    resize(460, 620);
+
+    // Changes are stored as they are made, so the window closes like a dialog: Ctrl+W, Escape.
+    auto *closeWindow = new QAction(this);
+    closeWindow->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close)
+                              + QKeySequence::keyBindings(QKeySequence::Cancel));
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
+}
+
+void PreferencesWindowController::columnsBtnAction()
+{
+    m_columnsItem->setChecked(true);
+}
+
+} // namespace Linkpace

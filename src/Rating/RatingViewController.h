@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RatingPrompt.h"
+
+#include "Widgets/NibLoadable.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+
+namespace Linkpace {
+
+// The rating prompt: a small white card that the main window lays over its content. Its like
+// and feedback buttons answer through onClickAction and put the card away; its close button only
+// puts it away, so the prompt may come again.
+class RatingViewController final : public QWidget, public NibLoadable<RatingViewController>
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The card from its layout, set up; nullptr (and a console line) when the layout does not
+    // load or lacks one of its outlets.
+    static RatingViewController *create(QWidget *parent = nullptr);
+
+    QLabel *lblTitle() const;
+    QAbstractButton *btnRating() const;
+    QAbstractButton *btnFeedback() const;
+    QAbstractButton *btnClose() const;
+
+    // Called with the answer before the card is put away; replaced by each assignment.
+    std::function<void(RatingResponse)> onClickAction;
+
+    // The buttons' actions: like, feedback, close (named so as not to hide QWidget::close).
+    void rating();
+    void feedback();
+    void dismiss();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setupUI();
+    void answer(RatingResponse response);
+};
+
+} // namespace Linkpace

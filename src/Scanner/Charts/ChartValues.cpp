@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChartValues.h"
+
+#include "Basics/Color.h"
+#include "Basics/OutsideText.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Linkpace {
+
+double plottedSignal(qint64 rssi)
+{
+    return double(std::clamp<qint64>(rssi, -100, 0) + 100);
+}
+
+std::optional<qint64> truncatedSignal(double mean)
+{
+    // Both ends are exact doubles; the open upper end keeps the cast defined.
+    constexpr double kLow = -9223372036854775808.0;
+    if (!std::isfinite(mean) || mean < kLow || mean >= -kLow)
+        return std::nullopt;
+    return qint64(mean);
+}
+
+QColor displayColor(const QString &colorHexStr, double alpha)
+{
+    static const QColor kUnknown = Qt::gray;
+    if (const auto color = Color::fromHex(colorHexStr, alpha))
+        return *color;
+    QColor grey = kUnknown;
+    grey.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return grey;
+}
+
+bool isSelected(const std::shared_ptr<WifiDetailResult> &record,
+                const WifiDetailResultList &selected)
+{
+    return std::any_of(selected.cbegin(), selected.cend(),
+                       [&](const auto &each) { return each == record; });
+}
+
+} // namespace Linkpace
+
+namespace Linkpace {
+
+QString shortestDecimal(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace Linkpace
+
+namespace Linkpace {
+
+QString elidedName(const QString &outside, const QFontMetrics &metrics, int width)
+{
+    return metrics.elidedText(displayText(outside), Qt::ElideRight, std::max(width, 0));
+}
+
+} // namespace Linkpace

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Scanner/Records/WifiDetailResultHandler.h"
+
+#include <QColor>
+
+#include <optional>
+
+namespace Linkpace {
+
+// How the scan records become chart values, with records that break their own rules kept
+// drawable: signal is plotted as dBm + 100, so the y axes run from 0 to 100.
+
+// An RSSI outside -100...0 dBm is drawn at the nearer end.
+double plottedSignal(qint64 rssi);
+
+// The whole dBm of a mean signal, truncated toward zero; absent for a mean that is not a finite
+// number or lies outside what a whole number holds (truncating those is undefined).
+std::optional<qint64> truncatedSignal(double mean);
+
+// A record's display colour at the given alpha; grey when its text is no colour.
+QColor displayColor(const QString &colorHexStr, double alpha);
+
+// Whether the record is one of the selected ones: the same record, not one of equal contents.
+bool isSelected(const std::shared_ptr<WifiDetailResult> &record,
+                const WifiDetailResultList &selected);
+
+} // namespace Linkpace
+
+namespace Linkpace {
+
+// A number as the value label shows it: its shortest decimal form, always with a fraction
+// ("-65.0", "39.5").
+QString shortestDecimal(double value);
+
+} // namespace Linkpace
+
+class QFontMetrics;
+
+namespace Linkpace {
+
+// A name from outside (SSID, BSSID) as a chart shows it: made safe by displayText and elided to
+// the width it has. Shown as plain text only.
+QString elidedName(const QString &outside, const QFontMetrics &metrics, int width);
+
+} // namespace Linkpace

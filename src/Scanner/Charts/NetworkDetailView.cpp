@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NetworkDetailView.h"
+
+#include "ChartLayouts.h"
+#include "ChartValueLabelView.h"
+#include "ChartValues.h"
+#include "FloatingLabel.h"
+#include "SignalLine.h"
+
+#include "Charts/BarChartView.h"
+#include "Charts/LineChartView.h"
+#include "Basics/DateStrings.h"
+#include "Basics/LocalizedText.h"
+#include "Basics/OutsideText.h"
+#include "Basics/SignalQuality.h"
+#include "Platform/Console.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <climits>
+#include <cmath>
+
+namespace Linkpace {
+
+namespace {
+
+constexpr const char *kValueLabels[] = {
+    "lblValueSSID",     "lblValueBSSID",        "lblValueVendor",  "lblValueType",
+    "lblValueSecurity", "lblValueBand",         "lblValueMode",    "lblValueRate",
+    "lblValueChannel",  "lblValueChannelWidth", "lblValueQuality", "lblValueSignal",
+    "lblValueNoise",    "lblValueSNR"};
+
+} // namespace
+
+NetworkDetailView *NetworkDetailView::create(QWidget *parent)
+{
+    const QString layout = QStringLiteral("NetworkDetailView");
+    NetworkDetailView *view = loadChartView<NetworkDetailView>(parent);
+    if (!view) {
+        Console::print(QStringLiteral("The layout %1 does not load.").arg(layout));
+        return nullptr;
+    }
+    bool complete =
+        hasOutlets(view, layout,
+                   {"lblNoSelection", "chartBackgroundView", "signalThumbChart", "apThumbChart",
+                    "channelThumbChart", "timeLabel", "ssidLabel", "bssidLabel", "wifiNameLabel",
+                    "channelLabel", "btnSetColor", "btnSetUnit", "boxDetail", "bottomContainer"});
+    for (const char *name : kValueLabels)
+        complete = complete && hasOutlets(view, layout, {name});
+    view->m_signalThumbChart = view->findChild<LineChartView *>(QStringLiteral("signalThumbChart"));
+    view->m_apThumbChart = view->findChild<BarChartView *>(QStringLiteral("apThumbChart"));
+    view->m_channelThumbChart =
+        view->findChild<BarChartView *>(QStringLiteral("channelThumbChart"));
+    if (!complete || !view->m_signalThumbChart || !view->m_apThumbChart
+        || !view->m_channelThumbChart) {
+        delete view;
+        return nullptr;
+    }
+    const auto label = [view](const char *name) {
+        return view->findChild<QLabel *>(QLatin1String(name));
+    };
+    for (size_t i = 0; i < view->m_valueLabels.size(); ++i)
+        view->m_valueLabels[i] = label(kValueLabels[i]);
+    view->m_lblNoSelection = label("lblNoSelection");
+    view->m_timeLabel = label("timeLabel");
+    view->m_ssidLabel = label("ssidLabel");
+    view->m_bssidLabel = label("bssidLabel");
+    view->m_wifiNameLabel = label("wifiNameLabel");
+    view->m_channelLabel = label("channelLabel");
+    view->m_chartBackgroundView = view->findChild<QWidget *>(QStringLiteral("chartBackgroundView"));
+    view->m_boxDetail = view->findChild<QWidget *>(QStringLiteral("boxDetail"));
+    view->m_bottomContainer = view->findChild<QWidget *>(QStringLiteral("bottomContainer"));
+    view->setupViews();
+    view->showDetail(false);
+    return view;
+}
+
+NetworkDetailView::NetworkDetailView(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true); // the whole page follows the pointer
+}
+
+void NetworkDetailView::setupViews()
+{
+    QPalette black = m_chartBackgroundView->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_chartBackgroundView->setPalette(black);
+    m_chartBackgroundView->setAutoFillBackground(true);
+    m_lblNoSelection->setText(Localizable::text(QStringLiteral("Charts.Detail.NoSelection")));
+    m_timeLabel->hide();
+    m_ssidLabel->hide();
+    m_bssidLabel->hide();
+    trackPointerThroughout(this);
+    for (QLabel *label : {m_timeLabel, m_ssidLabel, m_bssidLabel})
+        letPointerThrough(label);
+    m_channelLabel->clear();
+    m_wifiNameLabel->clear();
+    setupSignalThumbChart();
+    setupBarThumbChart(m_channelThumbChart);
+    setupBarThumbChart(m_apThumbChart);
+}
+
+void NetworkDetailView::setupSignalThumbChart()
+{
+    SignalLine::setupChart(m_signalThumbChart, 4, 20);
+}
+
+void NetworkDetailView::setupBarThumbChart(BarChartView *chart)
+{
+    chart->setNoDataText(Localizable::text(QStringLiteral("Charts.NoData")));
+    chart->setNoDataTextColor(Qt::darkGray);
+    chart->xAxis().setDrawLabelsEnabled(false);
+    chart->xAxis().setDrawGridLinesEnabled(false);
+    ChartAxis &y = chart->leftAxis();
+    y.setAxisMinimum(0);
+    y.setAxisMaximum(100);
+    y.setGranularity(20);
+    y.setLabelCount(6);
+    y.setDrawLabelsEnabled(false);
+    chart->setFitBars(true);
+}
+
+void NetworkDetailView::showDetail(bool show)
+{
+    m_lblNoSelection->setVisible(!show);
+    m_boxDetail->setVisible(show);
+    m_chartBackgroundView->setVisible(show);
+    m_bottomContainer->setVisible(show);
+}
+
+void NetworkDetailView::updateSelectedDetails(const WifiDetailResultList &selected,
+                                              const WifiDetailResultList &all)
+{
+    if (m_isProcessingChartData)
+        return;
+    m_isProcessingChartData = true;
+    if (selected.size() != 1 || !selected.front()) {
+        showDetail(false);
+        m_isProcessingChartData = false;
+        return;
+    }
+    showDetail(true);
+    m_selectedDetail = selected.front();
+    updateDetailLabels();
+    updateSignalThumbChart();
+    updateChannelThumbChart(all);
+    updateApThumbChart(all);
+    m_isProcessingChartData = false;
+}
+
+void NetworkDetailView::updateDetailLabels()
+{
+    const WifiDetail &detail = *m_selectedDetail->wifiDetail();
+    // The signal figures are the latest beacon's, like the table's; unmeasured ones stay empty.
+    const Beacon latest = m_selectedDetail->latestBeacon();
+    const auto figure = [](std::optional<qint64> value, const QString &unit) {
+        return value ? QString::number(*value) + unit : QString();
+    };
+    const QString texts[] = {
+        displayText(detail.ssid),
+        displayText(detail.bssid),
+        displayText(detail.vendor),
+        detail.type,
+        detail.strSecurity,
+        detail.strBand,
+        QStringLiteral("802.11 ") + detail.strModes,
+        QString::asprintf("%.1fMbps", detail.maxRate),
+        detail.channel != 0 ? QString::number(detail.channel) : QString(),
+        detail.strBandWidth,
+        localizedSignalQualityString(int(std::clamp<qint64>(latest.rssi(), INT_MIN, INT_MAX))),
+        QString::number(latest.rssi()) + QStringLiteral(" dBm"),
+        figure(latest.noise(), QStringLiteral(" dBm")),
+        figure(latest.snr(), QStringLiteral(" dB")),
+    };
+    for (size_t i = 0; i < m_valueLabels.size(); ++i)
+        m_valueLabels[i]->setText(texts[i]);
+}
+
+void NetworkDetailView::updateSignalThumbChart()
+{
+    const WifiDetailResult &record = *m_selectedDetail;
+    const QColor color = displayColor(record.colorHexStr(), 1.0);
+    m_signalDataSet.clear();
+    m_signalDataSet.reserve(qsizetype(record.beacons().size()));
+    for (const Beacon &beacon : record.beacons())
+        m_signalDataSet.append({color, record.wifiDetail()->ssid, record.wifiDetail()->bssid,
+                                beacon.rssi(), beacon.timestamp()});
+
+    auto line = SignalLine::make(record, color);
+    line->setFillColor(color);
+    line->setHighlightColor(color);
+    line->setFillAlpha(0.3);
+    auto data = std::make_shared<LineChartData>();
+    data->dataSets.push_back(std::move(line));
+    m_signalThumbChart->setData(std::move(data));
+}
+
+void NetworkDetailView::updateChannelThumbChart(const WifiDetailResultList &all)
+{
+    const qint64 channel = m_selectedDetail->wifiDetail()->channel;
+    WifiDetailResultList bars;
+    for (const auto &record : all)
+        if (record && record->wifiDetail()->channel == channel)
+            bars.append(record);
+    const QString caption = Localizable::text(QStringLiteral("Charts.Detail.Channel")) + u' '
+        + QString::number(channel);
+    m_channelLabel->setText(caption);
+    updateBarThumbChart(m_channelThumbChart, m_channelDataSet, bars, caption, std::nullopt);
+}
+
+void NetworkDetailView::updateApThumbChart(const WifiDetailResultList &all)
+{
+    const QString ssid = m_selectedDetail->wifiDetail()->ssid;
+    // Names compare as Unicode does: canonically equivalent texts are the same name.
+    const QString canonical = ssid.normalized(QString::NormalizationForm_C);
+    WifiDetailResultList bars;
+    for (const auto &record : all)
+        if (record
+            && record->wifiDetail()->ssid.normalized(QString::NormalizationForm_C) == canonical)
+            bars.append(record);
+    m_wifiNameLabel->show();
+    m_wifiNameLabel->setText(
+        elidedName(ssid, m_wifiNameLabel->fontMetrics(), m_apThumbChart->width()));
+    updateBarThumbChart(m_apThumbChart, m_apDataSet, bars, ssid, ssid);
+}
+
+void NetworkDetailView::updateBarThumbChart(BarChartView *chart, QList<ChannelChartData> &dataSet,
+                                            const WifiDetailResultList &records,
+                                            const QString &caption,
+                                            const std::optional<QString> &ssid)
+{
+    dataSet.clear();
+    QList<ChartEntry> entries;
+    for (const auto &record : records) {
+        const auto mean = truncatedSignal(record->avgSignal());
+        dataSet.append({record->wifiDetail()->bssid, ssid.value_or(record->wifiDetail()->ssid),
+                        mean, displayColor(record->colorHexStr(), 1.0)});
+        // A mean that is no number draws no bar, but keeps its place.
+        entries.append({double(entries.size()), mean ? plottedSignal(*mean) : 0.0});
+    }
+    chart->xAxis().setLabelCount(int(std::max<qsizetype>(records.size(), 1)));
+    auto set = std::make_shared<BarChartDataSet>(std::move(entries), caption);
+    set->setColor(Qt::lightGray);
+    set->setHighlightEnabled(true);
+    set->setHighlightLineWidth(2);
+    set->setHighlightAlpha(1.0);
+    auto data = std::make_shared<BarChartData>();
+    data->dataSet = std::move(set);
+    data->barWidth = std::clamp(1.0 / double(std::max<qsizetype>(records.size(), 1)), 0.5, 0.85);
+    chart->setData(std::move(data));
+}
+
+QRectF NetworkDetailView::frameInPage(const QWidget *chart) const
+{
+    return QRectF(chart->mapTo(this, QPoint(0, 0)), chart->size());
+}
+
+void NetworkDetailView::mouseMoved(QPointF point)
+{
+    if (!m_labelView) {
+        m_labelView = ChartValueLabelView::loadFromNib(m_chartBackgroundView);
+        if (m_labelView) {
+            m_labelView->resize(ChartValueLabelView::kWidth, ChartValueLabelView::kHeight);
+            letPointerThrough(m_labelView);
+        }
+    }
+    if (!hoverSignal(point))
+        return;
+    if (!hoverBars(m_channelThumbChart, m_channelDataSet, m_ssidLabel, false, point))
+        return;
+    hoverBars(m_apThumbChart, m_apDataSet, m_bssidLabel, true, point);
+}
+
+bool NetworkDetailView::hoverSignal(QPointF point)
+{
+    const QRectF frame = frameInPage(m_signalThumbChart);
+    if (!frame.contains(point)) {
+        if (m_labelView)
+            m_labelView->hide();
+        m_timeLabel->hide();
+        m_signalThumbChart->highlightValue(std::nullopt);
+        return true;
+    }
+    const auto highlight = m_signalThumbChart->highlightForPoint(point - frame.topLeft());
+    if (!highlight)
+        return false;
+    m_signalThumbChart->highlightValue(highlight);
+    if (m_labelView) {
+        m_labelView->setValue(shortestDecimal(highlight->y - 100));
+        // The label's lower edge at the sample, just right of it.
+        const QPointF chartOrigin = m_signalThumbChart->mapTo(m_chartBackgroundView, QPoint(0, 0));
+        moveInsideParent(m_labelView,
+                         chartOrigin + highlight->pixel
+                             + QPointF(4, -ChartValueLabelView::kHeight));
+        m_labelView->show();
+    }
+    m_timeLabel->show();
+    m_timeLabel->setText(
+        toTimeString(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(highlight->x * 1000)))));
+    m_timeLabel->adjustSize();
+    // Its lower edge 26 pixels below the chart's top, at the sample's x.
+    moveInsideParent(m_timeLabel, QPointF(highlight->pixel.x(), 26 - m_timeLabel->height()));
+    return true;
+}
+
+bool NetworkDetailView::hoverBars(BarChartView *chart, const QList<ChannelChartData> &dataSet,
+                                  QLabel *label, bool showBssid, QPointF point)
+{
+    const QRectF frame = frameInPage(chart);
+    if (!frame.contains(point)) {
+        label->hide();
+        chart->highlightValue(std::nullopt);
+        return true;
+    }
+    const QPointF inChart = point - frame.topLeft();
+    const auto highlight = chart->highlightForPoint(inChart);
+    if (!highlight)
+        return false;
+    if (!std::isfinite(highlight->x) || highlight->x < 0 || highlight->x >= double(dataSet.size()))
+        return false;
+    const ChannelChartData &bar = dataSet[qsizetype(highlight->x)];
+    // The hovered bar takes its network's colour.
+    if (chart->dataSetAtPoint(inChart) && chart->data())
+        chart->data()->dataSet->setHighlightColor(bar.fillColor);
+    chart->highlightValue(highlight);
+    chart->update(); // the same bar may now take another colour
+    label->show();
+    label->setText(
+        elidedName(showBssid ? bar.bssid : bar.ssid, label->fontMetrics(), chart->width()));
+    label->adjustSize();
+    moveInsideParent(label, highlight->pixel - QPointF(label->width() / 2.0, 20));
+    return true;
+}
+
+void NetworkDetailView::mouseEntered(QPointF point)
+{
+    Console::debugPrint(QStringLiteral("====> enter enters"));
+    if (frameInPage(m_signalThumbChart).contains(point)) {
+        if (m_labelView)
+            m_labelView->show();
+        m_timeLabel->show();
+    } else if (frameInPage(m_channelThumbChart).contains(point)) {
+        m_ssidLabel->show();
+    } else if (frameInPage(m_apThumbChart).contains(point)) {
+        m_bssidLabel->show();
+    }
+}
+
+void NetworkDetailView::mouseExited()
+{
+    Console::debugPrint(QStringLiteral("<==== mouse exits"));
+    if (m_labelView)
+        m_labelView->hide();
+    m_timeLabel->hide();
+    m_ssidLabel->hide();
+    m_bssidLabel->hide();
+    m_signalThumbChart->highlightValue(std::nullopt);
+    m_channelThumbChart->highlightValue(std::nullopt);
+    m_apThumbChart->highlightValue(std::nullopt);
+}
+
+void NetworkDetailView::mouseMoveEvent(QMouseEvent *event)
+{
+    mouseMoved(event->position());
+}
+
+void NetworkDetailView::enterEvent(QEnterEvent *event)
+{
+    mouseEntered(event->position());
+}
+
+void NetworkDetailView::leaveEvent(QEvent *)
+{
+    mouseExited();
+}
+
+} // namespace Linkpace

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Charts/LineChartDataSet.h"
+
+#include "Scanner/Records/WifiDetailResultHandler.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace Linkpace {
+
+// The signal chart's lines kept between redraws, one per shown record. A record's beacons are
+// only ever appended, so its line is made once and then grows by the beacons each batch adds: a
+// redraw costs what is new, not every sample of every network again.
+class SignalLineCache
+{
+public:
+    // The record's stepped line with all of its beacons, in `color`.
+    std::shared_ptr<LineChartDataSet> line(const std::shared_ptr<WifiDetailResult> &record,
+                                           const QColor &color);
+    // Forgets the lines of records that are not among `shown`.
+    void retain(const WifiDetailResultList &shown);
+
+private:
+    struct Line
+    {
+        // Held, so that its address names no other record while the line is kept.
+        std::shared_ptr<const WifiDetailResult> record;
+        std::shared_ptr<LineChartDataSet> line;
+        size_t beacons = 0;
+    };
+
+    QHash<const WifiDetailResult *, Line> m_lines;
+};
+
+} // namespace Linkpace

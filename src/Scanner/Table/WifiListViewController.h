@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "AnnotationTextfieldDelegate.h"
+#include "WifiListViewDelegate.h"
+
+#include "Widgets/NibLoadable.h"
+#include "Scanner/Records/WifiListFilterModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace Linkpace {
+
+class AnnotationCellView;
+class NotificationCenter;
+class UserDefaults;
+class WifiClient;
+
+// The network table: one row per scan record, a search field, five filter buttons (all, 2.4 GHz,
+// 5 GHz, open, secure), a summary line and a note per network. The scanner window hands it the
+// records after each merged batch (unless a note is being edited), the sidebar's group, and
+// receives the selected and shown records through `delegate`. Main thread only.
+class WifiListViewController final : public QWidget,
+                                     public NibLoadable<WifiListViewController>,
+                                     public AnnotationTextfieldDelegate
+{
+    Q_OBJECT
+
+public:
+    using BandType = WifiListFilterModel::BandType;
+    using SecurityType = WifiListFilterModel::SecurityType;
+    using Column = WifiListModel::Column;
+
+    // What the table works with; the application's shared instances by default.
+    struct Services
+    {
+        WifiDetailResultHandler *resultHandler = nullptr;
+        WifiClient *client = nullptr; // the joined network, read on the first reload
+        UserDefaults *defaults = nullptr; // the column settings
+        NotificationCenter *center = nullptr; // "WifiColumnsChanged"
+
+        static Services standard();
+    };
+
+    using QWidget::QWidget;
+    ~WifiListViewController() override;
+
+    // The table from its layout, loaded (viewDidLoad); nullptr (and a console line) when the
+    // layout does not load or lacks an outlet.
+    static WifiListViewController *create(Services services, QWidget *parent = nullptr);
+
+    // Held weakly; T is a QObject and a WifiListViewDelegate.
+    template<class T> void setDelegate(T *delegate)
+    {
+        m_delegateObject = delegate;
+        m_delegate = delegate;
+    }
+
+    BandType bandType() const { return m_rows->bandType(); }
+    SecurityType securityType() const { return m_rows->securityType(); }
+    bool isEditing() const { return m_isEditing; }
+    bool isFirstLoad() const { return m_isFirstLoad; }
+
+    QLabel *displayLabel() const { return m_displayLabel; }
+    QTableView *contentTableView() const { return m_contentTableView; }
+    QAbstractButton *allTypeBtn() const { return m_allTypeBtn; }
+    QAbstractButton *lowerBandBtn() const { return m_lowerBandBtn; }
+    QAbstractButton *higherBandBtn() const { return m_higherBandBtn; }
+    QAbstractButton *openTypeBtn() const { return m_openTypeBtn; }
+    QAbstractButton *secureTypeBtn() const { return m_secureTypeBtn; }
+    QLineEdit *filterSearchField() const { return m_filterSearchField; }
+    AnnotationCellView *annotationCellView() const { return m_annotationCell; }
+
+    // Every record as last handed over; the table holds them in first-seen order.
+    const WifiDetailResultList &wifiDetailResults() const { return m_model->records(); }
+    void setWifiDetailResults(const WifiDetailResultList &records);
+    const WifiDetailResultList &wifiFilterDetails() const { return m_wifiFilterDetails; }
+    void setWifiFilterDetails(const WifiDetailResultList &records);
+    const WifiDetailResultList &wifiSearchDetails() const { return m_wifiSearchDetails; }
+    void setWifiSearchDetails(const WifiDetailResultList &records);
+    // The rows shown, in display order.
+    WifiDetailResultList dataSources() const { return m_rows->shownRecords(); }
+    const WifiDetailResultList &selectSources() const { return m_selectSources; }
+    WifiDetailResultHandler &resultHandler() const { return *m_services.resultHandler; }
+    WifiListModel *listModel() const { return m_model; }
+    WifiListFilterModel *rows() const { return m_rows; }
+
+    // Case-folded containment of the search text in the SSID, vendor, BSSID or channel.
+    bool matchesSearch(const WifiDetailResult &record) const;
+
+    // The filter buttons; `on` is the button's state after the click.
+    void allTypeBtnAction(bool on);
+    void lowerBandBtnAction(bool on);
+    void higherBandBtnAction(bool on);
+    void openTypeBtnAction(bool on);
+    void secureTypeBtnAction(bool on);
+
+    // A column setting changed: its column is shown or hidden at once.
+    void wifiDetailResultColumnsChangedWithNotification(QObject *object);
+    // Sorts the rows anew and restores the user's selection (on the first reload: the joined
+    // network's row). While a note is edited the rows keep their order.
+    void reloadTable();
+    // Stores an open note, refilters, reloads, tells the delegate and writes the summary.
+    void applyFilters();
+    // A merged scan batch: every record handed over, the search run again over all of them, the
+    // filters applied. While a note is edited nothing changes.
+    void showMergedRecords(const WifiDetailResultList &all);
+
+    void annotationTextfieldDidBeginEditing() override;
+
+private:
+    bool takeOutlets();
+    void viewDidLoad(Services services);
+    void setupTable();
+    void controlTextDidChange();
+    void tableViewSelectionDidChange();
+    void restoreSelection(bool scrollToFirst);
+    void selectJoinedNetwork();
+    void tellDelegate(const WifiDetailResultList &selected, const WifiDetailResultList &shown);
+    void setFilterButtons(std::initializer_list<QAbstractButton *> off, QAbstractButton *on);
+
+    Services m_services;
+    QPointer<QObject> m_delegateObject;
+    WifiListViewDelegate *m_delegate = nullptr;
+    bool m_isEditing = false;
+    bool m_isFirstLoad = true;
+    int m_rowsChanging = 0; // selection changes meanwhile are not the user's
+
+    QLabel *m_displayLabel = nullptr;
+    QTableView *m_contentTableView = nullptr;
+    QAbstractButton *m_allTypeBtn = nullptr;
+    QAbstractButton *m_lowerBandBtn = nullptr;
+    QAbstractButton *m_higherBandBtn = nullptr;
+    QAbstractButton *m_openTypeBtn = nullptr;
+    QAbstractButton *m_secureTypeBtn = nullptr;
+    QLineEdit *m_filterSearchField = nullptr;
+
+    WifiListModel *m_model = nullptr;
+    WifiListFilterModel *m_rows = nullptr;
+    AnnotationCellView *m_annotationCell = nullptr;
+    WifiDetailResultList m_wifiFilterDetails;
+    WifiDetailResultList m_selectSources;
+    WifiDetailResultList m_wifiSearchDetails;
+};
+
+} // namespace Linkpace

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimplePinger.h"
+
+#include "Platform/Console.h"
+#include "Net/SocketIcmpEchoClient.h"
+
+#include <QTimer>
+
+namespace Linkpace {
+
+namespace {
+constexpr int kSendIntervalMs = 500;
+}
+
+SimplePinger::ClientFactory SimplePinger::socketClients()
+{
+    return [](const QString &host) { return std::make_unique<SocketIcmpEchoClient>(host); };
+}
+
+SimplePinger::SimplePinger(const QString &hostName, const ClientFactory &makeClient,
+                           QObject *parent)
+    : QObject(parent), m_pinger(makeClient(hostName)), m_hostName(hostName)
+{ }
+
+SimplePinger::~SimplePinger()
+{
+    stop();
+}
+
+void SimplePinger::start()
+{
+    m_pinger->setDelegate(this);
+    m_pinger->start();
+}
+
+void SimplePinger::stop()
+{
+    m_pinger->stop();
+    m_timer.reset();
+}
+
+void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &)
+{
+    Console::print(QStringLiteral("didStartWithAddress ") + m_hostName);
+    // The first echo goes out one interval after the start.
+    m_timer = std::make_unique<QTimer>(this);
+    m_timer->setInterval(kSendIntervalMs);
+    m_timer->setTimerType(Qt::PreciseTimer); // a coarse 0.5 s timer may drift by 25 ms
+    connect(m_timer.get(), &QTimer::timeout, this, &SimplePinger::sendPingIfIdle);
+    m_timer->start();
+}
+
+void SimplePinger::icmpEchoClientDidFail(IcmpEchoClient *, const QString &)
+{
+    stop();
+    if (m_delegate)
+        m_delegate->didFailToStart(this);
+}
+
+void SimplePinger::sendPingIfIdle()
+{
+    if (!m_startTime)
+        m_pinger->sendPing();
+}
+
+void SimplePinger::icmpEchoClientDidSendPacket(IcmpEchoClient *, const QByteArray &, quint16)
+{
+    m_startTime.emplace();
+    m_startTime->start();
+}
+
+void SimplePinger::icmpEchoClientDidFailToSendPacket(IcmpEchoClient *, const QByteArray &, quint16,
+                                                     const QString &)
+{
+    m_startTime.reset();
+}
+
+void SimplePinger::icmpEchoClientDidReceiveReply(IcmpEchoClient *, const QByteArray &, quint16)
+{
+    if (!m_startTime)
+        return;
+    const qint64 elapsedNs = m_startTime->nsecsElapsed();
+    m_startTime.reset();
+    if (m_delegate)
+        m_delegate->didReportLatency(this, int(elapsedNs / 1000000));
+}
+
+void SimplePinger::icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *, const QByteArray &) {
+}
+
+} // namespace Linkpace
