@@ -13,20 +13,21 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-run}
-build_type=RelWithDebInfo
 configure=()
+# The builds are the presets of CMakePresets.json (dev, sanitize, release), here in folders that
+# the variables above may move.
 case "$mode" in
 run | test)
+    preset=dev
     build=${LINKPACE_BUILD_DIR:-$root/build}
     ;;
 sanitize)
+    preset=sanitize
     build=${LINKPACE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-    # Any report fails its test: UBSan stops at the first.
-    configure=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
     ;;
 package)
+    preset=release
     build=${LINKPACE_PACKAGE_BUILD_DIR:-$root/build-package}
-    build_type=Release
     ;;
 *)
     echo "usage: $0 run|test|sanitize|package" >&2
@@ -36,6 +37,8 @@ esac
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
+    # the format check (pinned: another version lays some lines out otherwise)
+    clang-format-14
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6sql6-sqlite
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-qpa-plugins libgl-dev
     # the IEEE registry the scanner's vendor list is made from
@@ -97,15 +100,14 @@ fi
 if [ "$mode" = package ]; then
     # Debian's hardening flags, as its own packages are built with.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    configure=(-DBUILD_TESTING=OFF -DLINKPACE_BUILD_BENCHMARKS=OFF
-        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    configure=(-DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
 fi
 
 # Paths relative to the checkout, so a clone elsewhere (CI's) reuses the compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${configure[@]}" >/dev/null
+    cmake -S "$root" --preset "$preset" -B "$build" "${configure[@]}" >/dev/null
 fi
 cmake --build "$build" -- --quiet
 
@@ -113,16 +115,11 @@ case "$mode" in
 run)
     exec "$build/src/linkpace"
     ;;
-test)
-    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
-    ;;
-sanitize)
-    # Left out: the fuzz tests, which build their own sanitized targets with clang, and the Wi-Fi
-    # VM test, which boots a virtual machine.
-    export UBSAN_OPTIONS=print_stacktrace=1
-    export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp
-    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-        --exclude-regex '^(fuzz_.*|tst_WifiVm)$'
+test | sanitize)
+    # The sanitizer's preset leaves out the fuzz tests, which build their own sanitized targets
+    # with clang, and the Wi-Fi VM test, which boots a virtual machine.
+    cd "$root"
+    exec ctest --preset "$preset" --test-dir "$build" --parallel "$(nproc)"
     ;;
 package)
     rm -rf "$build/cpack"
