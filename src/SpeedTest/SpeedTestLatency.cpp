@@ -55,12 +55,17 @@ void SpeedTestByOokla::startPingers()
             std::make_unique<SimplePinger>(hostOf(site), m_environment.makeIcmpClient));
     m_pingersFailed = 0;
     for (const auto &pinger : m_pingers) {
-        pinger->setDelegate(this);
+        // Direct: a round trip counts at once, so none reported before the phase's end is
+        // counted after it.
+        connect(pinger.get(), &SimplePinger::didReportLatency, this,
+                &SpeedTestByOokla::didReportLatency, Qt::DirectConnection);
+        connect(pinger.get(), &SimplePinger::didFailToStart, this,
+                &SpeedTestByOokla::didFailToStart, Qt::DirectConnection);
         pinger->start();
     }
 }
 
-void SpeedTestByOokla::didFailToStart(SimplePinger *)
+void SpeedTestByOokla::didFailToStart()
 {
     if (++m_pingersFailed == m_pingers.size())
         startHttpLatency();
