@@ -39,8 +39,7 @@ Q_SIGNALS:
     // An echo reply from the pinged address to one of this client's outstanding requests.
     void icmpEchoClientDidReceiveReply(IcmpEchoClient *client, const QByteArray &packet,
                                        quint16 sequence);
-    void icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *client,
-                                                  const QByteArray &packet);
+    void icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *client, const QByteArray &packet);
 };
 
 } // namespace Linkpace
