@@ -11,12 +11,10 @@ class RefusedIcmpClient final : public Linkpace::IcmpEchoClient
 public:
     explicit RefusedIcmpClient(const QString &host) : m_host(host) { }
     QString hostName() const override { return m_host; }
-    void setDelegate(Linkpace::IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
     void start() override
     {
         QTimer::singleShot(0, this, [this] {
-            if (m_delegate)
-                m_delegate->icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
+            Q_EMIT icmpEchoClientDidFail(this, "cannot open an ICMP socket: not permitted");
         });
     }
     void sendPing() override { }
@@ -24,7 +22,6 @@ public:
 
 private:
     QString m_host;
-    Linkpace::IcmpEchoClientDelegate *m_delegate = nullptr;
 };
 
 // An echo client whose host never answers: a firewall that drops ICMP.
@@ -33,12 +30,10 @@ class UnansweredIcmpClient final : public Linkpace::IcmpEchoClient
 public:
     explicit UnansweredIcmpClient(const QString &host) : m_host(host) { }
     QString hostName() const override { return m_host; }
-    void setDelegate(Linkpace::IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
     void start() override
     {
         QTimer::singleShot(0, this, [this] {
-            if (m_delegate)
-                m_delegate->icmpEchoClientDidStart(this, QHostAddress(QHostAddress::LocalHost));
+            Q_EMIT icmpEchoClientDidStart(this, QHostAddress(QHostAddress::LocalHost));
         });
     }
     void sendPing() override { }
@@ -46,5 +41,4 @@ public:
 
 private:
     QString m_host;
-    Linkpace::IcmpEchoClientDelegate *m_delegate = nullptr;
 };

@@ -10,11 +10,16 @@ using namespace Linkpace;
 
 namespace {
 
-class LatencyRecorder final : public SimplePingerDelegate
+// The round trips a pinger reports, from the moment it is watched.
+class LatencyRecorder final : public QObject
 {
 public:
     QList<int> latencies;
-    void didReportLatency(SimplePinger *, int latencyMs) override { latencies.append(latencyMs); }
+    void watch(SimplePinger &pinger)
+    {
+        connect(&pinger, &SimplePinger::didReportLatency, this,
+                [this](SimplePinger *, int latencyMs) { latencies.append(latencyMs); });
+    }
 };
 
 // A client whose reports the test makes; it counts the echoes asked for.
@@ -23,18 +28,17 @@ class ScriptedClient final : public IcmpEchoClient
 public:
     explicit ScriptedClient(const QString &host) : m_host(host) { }
     QString hostName() const override { return m_host; }
-    void setDelegate(IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
-    void start() override { m_delegate->icmpEchoClientDidStart(this, QHostAddress::LocalHost); }
+    void start() override { Q_EMIT icmpEchoClientDidStart(this, QHostAddress::LocalHost); }
     void sendPing() override
     {
         ++sends;
         if (failSends)
-            m_delegate->icmpEchoClientDidFailToSendPacket(this, {}, quint16(sends), "refused");
+            Q_EMIT icmpEchoClientDidFailToSendPacket(this, {}, quint16(sends), "refused");
         else
-            m_delegate->icmpEchoClientDidSendPacket(this, {}, quint16(sends));
+            Q_EMIT icmpEchoClientDidSendPacket(this, {}, quint16(sends));
     }
     void stop() override { ++stops; }
-    void reply() { m_delegate->icmpEchoClientDidReceiveReply(this, {}, quint16(sends)); }
+    void reply() { Q_EMIT icmpEchoClientDidReceiveReply(this, {}, quint16(sends)); }
 
     int sends = 0;
     int stops = 0;
@@ -42,7 +46,6 @@ public:
 
 private:
     QString m_host;
-    IcmpEchoClientDelegate *m_delegate = nullptr;
 };
 
 SimplePinger::ClientFactory scripted(ScriptedClient **client)
@@ -75,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QString, host);
         LatencyRecorder recorder;
         SimplePinger pinger(host);
-        pinger.setDelegate(&recorder);
+        recorder.watch(pinger);
         pinger.start();
         QTRY_VERIFY(recorder.latencies.size() >= 3);
         for (int latency : recorder.latencies)
@@ -87,12 +90,12 @@ private Q_SLOTS:
     {
         LatencyRecorder recorder;
         SimplePinger pinger(QString {}); // the resolver refuses an empty name at once
-        pinger.setDelegate(&recorder);
+        recorder.watch(pinger);
         pinger.start();
         // A second pinger to loopback gets an answer; by then the first has failed.
         LatencyRecorder other;
         SimplePinger barrier(QStringLiteral("127.0.0.1"));
-        barrier.setDelegate(&other);
+        other.watch(barrier);
         barrier.start();
         QTRY_COMPARE(other.latencies.size(), 1);
         QVERIFY(recorder.latencies.isEmpty());
@@ -104,7 +107,7 @@ private Q_SLOTS:
         ScriptedClient *client = nullptr;
         LatencyRecorder recorder;
         SimplePinger pinger(QStringLiteral("host"), scripted(&client));
-        pinger.setDelegate(&recorder);
+        recorder.watch(pinger);
         pinger.start();
         auto *timer = pinger.findChild<QTimer *>();
         QVERIFY(timer);
@@ -127,12 +130,12 @@ private Q_SLOTS:
         QVERIFY(client->stops >= 1);
     }
 
-    void failedSendsAndNoDelegate()
+    void failedSendsAndNoReceiver()
     {
         ScriptedClient *client = nullptr;
         SimplePinger pinger(QStringLiteral("host"), scripted(&client));
         pinger.start();
-        // Without a delegate replies still end the outstanding echo, so sending goes on.
+        // Without a receiver replies still end the outstanding echo, so sending goes on.
         QTRY_COMPARE(client->sends, 1);
         client->reply();
         QTRY_COMPARE(client->sends, 2);
@@ -142,7 +145,7 @@ private Q_SLOTS:
         client->reply();
         QTRY_COMPARE(client->sends, 4);
         LatencyRecorder recorder;
-        pinger.setDelegate(&recorder);
+        recorder.watch(pinger);
         client->reply();
         QVERIFY(recorder.latencies.isEmpty());
     }

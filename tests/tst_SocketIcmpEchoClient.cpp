@@ -11,40 +11,43 @@ using namespace Linkpace;
 namespace {
 
 // Records every report, in order, with the thread it came on.
-class Recorder final : public IcmpEchoClientDelegate
+class Recorder final : public QObject
 {
 public:
     QStringList events;
     QList<quint16> replies;
     bool offMainThread = false;
 
+    void watch(IcmpEchoClient &client)
+    {
+        // Direct, as the pinger connects: the thread noted is the one the report is made on.
+        const auto on = [&](auto signal, auto record) {
+            connect(&client, signal, this, record, Qt::DirectConnection);
+        };
+        on(&IcmpEchoClient::icmpEchoClientDidStart,
+           [this](IcmpEchoClient *, const QHostAddress &address) {
+               note(QStringLiteral("start ") + address.toString());
+           });
+        on(&IcmpEchoClient::icmpEchoClientDidFail, [this] { note("fail"); });
+        on(&IcmpEchoClient::icmpEchoClientDidSendPacket,
+           [this](IcmpEchoClient *, const QByteArray &, quint16 seq) {
+               note(QStringLiteral("sent %1").arg(seq));
+           });
+        on(&IcmpEchoClient::icmpEchoClientDidFailToSendPacket, [this] { note("send failed"); });
+        on(&IcmpEchoClient::icmpEchoClientDidReceiveReply,
+           [this](IcmpEchoClient *, const QByteArray &, quint16 seq) {
+               note(QStringLiteral("reply %1").arg(seq));
+               replies.append(seq);
+           });
+        on(&IcmpEchoClient::icmpEchoClientDidReceiveUnexpectedPacket,
+           [this] { note("unexpected"); });
+    }
+
+private:
     void note(const QString &event)
     {
         events.append(event);
         offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
-    }
-    void icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &address) override
-    {
-        note(QStringLiteral("start ") + address.toString());
-    }
-    void icmpEchoClientDidFail(IcmpEchoClient *, const QString &) override { note("fail"); }
-    void icmpEchoClientDidSendPacket(IcmpEchoClient *, const QByteArray &, quint16 seq) override
-    {
-        note(QStringLiteral("sent %1").arg(seq));
-    }
-    void icmpEchoClientDidFailToSendPacket(IcmpEchoClient *, const QByteArray &, quint16,
-                                           const QString &) override
-    {
-        note("send failed");
-    }
-    void icmpEchoClientDidReceiveReply(IcmpEchoClient *, const QByteArray &, quint16 seq) override
-    {
-        note(QStringLiteral("reply %1").arg(seq));
-        replies.append(seq);
-    }
-    void icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *, const QByteArray &) override
-    {
-        note("unexpected");
     }
 };
 
@@ -54,7 +57,7 @@ void roundTripThrough(const QString &host)
 {
     Recorder other;
     SocketIcmpEchoClient client(host);
-    client.setDelegate(&other);
+    other.watch(client);
     client.start();
     QTRY_VERIFY(other.events.size() == 1);
     client.sendPing();
@@ -82,7 +85,7 @@ private Q_SLOTS:
         QFETCH(QString, host);
         Recorder recorder;
         SocketIcmpEchoClient client(host);
-        client.setDelegate(&recorder);
+        recorder.watch(client);
         client.start();
         QTRY_VERIFY(!recorder.events.isEmpty());
         QCOMPARE(recorder.events.first(), QStringLiteral("start ") + host);
@@ -136,7 +139,7 @@ private Q_SLOTS:
         };
         Recorder recorder;
         SocketIcmpEchoClient client(host, nullptr, lookup);
-        client.setDelegate(&recorder);
+        recorder.watch(client);
         client.start();
         QTRY_VERIFY(!recorder.events.isEmpty());
         QCOMPARE(asked, lookups);
@@ -152,7 +155,7 @@ private Q_SLOTS:
         // An empty name fails in the resolver without any lookup leaving the machine.
         Recorder recorder;
         SocketIcmpEchoClient client(QString {});
-        client.setDelegate(&recorder);
+        recorder.watch(client);
         client.start();
         QTRY_COMPARE(recorder.events, QStringList {"fail"});
         client.sendPing();
@@ -163,7 +166,7 @@ private Q_SLOTS:
     {
         Recorder recorder;
         SocketIcmpEchoClient client(QStringLiteral("127.0.0.1"));
-        client.setDelegate(&recorder);
+        recorder.watch(client);
         client.start();
         client.stop();
         roundTripThrough(QStringLiteral("127.0.0.1"));

@@ -125,15 +125,13 @@ void SocketIcmpEchoClient::resolved(const QHostAddress &address)
         fail(error);
         return;
     }
-    if (m_delegate)
-        m_delegate->icmpEchoClientDidStart(this, m_address);
+    Q_EMIT icmpEchoClientDidStart(this, m_address);
 }
 
 void SocketIcmpEchoClient::fail(const QString &error)
 {
     stop();
-    if (m_delegate)
-        m_delegate->icmpEchoClientDidFail(this, error);
+    Q_EMIT icmpEchoClientDidFail(this, error);
 }
 
 bool SocketIcmpEchoClient::openSocket(QString *error)
@@ -182,20 +180,18 @@ void SocketIcmpEchoClient::sendPing()
                                   reinterpret_cast<const sockaddr *>(&to), length);
     if (sent != packet.size()) {
         const QString error = sent < 0 ? errnoText(errno) : QStringLiteral("short send");
-        if (m_delegate)
-            m_delegate->icmpEchoClientDidFailToSendPacket(this, packet, sequence, error);
+        Q_EMIT icmpEchoClientDidFailToSendPacket(this, packet, sequence, error);
         return;
     }
     m_outstanding.remove(quint16(sequence - kOutstandingLimit));
     m_outstanding.insert(sequence);
-    if (m_delegate)
-        m_delegate->icmpEchoClientDidSendPacket(this, packet, sequence);
+    Q_EMIT icmpEchoClientDidSendPacket(this, packet, sequence);
 }
 
 void SocketIcmpEchoClient::readDatagrams()
 {
     char buffer[65536];
-    // The delegate may stop the client from any report, which closes m_fd.
+    // A receiver may stop the client from any report, which closes m_fd.
     while (m_fd >= 0) {
         sockaddr_storage from;
         socklen_t fromLength = sizeof(from);
@@ -212,12 +208,10 @@ void SocketIcmpEchoClient::readDatagrams()
         const bool ours = sameHost(from, m_address) && IcmpPacket::isEchoReply(m_family, *message)
             && (!m_raw || message->identifier == m_identifier)
             && m_outstanding.remove(message->sequence);
-        if (!m_delegate)
-            continue;
         if (ours)
-            m_delegate->icmpEchoClientDidReceiveReply(this, message->bytes, message->sequence);
+            Q_EMIT icmpEchoClientDidReceiveReply(this, message->bytes, message->sequence);
         else
-            m_delegate->icmpEchoClientDidReceiveUnexpectedPacket(this, message->bytes);
+            Q_EMIT icmpEchoClientDidReceiveUnexpectedPacket(this, message->bytes);
     }
 }
 

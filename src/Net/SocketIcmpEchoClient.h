@@ -37,7 +37,6 @@ public:
     ~SocketIcmpEchoClient() override;
 
     QString hostName() const override { return m_hostName; }
-    void setDelegate(IcmpEchoClientDelegate *delegate) override { m_delegate = delegate; }
     void start() override;
     void sendPing() override;
     void stop() override;
@@ -54,7 +53,6 @@ private:
 
     QString m_hostName;
     HostLookup m_lookup;
-    IcmpEchoClientDelegate *m_delegate = nullptr;
     QHostAddress m_address;
     IcmpPacket::Family m_family = IcmpPacket::Family::V4;
     int m_fd = -1;

@@ -20,7 +20,20 @@ SimplePinger::ClientFactory SimplePinger::socketClients()
 SimplePinger::SimplePinger(const QString &hostName, const ClientFactory &makeClient,
                            QObject *parent)
     : QObject(parent), m_pinger(makeClient(hostName)), m_hostName(hostName)
-{ }
+{
+    // Direct: a report is handled within the client's call, on the thread that started it, so a
+    // send report is in before sendPing() returns.
+    connect(m_pinger.get(), &IcmpEchoClient::icmpEchoClientDidStart, this,
+            &SimplePinger::icmpEchoClientDidStart, Qt::DirectConnection);
+    connect(m_pinger.get(), &IcmpEchoClient::icmpEchoClientDidFail, this,
+            &SimplePinger::icmpEchoClientDidFail, Qt::DirectConnection);
+    connect(m_pinger.get(), &IcmpEchoClient::icmpEchoClientDidSendPacket, this,
+            &SimplePinger::icmpEchoClientDidSendPacket, Qt::DirectConnection);
+    connect(m_pinger.get(), &IcmpEchoClient::icmpEchoClientDidFailToSendPacket, this,
+            &SimplePinger::icmpEchoClientDidFailToSendPacket, Qt::DirectConnection);
+    connect(m_pinger.get(), &IcmpEchoClient::icmpEchoClientDidReceiveReply, this,
+            &SimplePinger::icmpEchoClientDidReceiveReply, Qt::DirectConnection);
+}
 
 SimplePinger::~SimplePinger()
 {
@@ -29,7 +42,6 @@ SimplePinger::~SimplePinger()
 
 void SimplePinger::start()
 {
-    m_pinger->setDelegate(this);
     m_pinger->start();
 }
 
@@ -39,7 +51,7 @@ void SimplePinger::stop()
     m_timer.reset();
 }
 
-void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &)
+void SimplePinger::icmpEchoClientDidStart()
 {
     Console::print(QStringLiteral("didStartWithAddress ") + m_hostName);
     // The first echo goes out one interval after the start.
@@ -50,11 +62,10 @@ void SimplePinger::icmpEchoClientDidStart(IcmpEchoClient *, const QHostAddress &
     m_timer->start();
 }
 
-void SimplePinger::icmpEchoClientDidFail(IcmpEchoClient *, const QString &)
+void SimplePinger::icmpEchoClientDidFail()
 {
     stop();
-    if (m_delegate)
-        m_delegate->didFailToStart(this);
+    Q_EMIT didFailToStart(this);
 }
 
 void SimplePinger::sendPingIfIdle()
@@ -63,29 +74,24 @@ void SimplePinger::sendPingIfIdle()
         m_pinger->sendPing();
 }
 
-void SimplePinger::icmpEchoClientDidSendPacket(IcmpEchoClient *, const QByteArray &, quint16)
+void SimplePinger::icmpEchoClientDidSendPacket()
 {
     m_startTime.emplace();
     m_startTime->start();
 }
 
-void SimplePinger::icmpEchoClientDidFailToSendPacket(IcmpEchoClient *, const QByteArray &, quint16,
-                                                     const QString &)
+void SimplePinger::icmpEchoClientDidFailToSendPacket()
 {
     m_startTime.reset();
 }
 
-void SimplePinger::icmpEchoClientDidReceiveReply(IcmpEchoClient *, const QByteArray &, quint16)
+void SimplePinger::icmpEchoClientDidReceiveReply()
 {
     if (!m_startTime)
         return;
     const qint64 elapsedNs = m_startTime->nsecsElapsed();
     m_startTime.reset();
-    if (m_delegate)
-        m_delegate->didReportLatency(this, int(elapsedNs / 1000000));
-}
-
-void SimplePinger::icmpEchoClientDidReceiveUnexpectedPacket(IcmpEchoClient *, const QByteArray &) {
+    Q_EMIT didReportLatency(this, int(elapsedNs / 1000000));
 }
 
 } // namespace Linkpace

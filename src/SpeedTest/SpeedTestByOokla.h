@@ -34,7 +34,7 @@ class UserDefaults;
 // The engine may be shared: every receiver gets every signal. A receiver connected with a context
 // object gets a signal on that object's thread; one connected directly runs on the thread named
 // at the signal and must not block it (the updates come for every chunk).
-class SpeedTestByOokla final : public QObject, public SimplePingerDelegate
+class SpeedTestByOokla final : public QObject
 {
     Q_OBJECT
 
@@ -105,9 +105,6 @@ public:
     // The fields a new server takes from the region (and the Endpoints settings).
     ServerInfo regionDefaults() const;
 
-    void didReportLatency(SimplePinger *pinger, int latencyMs) override;
-    void didFailToStart(SimplePinger *pinger) override;
-
 Q_SIGNALS:
     // On the list session's thread: a fresh server-list reply was handled (once per reply) and
     // the servers chosen again.
@@ -153,6 +150,9 @@ private:
     using Parser = bool (SpeedTestByOokla::*)(const QByteArray &bytes, bool cached);
 
     void startPingers();
+    // A pinger's reports, on the main thread.
+    void didReportLatency(SimplePinger *pinger, int latencyMs);
+    void didFailToStart();
     // Where ICMP cannot be used at all, the server's latency file timed over HTTP stands in.
     void startHttpLatency();
     void requestHttpLatency(const QUrl &url, int round, int requestsLeft);
