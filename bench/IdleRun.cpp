@@ -10,7 +10,7 @@
 #include "App/AppDelegate.h"
 #include "Tray/WifiStatusViewController.h"
 #include "Platform/Endpoints.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
 #include "Link/LinkSampler.h"
@@ -57,12 +57,12 @@ int main(int argc, char *argv[])
     }
 
     // Both texts in the tray; nothing asked of outside servers, so only the idle work is measured.
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.set(QStringLiteral("DisplayStatusBar"), true);
-    defaults.set(QStringLiteral("DisplayLinkpaceStatusBar"), true);
+    Settings &settings = Settings::standard();
+    settings.setDisplayStatusBar(true);
+    settings.setDisplayLinkpaceStatusBar(true);
     for (Endpoints::Key key : {Endpoints::SpeedtestConfigUrl, Endpoints::SpeedtestServersUrl,
                                Endpoints::SpeedtestServersStaticUrl, Endpoints::PublicAddressUrl})
-        defaults.set(Endpoints::settingsKey(key), QString());
+        settings.setEndpoint(key, QString());
     Resources::installTranslations(application);
 
     LinkSampler sampler(NetworkInfo::sharedInstance(), &WifiClient::shared());

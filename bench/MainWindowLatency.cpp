@@ -14,7 +14,7 @@
 #include "MainWindow/LinkpaceViewController.h"
 #include "Widgets/FontWarmup.h"
 #include "Platform/Endpoints.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/WifiBackend.h"
 #include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
@@ -95,12 +95,12 @@ void runFor(int ms)
 
 void quietSettings()
 {
-    UserDefaults &defaults = UserDefaults::standard();
+    Settings &settings = Settings::standard();
     for (Endpoints::Key key : {Endpoints::SpeedtestConfigUrl, Endpoints::SpeedtestServersUrl,
                                Endpoints::SpeedtestServersStaticUrl, Endpoints::PublicAddressUrl})
-        defaults.set(Endpoints::settingsKey(key), QString());
-    defaults.set(QStringLiteral("appStartCounter"), 1); // no launch-at-login offer
-    defaults.synchronize(); // written now, not while the window shows
+        settings.setEndpoint(key, QString());
+    settings.setAppStartCounter(1); // no launch-at-login offer
+    settings.synchronize(); // written now, not while the window shows
 }
 
 // A child: shows its window, says "mapped" once it is exposed, and ends at once.

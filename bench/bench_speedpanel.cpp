@@ -16,7 +16,7 @@
 #include "History/HistoryStore.h"
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceCounters.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/SimulatedBackend.h"
 #include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
@@ -94,8 +94,8 @@ int main(int argc, char *argv[])
     // The engine asks nothing of the network.
     for (Endpoints::Key key : {Endpoints::SpeedtestConfigUrl, Endpoints::SpeedtestServersUrl,
                                Endpoints::SpeedtestServersStaticUrl, Endpoints::PublicAddressUrl})
-        defaults.set(Endpoints::settingsKey(key), QString());
-    defaults.set(QStringLiteral("appStartCounter"), 1);
+        Settings::of(defaults).setEndpoint(key, QString());
+    Settings::of(defaults).setAppStartCounter(1);
     QString error;
     auto backend = SimulatedBackend::fromFile(LINKPACE_SOURCE_DIR "/scenes/demo-home.json", &error);
     if (!backend) {

@@ -4,7 +4,7 @@
 #include "App/AppDelegate.h"
 #include "History/HistoryStore.h"
 #include "Platform/UsageReporter.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
 #include "PrivateBus.h"
 #include "SceneClient.h"
@@ -46,7 +46,7 @@ struct AppWorld
                   [this] { return std::exchange(clockMs, clockMs + 1000); })
     {
         counters->answers = {uplink(1000, 500), uplink(1000 + 1536, 500 + 3 * 1024 * 1024 / 2)};
-        defaults.set(UsageReporter::kSecretSetting, "test-secret");
+        Settings::of(defaults).setUsageReporterAppSecret("test-secret");
         // The engine asks nothing of the network here.
         for (const char *key :
              {"speedtestConfigUrl", "speedtestServersUrl", "speedtestServersStaticUrl"})

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kDeadlineMs = 1000;
 const QString kBaseKey = QStringLiteral("Endpoints/adServerBaseUrl");
+const QString kAutoChangeInterval = QStringLiteral("autoChangeInterval");
 const QString kFailed = QStringLiteral("[ADDataManager] Failed to load Ads from server: ");
 const QString kLocal = QStringLiteral("[ADDataManager] Using local test data");
 const QString kResponse = QStringLiteral("[ADDataManager] Server response: ");
@@ -349,7 +350,7 @@ private Q_SLOTS:
         QFETCH(int, periodMs);
         World world(std::nullopt);
         if (interval)
-            world.defaults.set(ADDataManager::kAutoChangeIntervalKey, *interval);
+            world.defaults.set(kAutoChangeInterval, *interval);
         world.manager->setAutoChange(true);
         QVERIFY(world.manager->timer());
         QCOMPARE(world.manager->timer()->interval(), periodMs);
@@ -416,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(world.delegate.loaded.size(), 1);
         QCOMPARE(world.delegate.loaded.first(), AdServerData::decode(json));
         QCOMPARE(world.delegate.shown.size(), 1); // the restart shows nothing at once
-        QCOMPARE(world.defaults.doubleForKey(ADDataManager::kAutoChangeIntervalKey), setting);
+        QCOMPARE(world.defaults.doubleForKey(kAutoChangeInterval), setting);
         if (periodMs == 0) {
             QCOMPARE(world.manager->timer(), nullptr);
             QCOMPARE(world.manager->onOff(), false);
@@ -426,8 +427,7 @@ private Q_SLOTS:
         }
         // The next run starts with the stored interval.
         World nextRun(std::nullopt);
-        nextRun.defaults.set(ADDataManager::kAutoChangeIntervalKey,
-                             world.defaults.doubleForKey(ADDataManager::kAutoChangeIntervalKey));
+        nextRun.defaults.set(kAutoChangeInterval, world.defaults.doubleForKey(kAutoChangeInterval));
         nextRun.manager->setAutoChange(true);
         QCOMPARE(nextRun.manager->timer()->interval(), periodMs ? periodMs : 45000);
     }

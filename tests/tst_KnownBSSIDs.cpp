@@ -9,6 +9,12 @@
 using namespace Linkpace;
 
 namespace {
+
+// A network's list in the settings file: under its name's bytes, hex-encoded.
+QString knownBSSIDsKey(const QByteArray &ssid)
+{
+    return UserDefaults::outsideTextKey(QStringLiteral("KnownBSSIDs"), ssid);
+}
 const QString kFirst = QStringLiteral("3c:37:86:10:20:31");
 const QString kSecond = QStringLiteral("3c:37:86:10:20:41");
 const QByteArray kHome = QByteArrayLiteral("Lindgren-Home");
@@ -51,7 +57,7 @@ private Q_SLOTS:
         QFETCH(int, check);
         UserDefaults defaults(path());
         if (stored)
-            defaults.set(KnownBSSIDs::key(kHome), *stored);
+            defaults.set(knownBSSIDsKey(kHome), *stored);
         QCOMPARE(int(KnownBSSIDs(defaults).checkKnownBSSID(ssid, bssid)), check);
     }
 
@@ -81,7 +87,7 @@ private Q_SLOTS:
         {
             UserDefaults defaults(path());
             if (stored)
-                defaults.set(KnownBSSIDs::key(kHome), *stored);
+                defaults.set(knownBSSIDsKey(kHome), *stored);
             KnownBSSIDs(defaults).trustBSSID(kHome, bssid);
         }
         UserDefaults reopened(path()); // what reached the file
@@ -121,7 +127,7 @@ private Q_SLOTS:
             {"AutoLogin", true},
             {"UUID", "4B1C5C4E-3F0A-4C5B-9C39-0A4C1E2D3F40"},
             {"Endpoints/contactUrl", "https://127.0.0.1/contact"},
-            {KnownBSSIDs::key(kHome), kFirst},
+            {knownBSSIDsKey(kHome), kFirst},
         };
         {
             UserDefaults defaults(path());
@@ -138,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(file.allKeys().size(), before.size() + 1);
         for (auto value = before.cbegin(); value != before.cend(); ++value)
             QCOMPARE(file.value(value.key()).toString(), value.value().toString());
-        QCOMPARE(file.value(KnownBSSIDs::key(ssid)).toString(), kSecond);
+        QCOMPARE(file.value(knownBSSIDsKey(ssid)).toString(), kSecond);
     }
 };
 

@@ -46,6 +46,12 @@ using namespace Linkpace;
 
 namespace {
 
+// A network's list in the settings file: under its name's bytes, hex-encoded.
+QString knownBSSIDsKey(const QByteArray &ssid)
+{
+    return UserDefaults::outsideTextKey(QStringLiteral("KnownBSSIDs"), ssid);
+}
+
 WifiLink homeLink(const QByteArray &ssid, const QString &bssid)
 {
     WifiLink link;
@@ -248,7 +254,7 @@ struct World
 
     QString knownList(const QByteArray &ssid) const
     {
-        return defaults.stringForKey(KnownBSSIDs::key(ssid)).value_or(QString());
+        return defaults.stringForKey(knownBSSIDsKey(ssid)).value_or(QString());
     }
 };
 
@@ -634,7 +640,7 @@ private Q_SLOTS:
     {
         World world;
         world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
-        world.defaults.set(KnownBSSIDs::key("Home"), "3c:37:86:10:20:31");
+        world.defaults.set(knownBSSIDsKey("Home"), "3c:37:86:10:20:31");
         world.defaults.set("checkPhishingWifi", true);
         ConsoleCapture console;
         auto window = world.window();

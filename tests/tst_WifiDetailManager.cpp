@@ -15,6 +15,10 @@ namespace {
 
 using T = WifiDetailType;
 
+// Where the column settings are stored, and kept aside when they do not read.
+const QString kKey = QStringLiteral("wifidetails");
+const QString kDamagedKey = QStringLiteral("wifidetails.damaged");
+
 WifiDetailItem item(T type, bool selected)
 {
     return {type, descriptionTypeOf(type), selected};
@@ -33,10 +37,7 @@ struct World
     NotificationCenter center;
     QSignalSpy posted {&center, &NotificationCenter::posted};
 
-    QList<WifiDetailItem> stored() const
-    {
-        return defaults.structArrayData<WifiDetailItem>(WifiDetailManager::kKey);
-    }
+    QList<WifiDetailItem> stored() const { return defaults.structArrayData<WifiDetailItem>(kKey); }
     // The items of the notifications posted so far.
     QList<WifiDetailItem> announced() const
     {
@@ -77,7 +78,7 @@ private Q_SLOTS:
         // A stored list is used as it is: its length, its order, its repeats.
         const QList<WifiDetailItem> three {item(T::mode, false), item(T::ssid, true),
                                            item(T::mode, true)};
-        world.defaults.setStructArray(three, WifiDetailManager::kKey);
+        world.defaults.setStructArray(three, kKey);
         QCOMPARE(WifiDetailManager::loadItems(world.defaults), three);
         QCOMPARE(world.posted.size(), 0);
     }
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QList<WifiDetailItem>, stored);
         World world;
         if (!stored.isEmpty())
-            world.defaults.setStructArray(stored, WifiDetailManager::kKey);
+            world.defaults.setStructArray(stored, kKey);
         WifiDetailManager::updateItem(item(T::vendor, false), world.defaults, world.center);
         QCOMPARE(world.stored(), stored);
         QCOMPARE(world.posted.size(), 0);
@@ -135,8 +136,7 @@ private Q_SLOTS:
     {
         World world;
         world.defaults.setStructArray(
-            QList {item(T::mode, true), item(T::vendor, true), item(T::mode, true)},
-            WifiDetailManager::kKey);
+            QList {item(T::mode, true), item(T::vendor, true), item(T::mode, true)}, kKey);
         WifiDetailManager::updateItem(item(T::mode, false), world.defaults, world.center);
         QCOMPARE(world.stored(),
                  (QList {item(T::mode, false), item(T::vendor, true), item(T::mode, true)}));
@@ -159,17 +159,17 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, value);
         World world;
-        world.defaults.set(WifiDetailManager::kKey, value);
+        world.defaults.set(kKey, value);
         ConsoleCapture console;
         QCOMPARE(WifiDetailManager::loadItems(world.defaults), WifiDetailManager::defaultItems());
         QCOMPARE(world.stored(), WifiDetailManager::defaultItems());
-        QCOMPARE(world.defaults.object(WifiDetailManager::kDamagedKey), value);
+        QCOMPARE(world.defaults.object(kDamagedKey), value);
         QCOMPARE(console.lines().size(), 1);
         // An empty list is no damage.
         World empty;
-        empty.defaults.set(WifiDetailManager::kKey, QVariantList());
+        empty.defaults.set(kKey, QVariantList());
         WifiDetailManager::loadItems(empty.defaults);
-        QVERIFY(!empty.defaults.contains(WifiDetailManager::kDamagedKey));
+        QVERIFY(!empty.defaults.contains(kDamagedKey));
         QCOMPARE(console.lines().size(), 1);
     }
 };

@@ -19,7 +19,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
 #include "Scanner/Window/WiFiInspectorWindowController.h"
 #include "Preferences/PreferencesWindowController.h"
@@ -37,12 +37,6 @@
 #include <QUuid>
 
 namespace Linkpace {
-
-namespace {
-const QString kDisplayName = QStringLiteral("DisplayStatusBar");
-const QString kDisplayRates = QStringLiteral("DisplayLinkpaceStatusBar");
-const QString kUserId = QStringLiteral("UUID");
-} // namespace
 
 AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
 {
@@ -138,17 +132,18 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 2. The installation's user id, made once.
     UserDefaults &defaults = *m_services.shared.defaults;
-    if (!defaults.stringForKey(kUserId)) {
-        defaults.set(kUserId, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        if (!defaults.synchronize())
+    Settings &settings = Settings::of(defaults);
+    if (!settings.uuid()) {
+        settings.setUuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!settings.synchronize())
             Console::print(QStringLiteral("The user id could not be saved: this run keeps it, the "
                                           "next start makes another."));
     }
-    m_userId = defaults.stringForKey(kUserId).value_or(QString());
+    m_userId = settings.uuid().value_or(QString());
 
     // 3. Usage reporting, local only; the service's secret is a setting of the build.
     UsageReporter &reporter = *m_services.reporter;
-    reporter.start(defaults.stringForKey(UsageReporter::kSecretSetting).value_or(QString()),
+    reporter.start(settings.usageReporterAppSecret().value_or(QString()),
                    {UsageReporter::Service::Analytics, UsageReporter::Service::Crashes});
     reporter.setUserId(m_userId);
     const QString language = QLocale().name().section(u'_', 0, 0);
@@ -168,7 +163,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 5. The tray item, 6. its popover. The name comes with the first link sample, which the
     // sampler takes as soon as it starts.
     setupStatusItem(m_services.shared.sampler->latest().ssid().value_or(QString()));
-    m_setupOnSample = m_services.shared.defaults->boolForKey(kDisplayName);
+    m_setupOnSample = settings.displayStatusBar();
     m_popover.reset(WifiStatusViewController::fromStoryboard(m_services.shared));
     m_popover->installEventFilter(this);
     connect(m_popover.get(), &WifiStatusViewController::openMain, this,
@@ -288,9 +283,9 @@ void AppDelegate::togglePopover()
 
 void AppDelegate::setupStatusItem(const std::optional<QString> &name)
 {
-    const UserDefaults &defaults = *m_services.shared.defaults;
-    const bool showName = defaults.boolForKey(kDisplayName);
-    const bool showRates = defaults.boolForKey(kDisplayRates);
+    const Settings &settings = Settings::of(*m_services.shared.defaults);
+    const bool showName = settings.displayStatusBar();
+    const bool showRates = settings.displayLinkpaceStatusBar();
     if (!showName && !showRates) {
         if (m_statusItem)
             m_statusItem->setVisible(false);
@@ -328,9 +323,8 @@ void AppDelegate::updateStatusItem()
 {
     if (!m_statusItem)
         return;
-    const UserDefaults &defaults = *m_services.shared.defaults;
-    m_statusItem->setVisible(defaults.boolForKey(kDisplayName)
-                             || defaults.boolForKey(kDisplayRates));
+    const Settings &settings = Settings::of(*m_services.shared.defaults);
+    m_statusItem->setVisible(settings.displayStatusBar() || settings.displayLinkpaceStatusBar());
     if (!m_statusItem->isVisible())
         return;
     const LinkSample &sample = m_services.shared.sampler->latest();
@@ -352,7 +346,8 @@ void AppDelegate::ssidDidChangeForWiFiInterfaceWithName(const QString &)
 {
     // On the main thread. The new name is read off it by the link sampler, whose next sample lays
     // the tray item out.
-    m_setupOnSample = m_setupOnSample || m_services.shared.defaults->boolForKey(kDisplayName);
+    m_setupOnSample =
+        m_setupOnSample || Settings::of(*m_services.shared.defaults).displayStatusBar();
     m_services.shared.sampler->sampleNow();
     Dispatch::mainAfter(1000, this, [this] { Q_EMIT wifiDetailsRefreshRequested(); });
 }

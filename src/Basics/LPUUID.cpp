@@ -1,24 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LPUUID.h"
 
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 namespace Linkpace {
 
-namespace {
-const QString kKey = QStringLiteral("UUID");
-}
-
 std::optional<QString> LPUUID()
 {
-    return UserDefaults::standard().stringForKey(kKey);
+    return Settings::standard().uuid();
 }
 
 void setLPUUID(const std::optional<QString> &uuid)
 {
-    UserDefaults &defaults = UserDefaults::standard();
-    defaults.set(kKey, uuid ? QVariant(*uuid) : QVariant());
-    defaults.synchronize();
+    Settings &settings = Settings::standard();
+    settings.setUuid(uuid);
+    settings.synchronize();
 }
 
 } // namespace Linkpace

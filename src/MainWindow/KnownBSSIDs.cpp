@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KnownBSSIDs.h"
 
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 namespace Linkpace {
 
@@ -11,14 +11,9 @@ constexpr qsizetype kShortestBSSID = 5;
 
 KnownBSSIDs::KnownBSSIDs(UserDefaults &defaults) : m_defaults(defaults) { }
 
-QString KnownBSSIDs::key(const QByteArray &ssid)
-{
-    return UserDefaults::outsideTextKey(QStringLiteral("KnownBSSIDs"), ssid);
-}
-
 std::optional<QString> KnownBSSIDs::list(const QByteArray &ssid) const
 {
-    return m_defaults.stringForKey(key(ssid));
+    return Settings::of(m_defaults).knownBSSIDs(ssid);
 }
 
 KnownBSSIDs::Check KnownBSSIDs::checkKnownBSSID(const QByteArray &ssid, const QString &bssid) const
@@ -36,7 +31,7 @@ void KnownBSSIDs::trustBSSID(const QByteArray &ssid, const QString &bssid)
     const QString known = list(ssid).value_or(QString());
     if ((!known.isEmpty() && known.contains(bssid)) || bssid.size() < kShortestBSSID)
         return;
-    m_defaults.set(key(ssid), known.isEmpty() ? bssid : known + u';' + bssid);
+    Settings::of(m_defaults).setKnownBSSIDs(ssid, known.isEmpty() ? bssid : known + u';' + bssid);
 }
 
 } // namespace Linkpace

@@ -12,8 +12,8 @@ class UserDefaults;
 
 // The access points seen under each network name, for the suspicious-network warning: one list per
 // SSID, its BSSIDs joined by ";" in the order they were first recorded. Nothing ever removes one.
-// A list is kept under the SSID's bytes in a group of its own ("KnownBSSIDs"), so that no network
-// name reaches another setting or another network's list.
+// A list is kept under the SSID's bytes in a group of its own (Settings::knownBSSIDs), so that no
+// network name reaches another setting or another network's list.
 class KnownBSSIDs
 {
 public:
@@ -25,7 +25,6 @@ public:
 
     explicit KnownBSSIDs(UserDefaults &defaults);
 
-    static QString key(const QByteArray &ssid);
     // The stored list as it is; absent when the name has none.
     std::optional<QString> list(const QByteArray &ssid) const;
 

@@ -19,7 +19,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
@@ -43,11 +43,6 @@ namespace Linkpace {
 
 namespace {
 
-const QString kDisplayName = QStringLiteral("DisplayStatusBar");
-const QString kDisplayRates = QStringLiteral("DisplayLinkpaceStatusBar");
-const QString kCheckPhishing = QStringLiteral("checkPhishingWifi");
-const QString kAppStartCounter = QStringLiteral("appStartCounter");
-const QString kAutoLogin = QStringLiteral("AutoLogin");
 const QString kInspectorClosed = QStringLiteral("WifiInspectorClosed");
 const QString kTrustAction = QStringLiteral("TRUST_ACTION");
 const QString kSuspiciousAction = QStringLiteral("SUSPICIOUS_ACTION");
@@ -323,10 +318,10 @@ void LinkpaceViewController::showCaptions()
 void LinkpaceViewController::setupViews()
 {
     showCaptions();
-    const UserDefaults &defaults = *m_services.shared.defaults;
-    button("displayWifiStatusBar")->setChecked(defaults.boolForKey(kDisplayName));
-    button("displayLinkpaceStatusBar")->setChecked(defaults.boolForKey(kDisplayRates));
-    button("checkPhishingWifiButton")->setChecked(defaults.boolForKey(kCheckPhishing));
+    const Settings &settings = Settings::of(*m_services.shared.defaults);
+    button("displayWifiStatusBar")->setChecked(settings.displayStatusBar());
+    button("displayLinkpaceStatusBar")->setChecked(settings.displayLinkpaceStatusBar());
+    button("checkPhishingWifiButton")->setChecked(settings.checkPhishingWifi());
     updateExplorerButtonTitle();
     button("referiOS")->setText(literalButtonTitle(text("referiOS")));
 }
@@ -354,7 +349,7 @@ void LinkpaceViewController::refreshWifiDetails()
     fillDetails(sample);
     showLocalAddresses(*m_services.shared.networkInfo, this);
     showPublicAddress(*m_services.shared.networkInfo, this);
-    if (m_services.shared.defaults->boolForKey(kCheckPhishing))
+    if (Settings::of(*m_services.shared.defaults).checkPhishingWifi())
         checkKnownAccessPoint(sample);
     updateExplorerButtonTitle();
 }
@@ -487,21 +482,22 @@ void LinkpaceViewController::showElidedExplorerTitle()
 
 void LinkpaceViewController::displayWifiStatusBarorNot()
 {
-    m_services.shared.defaults->set(kDisplayName, button("displayWifiStatusBar")->isChecked());
+    Settings::of(*m_services.shared.defaults)
+        .setDisplayStatusBar(button("displayWifiStatusBar")->isChecked());
     if (m_services.setupStatusItem)
         m_services.setupStatusItem(m_services.shared.sampler->latest().ssid());
 }
 
 void LinkpaceViewController::toggleDisplayRealTimeSpeed()
 {
-    UserDefaults &defaults = *m_services.shared.defaults;
+    Settings &settings = Settings::of(*m_services.shared.defaults);
     UsageReporter *reporter = m_services.reporter;
     const bool on = button("displayLinkpaceStatusBar")->isChecked();
-    defaults.set(kDisplayRates, on);
+    settings.setDisplayLinkpaceStatusBar(on);
     if (reporter)
         reporter->trackEvent(QStringLiteral("toggleDisplayRealTimeSpeed"),
                              {{QStringLiteral("statusOn"), on ? QStringLiteral("on") : QStringLiteral("off")}});
-    if (on && !defaults.boolForKey(kAutoLogin)) {
+    if (on && !settings.autoLogin()) {
         showAddLoginSheet([reporter](bool added) {
             if (reporter)
                 reporter->trackEvent(
@@ -518,8 +514,8 @@ void LinkpaceViewController::checkPhishingWifiStatus()
 {
     if (m_services.reporter)
         m_services.reporter->trackEvent(QStringLiteral("ClickPhishingWifi"));
-    m_services.shared.defaults->set(kCheckPhishing,
-                                    button("checkPhishingWifiButton")->isChecked());
+    Settings::of(*m_services.shared.defaults)
+        .setCheckPhishingWifi(button("checkPhishingWifiButton")->isChecked());
 }
 
 void LinkpaceViewController::requestNotificationPermission()
@@ -633,10 +629,10 @@ void LinkpaceViewController::windowShouldClose()
         m_loginSheet->raise(); // it answers this close already
         return;
     }
-    UserDefaults &defaults = *m_services.shared.defaults;
-    defaults.set(kAppStartCounter, saturatingAdd(defaults.integerForKey(kAppStartCounter), 1));
-    defaults.synchronize();
-    if (defaults.integerForKey(kAppStartCounter) % 2 != 0 && !defaults.boolForKey(kAutoLogin))
+    Settings &settings = Settings::of(*m_services.shared.defaults);
+    settings.setAppStartCounter(saturatingAdd(settings.appStartCounter(), 1));
+    settings.synchronize();
+    if (settings.appStartCounter() % 2 != 0 && !settings.autoLogin())
         showAddLoginSheet([this](bool) { hideOrQuit(); });
     else
         hideOrQuit();
@@ -662,8 +658,8 @@ void LinkpaceViewController::showAddLoginSheet(std::function<void(bool)> complet
 
 void LinkpaceViewController::hideOrQuit()
 {
-    const UserDefaults &defaults = *m_services.shared.defaults;
-    const bool trayText = defaults.boolForKey(kDisplayName) || defaults.boolForKey(kDisplayRates);
+    const Settings &settings = Settings::of(*m_services.shared.defaults);
+    const bool trayText = settings.displayStatusBar() || settings.displayLinkpaceStatusBar();
     if (trayText && m_services.trayHostExists && m_services.trayHostExists()) {
         for (QWidget *shown : visibleApplicationWindows())
             shown->hide();

@@ -115,7 +115,7 @@ public:
     void hideOrQuit();
 
     // The speed-test panel. A test runs ping, download and upload, each phase started by the
-    // result of the one before; a finished test is stored and counted ("testSpeedCounter").
+    // result of the one before; a finished test is stored and counted (Settings::testSpeedCounter).
     void startSpeedTestAction();
     void setupChartColors();
     void showPrepareSuccess();

@@ -14,7 +14,7 @@
 #include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
 #include "Platform/Dispatch.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -22,7 +22,6 @@
 namespace Linkpace {
 
 namespace {
-const QString kTestSpeedCounter = QStringLiteral("testSpeedCounter");
 constexpr int kChartTickMs = 100;
 constexpr int kStatusShownAfterMs = 2000;
 // What a result label shows before a test has measured it, as the layout has it.
@@ -264,9 +263,9 @@ void LinkpaceViewController::speedTestDidFinishUpload(double bytesPerSecond)
     // What could not be written stays pending and goes with the next save.
     setHistoryNotice(history.hasChanges() ? "HistorySaveFailed" : "");
     enableStartButton();
-    UserDefaults &defaults = *m_services.shared.defaults;
-    defaults.set(kTestSpeedCounter, saturatingAdd(defaults.integerForKey(kTestSpeedCounter), 1));
-    defaults.synchronize();
+    Settings &settings = Settings::of(*m_services.shared.defaults);
+    settings.setTestSpeedCounter(saturatingAdd(settings.testSpeedCounter(), 1));
+    settings.synchronize();
 }
 
 void LinkpaceViewController::speedTestDidFailUpload()

@@ -3,17 +3,13 @@
 
 #include "Console.h"
 #include "LoginItem.h"
-#include "UserDefaults.h"
+#include "Settings.h"
 
 namespace Linkpace::AutoLogin {
 
-namespace {
-const QString kSetting = QStringLiteral("AutoLogin");
-} // namespace
-
 bool apply(UserDefaults &defaults, LoginItem &item)
 {
-    const bool enabled = defaults.boolForKey(kSetting);
+    const bool enabled = Settings::of(defaults).autoLogin();
     const bool done = item.setEnabled(enabled);
     if (enabled)
         Console::print(done ? QStringLiteral("SMLoginItemSetEnabled success")
@@ -23,8 +19,9 @@ bool apply(UserDefaults &defaults, LoginItem &item)
 
 bool set(bool enabled, UserDefaults &defaults, LoginItem &item)
 {
-    defaults.set(kSetting, enabled);
-    defaults.synchronize();
+    Settings &settings = Settings::of(defaults);
+    settings.setAutoLogin(enabled);
+    settings.synchronize();
     return apply(defaults, item);
 }
 

@@ -6,8 +6,8 @@ namespace Linkpace {
 class LoginItem;
 class UserDefaults;
 
-// Launch at login. The setting "AutoLogin" is the record; the autostart entry follows it, and
-// the setting keeps the chosen value whatever the entry's fate.
+// Launch at login. The setting (Settings::autoLogin) is the record; the autostart entry follows it,
+// and the setting keeps the chosen value whatever the entry's fate.
 namespace AutoLogin {
 
 // Stores the choice and brings the entry in line. Enabling prints "SMLoginItemSetEnabled

@@ -1,34 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Endpoints.h"
 
-#include "UserDefaults.h"
+#include "Settings.h"
+
+#include <iterator>
 
 namespace Linkpace {
 
 namespace {
 
-struct Entry
-{
-    const char16_t *key;
-    const char16_t *defaultValue;
-};
-
 // Indexed by Endpoints::Key. Empty defaults: no such service is known for this build, or the
 // caller has a per-region default of its own.
-constexpr Entry kEntries[] = {
-    {u"speedtestConfigUrl", u"https://www.speedtest.net/speedtest-config.php"},
-    {u"speedtestServersUrl", u"https://www.speedtest.net/speedtest-servers.php"},
-    {u"speedtestServersStaticUrl", u"https://www.speedtest.net/speedtest-servers-static.php"},
-    {u"makerServerListUrl", u""},
-    {u"publicAddressUrl", u"http://checkip.dyndns.org/"},
-    {u"pingUrl", u""},
-    {u"downloadUrl", u""},
-    {u"adServerBaseUrl", u""},
-    {u"contactUrl", u""},
-    {u"storeReviewUrl", u""},
+constexpr const char16_t *kDefaults[] = {
+    u"https://www.speedtest.net/speedtest-config.php", // SpeedtestConfigUrl
+    u"https://www.speedtest.net/speedtest-servers.php", // SpeedtestServersUrl
+    u"https://www.speedtest.net/speedtest-servers-static.php", // SpeedtestServersStaticUrl
+    u"", // MakerServerListUrl
+    u"http://checkip.dyndns.org/", // PublicAddressUrl
+    u"", // PingUrl
+    u"", // DownloadUrl
+    u"", // AdServerBaseUrl
+    u"", // ContactUrl
+    u"", // StoreReviewUrl
 };
-
-const QString kGroup = QStringLiteral("Endpoints/");
+static_assert(std::size(kDefaults) == Endpoints::StoreReviewUrl + 1);
 
 } // namespace
 
@@ -39,24 +34,19 @@ Endpoints Endpoints::standard()
     return Endpoints(UserDefaults::standard());
 }
 
-QString Endpoints::settingsKey(Key key)
-{
-    return kGroup + QString::fromUtf16(kEntries[key].key);
-}
-
 QString Endpoints::defaultValue(Key key)
 {
-    return QString::fromUtf16(kEntries[key].defaultValue);
+    return QString::fromUtf16(kDefaults[key]);
 }
 
 QString Endpoints::text(Key key) const
 {
-    return m_defaults.stringForKey(settingsKey(key)).value_or(defaultValue(key)).trimmed();
+    return Settings::of(m_defaults).endpoint(key).value_or(defaultValue(key)).trimmed();
 }
 
 bool Endpoints::isSet(Key key) const
 {
-    return m_defaults.contains(settingsKey(key));
+    return Settings::of(m_defaults).hasEndpoint(key);
 }
 
 std::optional<QUrl> Endpoints::url(Key key) const
@@ -72,17 +62,7 @@ std::optional<QUrl> Endpoints::url(Key key) const
 
 std::optional<QStringList> Endpoints::pingSites() const
 {
-    const auto array = m_defaults.arrayForKey(kGroup + QStringLiteral("pingSites"));
-    if (array) {
-        QStringList sites;
-        for (const QVariant &site : *array)
-            sites.append(site.toString());
-        return sites;
-    }
-    // A single site reads back from the INI file as a plain text.
-    if (auto site = m_defaults.stringForKey(kGroup + QStringLiteral("pingSites")))
-        return QStringList {*site};
-    return std::nullopt;
+    return Settings::of(m_defaults).pingSites();
 }
 
 } // namespace Linkpace

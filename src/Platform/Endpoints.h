@@ -10,7 +10,7 @@ namespace Linkpace {
 
 class UserDefaults;
 
-// Every outside address the program talks to, one key each in the settings group "Endpoints".
+// Every outside address the program talks to, one setting each (Settings::endpoint).
 // A key that is absent takes its default; an empty value (or the empty default) forms no URL, so
 // nothing is requested from it.
 class Endpoints
@@ -33,7 +33,6 @@ public:
     // Over the application's settings.
     static Endpoints standard();
 
-    static QString settingsKey(Key key);
     static QString defaultValue(Key key);
 
     QString text(Key key) const;

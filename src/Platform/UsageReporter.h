@@ -19,9 +19,6 @@ class UsageReporter
 public:
     enum class Service { Analytics, Crashes };
 
-    // The setting that holds the secret; a build that reports sets it.
-    static inline const QString kSecretSetting = QStringLiteral("UsageReporter/appSecret");
-
     static UsageReporter &shared();
     explicit UsageReporter(QString path, qint64 maxBytes = 1 << 20);
 

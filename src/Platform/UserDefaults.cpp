@@ -3,6 +3,7 @@
 
 #include "AppIdentity.h"
 #include "Console.h"
+#include "Settings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -52,6 +53,7 @@ UserDefaults &UserDefaults::standard()
 UserDefaults::UserDefaults(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
     , m_damaged(m_settings->status() == QSettings::FormatError || hasUnreadableLines(iniPath))
+    , m_typed(new Settings(*this))
 { }
 
 UserDefaults::~UserDefaults()
@@ -157,7 +159,11 @@ std::optional<QByteArray> UserDefaults::dataForKey(const QString &key) const
 
 std::optional<QVariantList> UserDefaults::arrayForKey(const QString &key) const
 {
-    const QVariant value = object(key);
+    return array(object(key));
+}
+
+std::optional<QVariantList> UserDefaults::array(const QVariant &value)
+{
     if (value.typeId() == QMetaType::QVariantList)
         return value.toList();
     if (value.typeId() == QMetaType::QStringList) {

@@ -17,6 +17,8 @@
 
 namespace Linkpace {
 
+class Settings;
+
 // A record kept in the settings as one compact JSON object.
 template<typename T>
 concept JsonRecord = requires(const T &record, const QJsonObject &object)
@@ -36,7 +38,8 @@ concept JsonRecord = requires(const T &record, const QJsonObject &object)
 // be read of it carries over. A file that cannot be written is said once on the console, and to
 // the unwritable handler, at the first synchronize() that fails; the values then last as long as
 // this object.
-// Safe to use from any thread; every access goes through one lock.
+// Safe to use from any thread; every access goes through one lock. Settings::of() gives the
+// settings' typed view, made with the object.
 class UserDefaults
 {
 public:
@@ -60,6 +63,8 @@ public:
     std::optional<QString> stringForKey(const QString &key) const;
     std::optional<QByteArray> dataForKey(const QString &key) const;
     std::optional<QVariantList> arrayForKey(const QString &key) const;
+    // A stored value as arrayForKey() reads it.
+    static std::optional<QVariantList> array(const QVariant &value);
 
     void set(const QString &key, const QVariant &value);
     void removeObject(const QString &key);
@@ -113,6 +118,8 @@ public:
     }
 
 private:
+    friend class Settings;
+
     template<JsonRecord T> static QByteArray encode(const T &record)
     {
         return QJsonDocument(QJsonObject(record.toJson())).toJson(QJsonDocument::Compact);
@@ -134,6 +141,7 @@ private:
     bool m_damaged = false;
     bool m_toldUnwritable = false;
     std::function<void(const QString &path)> m_unwritableHandler;
+    std::unique_ptr<Settings> m_typed;
 };
 
 } // namespace Linkpace

@@ -4,7 +4,7 @@
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Endpoints.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,7 +146,7 @@ void ADDataManager::setAutoChange(bool on)
         m_timer.stop();
     if (!on)
         return;
-    m_timer.start(rotationPeriodMs(m_defaults.doubleForKey(kAutoChangeIntervalKey)));
+    m_timer.start(rotationPeriodMs(Settings::of(m_defaults).autoChangeInterval()));
     m_timerHeld = true;
     if (!held)
         loadNextAD([this](const std::optional<AdContent> &ad, const std::optional<QString> &) {
@@ -279,7 +279,7 @@ void ADDataManager::handleAdsResponse(const NetworkSession::Reply &reply,
         return;
     }
     if (data->interval) {
-        m_defaults.set(kAutoChangeIntervalKey, double(*data->interval));
+        Settings::of(m_defaults).setAutoChangeInterval(double(*data->interval));
         m_defaults.synchronize();
         setAutoChange(true);
     }

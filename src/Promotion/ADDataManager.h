@@ -25,7 +25,7 @@ class UserDefaults;
 // from the ad server (falling back to a list built into the program), handed out one entry at a
 // time on a repeating timer. Main thread only; the reply comes back there.
 //
-// The list comes from the "adServerBaseUrl" endpoint + "/admac-<language>.json", over https only,
+// The list comes from the AdServerBaseUrl endpoint + "/admac-<language>.json", over https only,
 // at most 256 KiB within the deadline. Without a usable address nothing is requested and the
 // built-in list is taken on the next turn of the event loop, as after a failed request.
 class ADDataManager final : public QObject
@@ -36,7 +36,6 @@ public:
     static constexpr int kRequestDeadlineMs = 5000;
     static constexpr qint64 kMaxListBytes = 256 * 1024;
     static constexpr int kDefaultRotationPeriodMs = 20000;
-    static inline const QString kAutoChangeIntervalKey = QStringLiteral("autoChangeInterval");
 
     using AdCompletion = std::function<void(const std::optional<AdContent> &ad,
                                             const std::optional<QString> &error)>;

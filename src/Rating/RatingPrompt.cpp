@@ -4,15 +4,9 @@
 #include "Basics/Saturating.h"
 #include "Basics/WebPage.h"
 #include "Platform/Endpoints.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 namespace Linkpace {
-
-namespace {
-const QString kTestSpeedCounter = QStringLiteral("testSpeedCounter");
-const QString kAlreadyAskedRatingCounter = QStringLiteral("alreadyAskedRatingCounter");
-const QString kAlreadyRated = QStringLiteral("alreadyRated");
-} // namespace
 
 RatingPrompt::RatingPrompt(UserDefaults &defaults) : m_defaults(defaults) { }
 
@@ -22,11 +16,11 @@ bool RatingPrompt::checkRating()
     const std::optional<QUrl> reviewPage = Endpoints(m_defaults).url(Endpoints::StoreReviewUrl);
     if (!reviewPage || !isWebPageUrl(*reviewPage))
         return false;
-    const qint64 tests = m_defaults.integerForKey(kTestSpeedCounter);
-    const qint64 asked = saturatingAdd(m_defaults.integerForKey(kAlreadyAskedRatingCounter), 1);
-    if (tests < saturatingMultiply(2, asked) || m_defaults.boolForKey(kAlreadyRated))
+    const qint64 tests = Settings::of(m_defaults).testSpeedCounter();
+    const qint64 asked = saturatingAdd(Settings::of(m_defaults).alreadyAskedRatingCounter(), 1);
+    if (tests < saturatingMultiply(2, asked) || Settings::of(m_defaults).alreadyRated())
         return false;
-    m_defaults.set(kAlreadyAskedRatingCounter, asked);
+    Settings::of(m_defaults).setAlreadyAskedRatingCounter(asked);
     m_defaults.synchronize();
     return true;
 }
@@ -41,7 +35,7 @@ void RatingPrompt::handleRatingResponse(RatingResponse response)
         openWebPage(Endpoints(m_defaults).url(Endpoints::ContactUrl));
         break;
     }
-    m_defaults.set(kAlreadyRated, true);
+    Settings::of(m_defaults).setAlreadyRated(true);
     m_defaults.synchronize();
 }
 

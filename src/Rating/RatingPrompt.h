@@ -9,10 +9,10 @@ class UserDefaults;
 enum class RatingResponse { like = 0, dislike = 1 };
 
 // When the main window asks for a rating, and what an answer does. The prompt is due from the
-// 2nd finished speed test ("testSpeedCounter"), again from the 4th, the 6th and so on: each
-// showing ("alreadyAskedRatingCounter") raises the bar by two tests. Either answer
-// ("alreadyRated") ends it for good. It is never due while the store's review page
-// ("storeReviewUrl") is no web page to open, as by default. Main thread only.
+// 2nd finished speed test (Settings::testSpeedCounter), again from the 4th, the 6th and so on: each
+// showing (Settings::alreadyAskedRatingCounter) raises the bar by two tests. Either answer
+// (Settings::alreadyRated) ends it for good. It is never due while the store's review page
+// (Endpoints::StoreReviewUrl) is no web page to open, as by default. Main thread only.
 class RatingPrompt
 {
 public:

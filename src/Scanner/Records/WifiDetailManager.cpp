@@ -3,12 +3,10 @@
 
 #include "Platform/Console.h"
 #include "Platform/NotificationCenter.h"
-#include "Platform/UserDefaults.h"
+#include "Platform/Settings.h"
 
 namespace Linkpace {
 
-const QString WifiDetailManager::kKey = QStringLiteral("wifidetails");
-const QString WifiDetailManager::kDamagedKey = QStringLiteral("wifidetails.damaged");
 const QString WifiDetailManager::kColumnsChanged = QStringLiteral("WifiColumnsChanged");
 
 QList<WifiDetailItem> WifiDetailManager::defaultItems()
@@ -24,20 +22,20 @@ QList<WifiDetailItem> WifiDetailManager::defaultItems()
 
 QList<WifiDetailItem> WifiDetailManager::loadItems(UserDefaults &defaults)
 {
-    QList<WifiDetailItem> items = defaults.structArrayData<WifiDetailItem>(kKey);
+    QList<WifiDetailItem> items = Settings::of(defaults).wifiDetails<WifiDetailItem>();
     if (!items.isEmpty())
         return items;
     // An empty stored list is no damage; anything else that reads as no items is.
-    const QVariant stored = defaults.object(kKey);
-    const auto array = defaults.arrayForKey(kKey);
+    const QVariant stored = Settings::of(defaults).storedWifiDetails();
+    const auto array = UserDefaults::array(stored);
     if (stored.isValid() && !(array && array->isEmpty())) {
-        defaults.set(kDamagedKey, stored);
+        Settings::of(defaults).setWifiDetailsDamaged(stored);
         Console::print(QStringLiteral("The column settings could not be read; they are kept as "
                                       "\"%1\" and the default columns are shown.")
-                           .arg(kDamagedKey));
+                           .arg(Settings::wifiDetailsDamagedKey()));
     }
     items = defaultItems();
-    defaults.setStructArray(items, kKey);
+    Settings::of(defaults).setWifiDetails(items);
     return items;
 }
 
@@ -49,14 +47,14 @@ QList<WifiDetailItem> WifiDetailManager::loadItems()
 void WifiDetailManager::updateItem(const WifiDetailItem &item, UserDefaults &defaults,
                                    NotificationCenter &center)
 {
-    QList<WifiDetailItem> items = defaults.structArrayData<WifiDetailItem>(kKey);
+    QList<WifiDetailItem> items = Settings::of(defaults).wifiDetails<WifiDetailItem>();
     const auto stored = std::find_if(items.begin(), items.end(), [&](const WifiDetailItem &each) {
         return each.detailType == item.detailType;
     });
     if (stored == items.end())
         return;
     *stored = item;
-    defaults.setStructArray(items, kKey);
+    Settings::of(defaults).setWifiDetails(items);
     center.post(kColumnsChanged, WifiDetailItemObject::of(item));
 }
 

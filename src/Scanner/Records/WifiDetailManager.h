@@ -10,19 +10,17 @@ namespace Linkpace {
 class NotificationCenter;
 class UserDefaults;
 
-// The network table's column settings under "wifidetails": loaded (with the default list written
-// the first time) and changed one item at a time, each change stored at once and announced with
-// "WifiColumnsChanged" (object: a WifiDetailItemObject). Main thread only.
+// The network table's column settings (Settings::wifiDetails): loaded (with the default list
+// written the first time) and changed one item at a time, each change stored at once and announced
+// with "WifiColumnsChanged" (object: a WifiDetailItemObject). Main thread only.
 class WifiDetailManager final
 {
 public:
-    static const QString kKey; // "wifidetails"
-    static const QString kDamagedKey; // "wifidetails.damaged"
     static const QString kColumnsChanged; // "WifiColumnsChanged"
 
     // The stored list as it is (order, length, repeats); the default when nothing is stored. A
-    // value that does not decode is kept under kDamagedKey, said once on the console, and
-    // replaced by the default.
+    // value that does not decode is kept aside (Settings::wifiDetailsDamaged), said once on the
+    // console, and replaced by the default.
     static QList<WifiDetailItem> loadItems(UserDefaults &defaults);
     static QList<WifiDetailItem> loadItems();
 
