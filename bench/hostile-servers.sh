@@ -13,7 +13,7 @@ build=${1:-${LINKPACE_BUILD_DIR:-$root/build}}
 seconds=${2:-15}
 answers=("${@:3}")
 [ ${#answers[@]} -gt 0 ] || answers=(header body chunk length trickle xml upload)
-for program in src/linkpace bench/hostile-server bench/speedtest-run; do
+for program in linkpace bench/hostile-server bench/speedtest-run; do
     [ -x "$build/$program" ] || { echo "hostile-servers.sh: $build/$program is not built" >&2; exit 2; }
 done
 
@@ -88,7 +88,7 @@ INI
     HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
         QT_QPA_PLATFORM=offscreen \
         LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json \
-        measure "$answer" "$seconds" "$build/src/linkpace"
+        measure "$answer" "$seconds" "$build/linkpace"
     stop_server
 done
 

@@ -113,7 +113,7 @@ cmake --build "$build" -- --quiet
 
 case "$mode" in
 run)
-    exec "$build/src/linkpace"
+    exec "$build/linkpace"
     ;;
 test | sanitize)
     # The sanitizer's preset leaves out the fuzz tests, which build their own sanitized targets

@@ -32,7 +32,7 @@ dbus-run-session -- bash -c '
     build=$1 out=$2
     "$build/tools/tray-watch/tray-watch" --count 7 --icons "$out/icons" >"$out/tray-watch.txt" &
     sleep 0.5
-    "$build/src/linkpace" >/dev/null 2>&1 &
+    "$build/linkpace" >/dev/null 2>&1 &
     linkpace=$!
     sleep 5
     item=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

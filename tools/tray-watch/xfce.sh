@@ -77,7 +77,7 @@ dbus-run-session -- bash -c '
             | grep -q true && break
         sleep 0.1
     done
-    "$build/src/linkpace" >/dev/null 2>&1 &
+    "$build/linkpace" >/dev/null 2>&1 &
     linkpace=$!
     sleep 5 # a few ticks of the rates
     for size in 22 28; do
