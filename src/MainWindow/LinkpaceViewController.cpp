@@ -17,7 +17,6 @@
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiClient.h"
@@ -48,7 +47,6 @@ const QString kDisplayRates = QStringLiteral("DisplayLinkpaceStatusBar");
 const QString kCheckPhishing = QStringLiteral("checkPhishingWifi");
 const QString kAppStartCounter = QStringLiteral("appStartCounter");
 const QString kAutoLogin = QStringLiteral("AutoLogin");
-const QString kInspectorClosed = QStringLiteral("WifiInspectorClosed");
 const QString kTrustAction = QStringLiteral("TRUST_ACTION");
 const QString kSuspiciousAction = QStringLiteral("SUSPICIOUS_ACTION");
 constexpr int kWarningDelayMs = 2000;
@@ -250,8 +248,6 @@ void LinkpaceViewController::viewDidLoad()
 
     setupWifiAndSpeedTest();
     setupAdBanner();
-    NotificationCenter::defaultCenter().addObserver(
-        this, kInspectorClosed, [this](QObject *) { handleWifiInspectorClosed(); });
     requestNotificationPermission();
 }
 
@@ -596,6 +592,9 @@ void LinkpaceViewController::showWiFiInspectorWindow()
             m_inspectorWindowController = m_services.factories.inspectorWindow();
         if (!m_inspectorWindowController)
             return;
+        // The window's class lies above this library: its signal is found by name.
+        connect(m_inspectorWindowController, SIGNAL(wifiInspectorClosed()), this,
+                SLOT(handleWifiInspectorClosed()));
     }
     QWidget *inspector = m_inspectorWindowController;
     if (!inspector->isVisible()) {
