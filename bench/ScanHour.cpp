@@ -163,10 +163,10 @@ int main(int argc, char **argv)
         qint64 scanTime = kStart;
         WifiDetailResultHandler handler([&scanTime] { return scanTime; },
                                         [] { return QStringLiteral("#3399cc"); });
-        std::unique_ptr<SignalChartView> signal(SignalChartView::create());
+        auto signal = std::make_unique<SignalChartView>();
         signal->resize(1042, 382);
         signal->show();
-        std::unique_ptr<SpectrumView> spectrum(SpectrumView::create());
+        auto spectrum = std::make_unique<SpectrumView>();
         spectrum->resize(1042, 600);
         spectrum->show();
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);

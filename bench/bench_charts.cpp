@@ -73,7 +73,7 @@ std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
 
 std::unique_ptr<SignalChartView> signalPage()
 {
-    std::unique_ptr<SignalChartView> page(SignalChartView::create());
+    auto page = std::make_unique<SignalChartView>();
     page->resize(1042, 382); // a plot of about 1000 × 300
     page->show();
     return page;
@@ -159,7 +159,7 @@ void signalPageHover(benchmark::State &state)
 void spectrumRedraw(benchmark::State &state)
 {
     const auto made = records(200, 1);
-    std::unique_ptr<SpectrumView> page(SpectrumView::create());
+    auto page = std::make_unique<SpectrumView>();
     page->resize(1020, 660);
     page->show();
     page->setSelectedDetails(made->all.mid(0, 10));
@@ -184,7 +184,7 @@ void spectrumRedraw(benchmark::State &state)
 void detailPageRedraw(benchmark::State &state)
 {
     const auto made = records(2000, 1, 2); // 500 of them on channel 1
-    std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+    auto page = std::make_unique<NetworkDetailView>();
     page->resize(1020, 360);
     page->show();
     QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);

@@ -43,17 +43,6 @@ QList<std::shared_ptr<const WifiDetail>> makeBatch(int count, int scan)
     return batch;
 }
 
-// The window's part: receives the table's lists as the scanner window does.
-class Receiver final : public QObject, public WifiListViewDelegate
-{
-public:
-    qsizetype shown = 0;
-    void wifiListDidChange(const WifiDetailResultList &, const WifiDetailResultList &rows) override
-    {
-        shown = rows.size();
-    }
-};
-
 struct Table
 {
     QTemporaryDir dir;
@@ -61,7 +50,7 @@ struct Table
     NotificationCenter center;
     WifiClient client {std::make_shared<SimulatedBackend>(*WifiScene::fromJson("{}", nullptr))};
     WifiDetailResultHandler handler;
-    Receiver receiver;
+    qsizetype shown = 0; // the rows the table last told, as the chart pane hears them
     std::unique_ptr<WifiListViewController> list;
     int scan = 0;
     const int records;
@@ -69,7 +58,10 @@ struct Table
     Table(int count, int selectEvery) : records(count)
     {
         list.reset(WifiListViewController::create({&handler, &client, &defaults, &center}));
-        list->setDelegate(&receiver);
+        QObject::connect(list.get(), &WifiListViewController::wifiListDidChange,
+                         [this](const WifiDetailResultList &, const WifiDetailResultList &rows) {
+                             shown = rows.size();
+                         });
         list->resize(1280, 800);
         handOver();
         // Sorted by mean signal (it changes every batch), with some rows selected.
@@ -108,7 +100,7 @@ void batch(benchmark::State &state)
         if (repaint)
             benchmark::DoNotOptimize(table.list->contentTableView()->viewport()->grab());
     }
-    state.counters["shown"] = double(table.receiver.shown);
+    state.counters["shown"] = double(table.shown);
 }
 
 void searchKeystroke(benchmark::State &state)
@@ -125,7 +117,7 @@ void searchKeystroke(benchmark::State &state)
         if (repaint)
             benchmark::DoNotOptimize(table.list->contentTableView()->viewport()->grab());
     }
-    state.counters["shown"] = double(table.receiver.shown);
+    state.counters["shown"] = double(table.shown);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "SceneClient.h"
 
-#include "Widgets/LayoutLoader.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
@@ -146,18 +145,14 @@ struct ScannerWorld
         reporter.start("test-secret", {UsageReporter::Service::Analytics});
     }
 
-    // The window; the panes named in `standIns` are plain views in their places.
-    std::unique_ptr<WiFiInspectorWindowController> window(const QStringList &standIns = {})
+    // The window.
+    std::unique_ptr<WiFiInspectorWindowController> window()
     {
         if (!discovery) // it takes the interface once, as the radio stands now
             discovery = std::make_unique<WifiDiscovery>(*client, VendorList::load());
-        LayoutLoader loader;
-        WiFiInspectorWindowController::registerPanes(loader,
-                                                     {&handler, client.get(), &defaults, &columns});
-        for (const QString &pane : standIns)
-            loader.registerClass(pane, [](QWidget *parent) { return new QWidget(parent); });
-        return std::unique_ptr<WiFiInspectorWindowController>(WiFiInspectorWindowController::create(
-            {client.get(), discovery.get(), &handler, &reporter}, loader));
+        return std::make_unique<WiFiInspectorWindowController>(
+            WiFiInspectorWindowController::Services {client.get(), discovery.get(), &handler,
+                                                     &reporter, &defaults, &columns});
     }
 
     // One scan's results handed to the window; true once they are merged.

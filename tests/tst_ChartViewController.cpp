@@ -32,7 +32,7 @@ private Q_SLOTS:
 
     void startsOnTheSignalPage()
     {
-        std::unique_ptr<ChartViewController> pane(ChartViewController::create());
+        auto pane = std::make_unique<ChartViewController>();
         QVERIFY(pane);
         QCOMPARE(pane->chartsTabView()->currentIndex(), 1);
         QCOMPARE(pane->tabSegement()->selectedSegment(), 0);
@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, actions);
         QFETCH(int, page);
-        std::unique_ptr<ChartViewController> pane(ChartViewController::create());
+        auto pane = std::make_unique<ChartViewController>();
         for (const QString &action : std::as_const(actions)) {
             if (action.startsWith("segment")) {
                 pane->tabSegement()
@@ -121,8 +121,8 @@ private Q_SLOTS:
             if (i < shown)
                 all.append(record);
         }
-        std::unique_ptr<ChartViewController> pane(
-            ChartViewController::create(nullptr, records.handler()));
+        auto pane = std::make_unique<ChartViewController>();
+        pane->setResultHandler(records.handler());
         pane->reloadChartData({}, all);
         QCOMPARE(pane->bottomLabel()->text(), line);
         QCOMPARE(pane->lastDetails()->size(), shown);
@@ -136,8 +136,8 @@ private Q_SLOTS:
         const auto home =
             records.add(wifi("aa:01", "home", 2, 36), "#ff1111", {{at(9, 0, 0), -50}});
         const auto cafe = records.add(wifi("aa:02", "cafe", 1, 6), "#11ff11", {{at(9, 0, 0), -70}});
-        std::unique_ptr<ChartViewController> pane(
-            ChartViewController::create(nullptr, records.handler()));
+        auto pane = std::make_unique<ChartViewController>();
+        pane->setResultHandler(records.handler());
         const WifiDetailResultList all {home, cafe};
 
         pane->reloadChartData({home}, all);
@@ -156,6 +156,26 @@ private Q_SLOTS:
         pane->btnNetowrkDetails()->click();
         QVERIFY(pane->findChild<QLabel *>("lblNoSelection")->isVisibleTo(pane.get()));
         QVERIFY(!pane->findChild<QWidget *>("boxDetail")->isVisibleTo(pane.get()));
+    }
+
+    // A choice in the sidebar leaves the rows last shown and nothing selected, once the pane has
+    // drawn at all.
+    void aSidebarChoiceDropsTheSelection()
+    {
+        ChartRecords records;
+        const auto home =
+            records.add(wifi("aa:01", "home", 2, 36), "#ff1111", {{at(9, 0, 0), -50}});
+        const auto cafe = records.add(wifi("aa:02", "cafe", 1, 6), "#11ff11", {{at(9, 0, 0), -70}});
+        auto pane = std::make_unique<ChartViewController>();
+        pane->setResultHandler(records.handler());
+        pane->filterListDidSelect();
+        QVERIFY(!pane->lastDetails() && !pane->lastSelectedDetails()); // never drawn: nothing
+
+        pane->reloadChartData({home}, {home, cafe});
+        pane->filterListDidSelect();
+        QCOMPARE(*pane->lastDetails(), (WifiDetailResultList {home, cafe}));
+        QVERIFY(pane->lastSelectedDetails()->isEmpty());
+        QCOMPARE(text(pane.get(), "lblWifiName"), "");
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "Widgets/ConfirmAlert.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiBackend.h"
@@ -149,11 +148,16 @@ private:
 };
 
 // A scanner window as the scanner's own will be: it asks before closing (here the test answers)
-// and posts "WifiInspectorClosed" once per confirmed close.
+// and says wifiInspectorClosed once per confirmed close.
 class TestInspector final : public QWidget
 {
+    Q_OBJECT
+
 public:
     bool refuse = false;
+
+Q_SIGNALS:
+    void wifiInspectorClosed();
 
 protected:
     void closeEvent(QCloseEvent *event) override
@@ -162,7 +166,7 @@ protected:
             event->ignore();
             return;
         }
-        NotificationCenter::defaultCenter().post(QStringLiteral("WifiInspectorClosed"));
+        Q_EMIT wifiInspectorClosed();
         event->accept();
     }
 };

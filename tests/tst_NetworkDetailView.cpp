@@ -31,7 +31,7 @@ QLabel *label(const QWidget *page, const QString &name)
 // A page laid out as on screen.
 std::unique_ptr<NetworkDetailView> shownPage()
 {
-    std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+    auto page = std::make_unique<NetworkDetailView>();
     page->resize(900, 360);
     page->show();
     return page;
@@ -101,7 +101,7 @@ private Q_SLOTS:
         // A second batch changes the beacons only: the signal figures are the latest beacon's,
         // the rest the first sighting's.
         const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}, {at(9, 0, 5), -80}});
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         page->updateSelectedDetails({home}, {home});
         QCOMPARE(label(page.get(), outlet)->text(), text);
         QCOMPARE(label(page.get(), outlet)->textFormat(), Qt::PlainText);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         ChartRecords records;
         const auto net = records.add(wifi("aa:01", "home", 0, 0, -65), "#123456",
                                      {{at(9, 0, 0), -65}, {at(9, 0, 5), -65}});
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         page->updateSelectedDetails({net}, {net});
         QCOMPARE(label(page.get(), outlet)->text(), text);
     }
@@ -205,7 +205,7 @@ private Q_SLOTS:
         ChartRecords records;
         const auto a = records.add(wifi("aa:01", "a", 1, 6), "#111111", {{at(9, 0, 0), -50}});
         const auto b = records.add(wifi("aa:02", "b", 1, 6), "#222222", {{at(9, 0, 0), -60}});
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         QVERIFY(label(page.get(), "lblNoSelection")->isVisibleTo(page.get()));
         page->updateSelectedDetails({b}, {a, b});
         page->updateSelectedDetails(WifiDetailResultList {a, b}.mid(0, selected), {a, b});
@@ -247,7 +247,7 @@ private Q_SLOTS:
             all.append(records.add(wifi(QStringLiteral("cc:%1").arg(i), "other", 1, 6), "#0000ff",
                                    {{at(9, 0, 0), sameChannel[i]}}));
         all.insert(1, chosen);
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         page->updateSelectedDetails({chosen}, all);
 
         const auto *chart = page->findChild<BarChartView *>("channelThumbChart");
@@ -272,7 +272,7 @@ private Q_SLOTS:
         const auto b =
             records.add(wifi("aa:02", decomposed, 2, 36), "#222222", {{at(9, 0, 0), -60}});
         const auto c = records.add(wifi("aa:03", "Cafe", 1, 1), "#333333", {{at(9, 0, 0), -60}});
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         page->updateSelectedDetails({a}, {a, b, c});
         QCOMPARE(page->apDataSet().size(), 2);
         QCOMPARE(page->apDataSet()[1].bssid, "aa:02");
@@ -303,7 +303,7 @@ private Q_SLOTS:
     {
         auto bare = std::make_shared<WifiDetailResult>(
             std::make_shared<WifiDetail>(wifi("aa:01", "bare", 1, 6, -120)));
-        std::unique_ptr<NetworkDetailView> page(NetworkDetailView::create());
+        auto page = std::make_unique<NetworkDetailView>();
         page->updateSelectedDetails({bare}, {bare});
         QVERIFY(page->signalDataSet().isEmpty());
         QVERIFY(page->findChild<LineChartView *>("signalThumbChart")->highlightForPoint({50, 50})

@@ -60,7 +60,7 @@ private Q_SLOTS:
         if (withCopy)
             chosen.append(std::make_shared<WifiDetailResult>(all[0]->wifiDetail()));
 
-        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto page = std::make_unique<SignalChartView>();
         page->updateSelectedDetails(chosen, all);
         const auto &sets = page->findChild<LineChartView *>("signalChartView")->data()->dataSets;
         QCOMPARE(sets.size(), size_t(3));
@@ -80,7 +80,7 @@ private Q_SLOTS:
         const auto net =
             records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
                         {{at(9, 14, 50), -60}, {at(9, 15, 0), -61}, {at(9, 14, 55), -62}});
-        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto page = std::make_unique<SignalChartView>();
         page->resize(800, 300);
         page->show();
         page->updateSelectedDetails({net}, {net});
@@ -121,7 +121,7 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             beacons.append({at(9, 0, i), -40 - i});
         const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00", beacons);
-        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto page = std::make_unique<SignalChartView>();
         page->resize(800, 300);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         const WifiDetail first = wifi("aa:01", "a", 1, 6);
         const auto a = records.add(first, "#00ff00", {{at(9, 0, 0), -60}});
         const auto b = records.add(wifi("aa:02", "b", 1, 6), "#0000ff", {{at(9, 0, 0), -70}});
-        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto page = std::make_unique<SignalChartView>();
         auto *chart = page->findChild<LineChartView *>("signalChartView");
         page->updateSelectedDetails({a}, {a, b});
         records.add(first, "#00ff00", {{at(9, 0, 10), -50}, {at(9, 0, 5), -55}});
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         ChartRecords records;
         const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00", {{at(9, 0, 0), -60}});
-        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        auto page = std::make_unique<SignalChartView>();
         page->resize(800, 300);
         page->show();
         page->updateSelectedDetails({}, {net});

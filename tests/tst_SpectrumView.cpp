@@ -22,7 +22,7 @@ class tst_SpectrumView : public QObject
 
     std::unique_ptr<SpectrumView> shownView()
     {
-        std::unique_ptr<SpectrumView> view(SpectrumView::create());
+        auto view = std::make_unique<SpectrumView>();
         view->resize(1000, 500);
         view->show();
         return view;

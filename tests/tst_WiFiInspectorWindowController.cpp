@@ -7,8 +7,6 @@
 #include "Basics/OutsideText.h"
 #include "Widgets/ApplicationWindows.h"
 #include "Widgets/ConfirmAlert.h"
-#include "Widgets/LayoutLoader.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiBackend.h"
@@ -17,6 +15,7 @@
 #include "Scanner/Window/VerticalSplitViewController.h"
 #include "Scanner/Window/WiFiInspectorWindowController.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
+#include "Scanner/Table/WifiListViewController.h"
 #include "Scanner/Records/WifiDiscovery.h"
 #include "Scanner/Charts/ChartViewController.h"
 #include "Scanner/Charts/NetworkDetailView.h"
@@ -113,23 +112,6 @@ private Q_SLOTS:
         QCOMPARE(vertical->bottomSplitItem()->minimumHeight(), 360);
         QVERIFY(horizontal->isCollapsible(0) && !horizontal->isCollapsible(1));
         QVERIFY(!vertical->isCollapsible(0) && vertical->isCollapsible(1));
-    }
-
-    // A layout without an outlet makes no window, and says which outlet it lacks.
-    void aLayoutLackingAnOutletMakesNoWindow()
-    {
-        World world;
-        world.discovery = std::make_unique<WifiDiscovery>(*world.client, VendorList::load());
-        LayoutLoader loader;
-        WiFiInspectorWindowController::registerPanes(
-            loader, {&world.handler, world.client.get(), &world.defaults, &world.columns});
-        loader.registerClass("QProgressBar", [](QWidget *parent) { return new QWidget(parent); });
-        ConsoleCapture console;
-        QPointer<QWidget> made = WiFiInspectorWindowController::create(
-            {world.client.get(), world.discovery.get(), &world.handler, &world.reporter}, loader);
-        QVERIFY(!made);
-        QCOMPARE(console.linesStartingWith("The layout Inspector lacks"),
-                 QStringList {"The layout Inspector lacks \"indicatorProgress\"."});
     }
 
     void theHeader_data()
@@ -339,25 +321,14 @@ private Q_SLOTS:
     }
 
     // A value chosen in the sidebar narrows the table; the chart pane is redrawn with the rows
-    // shown and no selection, if it has drawn at all.
-    void theSidebarChoice_data()
-    {
-        QTest::addColumn<QStringList>("standIns");
-        QTest::addColumn<bool>("drawn");
-        QTest::newRow("table and charts") << QStringList {} << true;
-        QTest::newRow("no table: the charts never drew")
-            << QStringList {"WifiListViewController"} << false;
-    }
-
+    // shown and no selection.
     void theSidebarChoice()
     {
-        QFETCH(QStringList, standIns);
-        QFETCH(bool, drawn);
         World world;
         world.radio->setNetworks({network("02:00:00:00:00:01", "Home"),
                                   network("02:00:00:00:00:02", "Home"),
                                   network("02:00:00:00:00:03", "Cafe", 6)});
-        auto window = world.window(standIns);
+        auto window = world.window();
         window->resize(1280, 800);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -365,12 +336,9 @@ private Q_SLOTS:
         WifiFilterListViewController *sidebar = window->wifiFilterListVC();
         QTRY_COMPARE(sidebar->networkNameListModel()->children().size(), 2);
         WifiListViewController *list = window->wifiListVC();
-        QCOMPARE(list != nullptr, drawn);
         ChartViewController *charts = window->chartVC();
-        if (list) {
-            list->contentTableView()->selectRow(0);
-            QCOMPARE(charts->lastSelectedDetails()->size(), 1);
-        }
+        list->contentTableView()->selectRow(0);
+        QCOMPARE(charts->lastSelectedDetails()->size(), 1);
 
         QTreeView *outline = sidebar->outlineView();
         const QModelIndex names = outline->model()->index(0, 0);
@@ -381,9 +349,6 @@ private Q_SLOTS:
         const FilterListItemPtr chosen = sidebar->selectedItem();
         QVERIFY(chosen);
         QCOMPARE(chosen->itemName(), "Home");
-        QCOMPARE(charts->lastDetails().has_value(), drawn);
-        if (!drawn)
-            return;
         QCOMPARE(list->wifiFilterDetails(), chosen->wifiDetails());
         QCOMPARE(namesOf(list->dataSources()), (QStringList {"Home", "Home"}));
         QCOMPARE(*charts->lastDetails(), list->dataSources());
@@ -415,11 +380,10 @@ private Q_SLOTS:
         QPointer<WiFiInspectorWindowController> window = world.window().release();
         QList<bool> scanningAtNotice;
         QObject holder; // frees the window on the notice, as the main window does
-        NotificationCenter::defaultCenter().addObserver(
-            &holder, "WifiInspectorClosed", [&](QObject *) {
-                scanningAtNotice << world.discovery->isScanning();
-                window->deleteLater();
-            });
+        QObject::connect(window, &WiFiInspectorWindowController::wifiInspectorClosed, &holder, [&] {
+            scanningAtNotice << world.discovery->isScanning();
+            window->deleteLater();
+        });
         window->show();
         window->startWifiScan();
         ConsoleCapture console;
@@ -457,15 +421,12 @@ private Q_SLOTS:
         auto window = world.window();
         window->show();
         window->startWifiScan();
-        bool posted = false;
-        QObject observer;
-        NotificationCenter::defaultCenter().addObserver(&observer, "WifiInspectorClosed",
-                                                        [&](QObject *) { posted = true; });
+        QSignalSpy posted(window.get(), &WiFiInspectorWindowController::wifiInspectorClosed);
         QTimer::singleShot(0, window.get(), [] { QCoreApplication::quit(); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!window->isVisible());
         QVERIFY(!window->findChild<ConfirmAlert *>("closeAlert"));
-        QVERIFY(!posted);
+        QVERIFY(posted.isEmpty());
     }
 
     // A quit while the user is being asked closes the question and the window.

@@ -32,21 +32,33 @@ std::shared_ptr<const WifiDetail> only(const WifiNetwork &made)
     return WifiDiscovery::convert({made}, std::nullopt, VendorList()).first();
 }
 
-// Records what the scanner tells its delegate.
-class Receiver final : public QObject, public WifiDiscoveryDelegate
+// Records what the scanner reports.
+class Receiver final : public QObject
 {
     Q_OBJECT
 public:
     QList<WifiDetailBatch> batches;
     QList<bool> states;
     int failures = 0;
-    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
+
+    void listen(WifiDiscovery &discovery)
+    {
+        connect(&discovery, &WifiDiscovery::wifiDiscoveryDidUpdate, this,
+                &Receiver::wifiDiscoveryDidUpdate);
+        connect(&discovery, &WifiDiscovery::wifiDiscoveryScanStateChanged, this,
+                [this](bool scanning) { states.append(scanning); });
+        connect(&discovery, &WifiDiscovery::wifiDiscoveryDidFail, this, [this] {
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
+            ++failures;
+        });
+    }
+
+private:
+    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch)
     {
         QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
         batches.append(batch);
     }
-    void wifiDiscoveryScanStateChanged(bool scanning) override { states.append(scanning); }
-    void wifiDiscoveryDidFail() override { ++failures; }
 };
 
 } // namespace
@@ -223,7 +235,7 @@ private Q_SLOTS:
         auto client = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
         WifiDiscovery discovery(*client, VendorList::load());
         Receiver receiver;
-        discovery.setDelegate(&receiver);
+        receiver.listen(discovery);
         discovery.startScan();
         QCOMPARE(receiver.states, QList<bool> {true});
         QVERIFY(discovery.isScanning());
@@ -249,7 +261,7 @@ private Q_SLOTS:
         Receiver receiver;
         QRandomGenerator *random = QRandomGenerator::global();
         auto discovery = std::make_unique<WifiDiscovery>(*client, VendorList());
-        discovery->setDelegate(&receiver);
+        receiver.listen(*discovery);
         int starts = 0;
         for (int cycle = 0; cycle < 1000; ++cycle) {
             discovery->startScan();
@@ -260,7 +272,7 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
             if (random->bounded(20) == 0) {
                 discovery = std::make_unique<WifiDiscovery>(*client, VendorList());
-                discovery->setDelegate(&receiver);
+                receiver.listen(*discovery);
                 --starts; // its stop is never told
                 continue;
             }
@@ -289,7 +301,7 @@ private Q_SLOTS:
         auto client = sceneClient(LINKPACE_FIXTURES "/scenes/" + scene);
         WifiDiscovery discovery(*client, VendorList());
         Receiver receiver;
-        discovery.setDelegate(&receiver);
+        receiver.listen(discovery);
         discovery.startScan();
         QCOMPARE(receiver.failures, 1);
         QCOMPARE(receiver.states, QList<bool> {true});

@@ -20,48 +20,55 @@ using namespace Linkpace;
 namespace {
 
 // The sidebar's owner: what it was told, and whether the outline had a selection by then.
-class Chooser final : public QObject, public WifiFilterListViewDelegate
+class Chooser final : public QObject
 {
     Q_OBJECT
 public:
-    explicit Chooser(QTreeView *outline) : m_outline(outline) { }
+    explicit Chooser(WifiFilterListViewController &sidebar) : m_outline(sidebar.outlineView())
+    {
+        connect(&sidebar, &WifiFilterListViewController::filterListDidSelect, this,
+                &Chooser::filterListDidSelect);
+    }
     QList<FilterListItemPtr> heard;
     QList<bool> selectedWhenTold;
-    void filterListDidSelect(const FilterListItemPtr &item) override
+
+private:
+    void filterListDidSelect(const FilterListItemPtr &item)
     {
         heard.append(item);
         selectedWhenTold.append(m_outline->selectionModel()->hasSelection());
     }
 
-private:
     QTreeView *m_outline;
 };
 
 // A scene's first scan merged into records and handed to a sidebar, as the window does.
-class SceneFeed final : public QObject, public WifiDiscoveryDelegate
+class SceneFeed final : public QObject
 {
     Q_OBJECT
 public:
-    explicit SceneFeed(WifiFilterListViewController &sidebar) : m_sidebar(sidebar) { }
+    SceneFeed(WifiDiscovery &discovery, WifiFilterListViewController &sidebar) : m_sidebar(sidebar)
+    {
+        connect(&discovery, &WifiDiscovery::wifiDiscoveryDidUpdate, this,
+                &SceneFeed::wifiDiscoveryDidUpdate);
+    }
     WifiDetailResultHandler handler;
-    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
+
+private:
+    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch)
     {
         handler.mergeScanBatch(
             batch, [this](const WifiDetailResultList &all) { m_sidebar.updateFilters(all); });
     }
-    void wifiDiscoveryScanStateChanged(bool) override { }
-    void wifiDiscoveryDidFail() override { }
 
-private:
     WifiFilterListViewController &m_sidebar;
 };
 
 // A sidebar on screen with its owner.
 struct Shown
 {
-    Shown() : chooser(sidebar.outlineView())
+    Shown() : chooser(sidebar)
     {
-        sidebar.setDelegate(&chooser);
         sidebar.resize(260, 640);
         sidebar.show();
     }
@@ -325,8 +332,7 @@ private Q_SLOTS:
         Shown shown;
         auto client = sceneClient(LINKPACE_FIXTURES "/scenes/hostile-groups.json");
         WifiDiscovery discovery(*client, VendorList());
-        SceneFeed feed(shown.sidebar);
-        discovery.setDelegate(&feed);
+        SceneFeed feed(discovery, shown.sidebar);
         QSignalSpy installed(shown.outline(), &QAbstractItemModel::layoutChanged);
         discovery.startScan();
         QTRY_COMPARE(installed.size(), 1);
@@ -364,8 +370,7 @@ private Q_SLOTS:
         Shown shown;
         auto client = sceneClient(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
         WifiDiscovery discovery(*client, VendorList::load());
-        SceneFeed feed(shown.sidebar);
-        discovery.setDelegate(&feed);
+        SceneFeed feed(discovery, shown.sidebar);
         QSignalSpy installed(shown.outline(), &QAbstractItemModel::layoutChanged);
         discovery.startScan();
         QTRY_COMPARE(installed.size(), 1);

@@ -43,7 +43,7 @@ using Column = WifiListModel::Column;
 
 // What the scanner window does with the table: each batch merged, then handed over unless a note
 // is being edited; it hears the table's selected and shown rows.
-class Window final : public QObject, public WifiDiscoveryDelegate, public WifiListViewDelegate
+class Window final : public QObject
 {
     Q_OBJECT
 public:
@@ -53,16 +53,24 @@ public:
     WifiDetailResultList selected;
     WifiDetailResultList shown;
 
-    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override
+    void listen(WifiDiscovery &discovery, WifiListViewController &table)
+    {
+        list = &table;
+        connect(&discovery, &WifiDiscovery::wifiDiscoveryDidUpdate, this,
+                &Window::wifiDiscoveryDidUpdate);
+        connect(&table, &WifiListViewController::wifiListDidChange, this,
+                &Window::wifiListDidChange);
+    }
+    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch)
     {
         handler.mergeScanBatch(
             batch, [this](const WifiDetailResultList &all) { list->showMergedRecords(all); });
         ++batches;
     }
-    void wifiDiscoveryScanStateChanged(bool) override { }
-    void wifiDiscoveryDidFail() override { }
+
+private:
     void wifiListDidChange(const WifiDetailResultList &selectedRows,
-                           const WifiDetailResultList &shownRows) override
+                           const WifiDetailResultList &shownRows)
     {
         selected = selectedRows;
         shown = shownRows;
@@ -85,9 +93,7 @@ struct World
         , discovery(std::make_unique<WifiDiscovery>(*client, VendorList::load()))
     {
         list.reset(newList());
-        window.list = list.get();
-        list->setDelegate(&window);
-        discovery->setDelegate(&window);
+        window.listen(*discovery, *list);
     }
 
     WifiListViewController *newList()
@@ -390,8 +396,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath("Linkpace.ini"));
         NotificationCenter center;
-        std::unique_ptr<PreferencesViewController> pane(
-            PreferencesViewController::create(defaults, center));
+        auto pane = std::make_unique<PreferencesViewController>(defaults, center);
         pane->contentTableView()->selectRow(1);
         QCOMPARE(pane->optionDescriptionLabel()->text(),
                  "Your own note on the network, kept until Linkpace quits.");

@@ -7,7 +7,6 @@
 #include "Tray/WifiStatusViewController.h"
 #include "Basics/LocalizedText.h"
 #include "Widgets/ApplicationWindows.h"
-#include "Widgets/LayoutLoader.h"
 #include "History/HistoryStore.h"
 #include "Promotion/ADBannerView.h"
 #include "Promotion/referiOSViewController.h"
@@ -48,11 +47,8 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
             &NetworkInfoDetector::shared(),
             &HistoryStore::shared(),
             {[] {
-                 LayoutLoader panes;
-                 WiFiInspectorWindowController::registerPanes(
-                     panes, WifiListViewController::Services::standard());
-                 return static_cast<QWidget *>(WiFiInspectorWindowController::create(
-                     WiFiInspectorWindowController::Services::standard(), panes));
+                 return static_cast<QWidget *>(new WiFiInspectorWindowController(
+                     WiFiInspectorWindowController::Services::standard()));
              },
              [] { return static_cast<QWidget *>(ADBannerView::loadFromNib()); },
              [] { return (new referiOSViewController(qApp))->view(); }}};

@@ -17,7 +17,6 @@
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
@@ -43,7 +42,6 @@ namespace Linkpace {
 
 namespace {
 
-const QString kInspectorClosed = QStringLiteral("WifiInspectorClosed");
 const QString kTrustAction = QStringLiteral("TRUST_ACTION");
 const QString kSuspiciousAction = QStringLiteral("SUSPICIOUS_ACTION");
 constexpr int kWarningDelayMs = 2000;
@@ -245,8 +243,6 @@ void LinkpaceViewController::viewDidLoad()
 
     setupWifiAndSpeedTest();
     setupAdBanner();
-    NotificationCenter::defaultCenter().addObserver(
-        this, kInspectorClosed, [this](QObject *) { handleWifiInspectorClosed(); });
     requestNotificationPermission();
 }
 
@@ -592,6 +588,9 @@ void LinkpaceViewController::showWiFiInspectorWindow()
             m_inspectorWindowController = m_services.factories.inspectorWindow();
         if (!m_inspectorWindowController)
             return;
+        // The window's class lies above this library: its signal is found by name.
+        connect(m_inspectorWindowController, SIGNAL(wifiInspectorClosed()), this,
+                SLOT(handleWifiInspectorClosed()));
     }
     QWidget *inspector = m_inspectorWindowController;
     if (!inspector->isVisible()) {

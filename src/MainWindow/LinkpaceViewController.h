@@ -44,8 +44,8 @@ public:
     // Windows and views that other parts of the program make; a null factory makes nothing.
     struct Factories
     {
-        // The scanner window. It posts "WifiInspectorClosed" once per confirmed close and refuses
-        // close() while its user cancels; this controller owns it until that notice.
+        // The scanner window. It signals wifiInspectorClosed() once per confirmed close and
+        // refuses close() while its user cancels; this controller owns it until that signal.
         std::function<QWidget *()> inspectorWindow;
         // The banner: made with the controller, owned by it, never put into a window.
         std::function<QWidget *()> adBanner;
@@ -158,6 +158,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private Q_SLOTS:
+    void handleWifiInspectorClosed();
+
 private:
     QHash<QLabel *, int> m_layoutMinimumWidths;
     // What the panel keeps of one transfer phase: its result, its chart and label, the chart's
@@ -190,7 +193,6 @@ private:
     void setupAdBanner();
     void requestNotificationPermission();
     void registerNotificationCategories();
-    void handleWifiInspectorClosed();
     void onNotificationAnswer(const QString &identifier, const QString &action);
     void deliverWarning();
     void showTitleOf(const LinkSample &sample);

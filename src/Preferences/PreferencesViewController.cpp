@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreferencesViewController.h"
-
-#include "Platform/Console.h"
+#include "ui_PreferencesViewController.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -29,31 +28,30 @@ protected:
 
 } // namespace
 
-PreferencesViewController *PreferencesViewController::create(UserDefaults &defaults,
-                                                             NotificationCenter &center,
-                                                             QWidget *parent)
+PreferencesViewController::PreferencesViewController(UserDefaults &defaults,
+                                                     NotificationCenter &center, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PreferencesViewController>())
 {
-    PreferencesViewController *pane = createFromNib(parent);
-    if (!pane) {
-        Console::print(QStringLiteral("The layout PreferencesViewController does not load."));
-        return nullptr;
-    }
-    pane->m_contentTableView = pane->findChild<QTableView *>(QStringLiteral("contentTableView"));
-    pane->m_optionDescriptionLabel =
-        pane->findChild<QLabel *>(QStringLiteral("optionDescriptionLabel"));
-    if (!pane->m_contentTableView || !pane->m_optionDescriptionLabel) {
-        Console::print(QStringLiteral("The layout PreferencesViewController lacks an outlet."));
-        delete pane;
-        return nullptr;
-    }
-    pane->viewDidLoad(defaults, center);
-    return pane;
+    m_ui->setupUi(this);
+    viewDidLoad(defaults, center);
+}
+
+PreferencesViewController::~PreferencesViewController() = default;
+
+QTableView *PreferencesViewController::contentTableView() const
+{
+    return m_ui->contentTableView;
+}
+
+QLabel *PreferencesViewController::optionDescriptionLabel() const
+{
+    return m_ui->optionDescriptionLabel;
 }
 
 void PreferencesViewController::viewDidLoad(UserDefaults &defaults, NotificationCenter &center)
 {
     m_model = new WifiColumnsModel(defaults, center, this);
-    QTableView *table = m_contentTableView;
+    QTableView *table = m_ui->contentTableView;
     table->setModel(m_model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,15 +65,15 @@ void PreferencesViewController::viewDidLoad(UserDefaults &defaults, Notification
     table->verticalHeader()->setDefaultSectionSize(26);
     table->horizontalHeader()->resizeSection(WifiColumnsModel::SelectBtn, 32);
     table->horizontalHeader()->setStretchLastSection(true);
-    m_optionDescriptionLabel->setTextFormat(Qt::PlainText);
+    m_ui->optionDescriptionLabel->setTextFormat(Qt::PlainText);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PreferencesViewController::tableViewSelectionDidChange);
 }
 
 void PreferencesViewController::tableViewSelectionDidChange()
 {
-    const QModelIndexList rows = m_contentTableView->selectionModel()->selectedRows();
-    m_optionDescriptionLabel->setText(
+    const QModelIndexList rows = m_ui->contentTableView->selectionModel()->selectedRows();
+    m_ui->optionDescriptionLabel->setText(
         rows.isEmpty()
             ? QString()
             : localizedDescription(wifiDetails().at(rows.first().row()).descriptionType));

@@ -3,40 +3,39 @@
 
 #include "Scanner/Table/WifiColumnsModel.h"
 
-#include "Widgets/NibLoadable.h"
-
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QTableView;
+
+namespace Ui {
+class PreferencesViewController;
+}
 
 namespace Linkpace {
 
 // The Preferences window's Columns pane: a check box and a title per column setting, and the
 // selected row's description under the table.
-class PreferencesViewController final : public QWidget,
-                                        public NibLoadable<PreferencesViewController>
+class PreferencesViewController final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    PreferencesViewController(UserDefaults &defaults, NotificationCenter &center,
+                              QWidget *parent = nullptr);
+    ~PreferencesViewController() override;
 
-    // The pane from its layout; nullptr (and a console line) when the layout does not load or
-    // lacks an outlet.
-    static PreferencesViewController *create(UserDefaults &defaults, NotificationCenter &center,
-                                             QWidget *parent = nullptr);
-
-    QTableView *contentTableView() const { return m_contentTableView; }
-    QLabel *optionDescriptionLabel() const { return m_optionDescriptionLabel; }
+    QTableView *contentTableView() const;
+    QLabel *optionDescriptionLabel() const;
     const QList<WifiDetailItem> &wifiDetails() const { return m_model->wifiDetails(); }
 
 private:
     void viewDidLoad(UserDefaults &defaults, NotificationCenter &center);
     void tableViewSelectionDidChange();
 
-    QTableView *m_contentTableView = nullptr;
-    QLabel *m_optionDescriptionLabel = nullptr;
+    std::unique_ptr<Ui::PreferencesViewController> m_ui;
     WifiColumnsModel *m_model = nullptr;
 };
 

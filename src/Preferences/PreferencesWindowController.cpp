@@ -38,9 +38,8 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
     connect(m_columnsItem, &QAction::triggered, this,
             &PreferencesWindowController::columnsBtnAction);
 
-    m_columnsPane = PreferencesViewController::create(defaults, center, this);
-    if (m_columnsPane)
-        setCentralWidget(m_columnsPane);
+    m_columnsPane = new PreferencesViewController(defaults, center, this);
+    setCentralWidget(m_columnsPane);
     resize(460, 620);
 
     // Changes are stored as they are made, so the window closes like a dialog: Ctrl+W, Escape.

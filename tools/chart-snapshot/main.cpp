@@ -238,9 +238,8 @@ int main(int argc, char *argv[])
             if (record->wifiDetail()->bssid == bssid)
                 selected.append(record);
 
-    std::unique_ptr<ChartViewController> pane(ChartViewController::create(nullptr, handler));
-    if (!pane)
-        return 1;
+    auto pane = std::make_unique<ChartViewController>();
+    pane->setResultHandler(handler);
     pane->resize(width, height);
     pane->show();
     QApplication::processEvents();

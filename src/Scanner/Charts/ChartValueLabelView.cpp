@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartValueLabelView.h"
+#include "ui_ChartValueLabelView.h"
 
-#include <QLabel>
 #include <QPainter>
 
 namespace Linkpace {
 
+ChartValueLabelView::ChartValueLabelView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::ChartValueLabelView>())
+{
+    m_ui->setupUi(this);
+}
+
+ChartValueLabelView::~ChartValueLabelView() = default;
+
 QLabel *ChartValueLabelView::lblValue() const
 {
-    return findChild<QLabel *>(QStringLiteral("lblValue"));
+    return m_ui->lblValue;
 }
 
 void ChartValueLabelView::setValue(const QString &value)
 {
     m_value = value;
-    if (QLabel *label = lblValue())
-        label->setText(value);
+    m_ui->lblValue->setText(value);
 }
 
 void ChartValueLabelView::paintEvent(QPaintEvent *)

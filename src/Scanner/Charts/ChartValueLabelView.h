@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Widgets/CustomXibView.h"
-
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 
+namespace Ui {
+class ChartValueLabelView;
+}
+
 namespace Linkpace {
 
-// The small rounded label that floats beside a highlighted chart point, from its own layout.
-class ChartValueLabelView final : public QWidget, public CustomXibView<ChartValueLabelView>
+// The small rounded label that floats beside a highlighted chart point, from its own form.
+class ChartValueLabelView final : public QWidget
 {
     Q_OBJECT
 
@@ -18,7 +22,8 @@ public:
     static constexpr int kWidth = 60;
     static constexpr int kHeight = 24;
 
-    using QWidget::QWidget;
+    explicit ChartValueLabelView(QWidget *parent = nullptr);
+    ~ChartValueLabelView() override;
 
     QLabel *lblValue() const;
     QString value() const { return m_value; }
@@ -29,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::ChartValueLabelView> m_ui;
     QString m_value;
 };
 

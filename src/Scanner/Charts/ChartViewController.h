@@ -6,15 +6,19 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
 class QLabel;
 class QStackedWidget;
 
+namespace Ui {
+class ChartViewController;
+}
+
 namespace Linkpace {
 
-class LayoutLoader;
 class NetworkDetailView;
 class SegmentedControl;
 class SignalChartView;
@@ -22,33 +26,30 @@ class SpectrumView;
 
 // The scanner window's chart pane: three pages (the selected network's details, the signal over
 // time, the channel spectrum) behind three page buttons and a two-segment control, and a summary
-// line that counts the records. Its only input is reloadChartData, which redraws the visible
-// page; a page switched to is redrawn when it has not yet shown the latest lists.
+// line that counts the records. Its inputs are reloadChartData and filterListDidSelect, which
+// redraw the visible page; a page switched to is redrawn when it has not yet shown the latest
+// lists.
 class ChartViewController final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The pane from its layout, set up, counting the records of `handler`; nullptr (and a
-    // console line) when the layout does not load or lacks an outlet.
-    static ChartViewController *
-    create(QWidget *parent = nullptr,
-           WifiDetailResultHandler &handler = WifiDetailResultHandler::shared());
-    // Lets a window's layout name the pane (over the shared handler) and the chart views.
-    static void registerWith(LayoutLoader &loader);
-
+    // The pane from its form, set up, counting the records of the shared handler.
     explicit ChartViewController(QWidget *parent = nullptr);
     ~ChartViewController() override;
+
+    // The records the summary line counts.
+    void setResultHandler(WifiDetailResultHandler &handler) { m_resultHandler = &handler; }
 
     QAbstractButton *btnNetowrkDetails() const { return m_pageButtons[0]; }
     QAbstractButton *btnSignal() const { return m_pageButtons[1]; }
     QAbstractButton *btnSpectrum() const { return m_pageButtons[2]; }
-    SegmentedControl *tabSegement() const { return m_tabSegement; }
-    QStackedWidget *chartsTabView() const { return m_chartsTabView; }
-    QLabel *bottomLabel() const { return m_bottomLabel; }
-    NetworkDetailView *networkDetailView() const { return m_networkDetailView; }
-    SignalChartView *signalChartView() const { return m_signalChartView; }
-    SpectrumView *spectrumView() const { return m_spectrumView; }
+    SegmentedControl *tabSegement() const;
+    QStackedWidget *chartsTabView() const;
+    QLabel *bottomLabel() const;
+    NetworkDetailView *networkDetailView() const;
+    SignalChartView *signalChartView() const;
+    SpectrumView *spectrumView() const;
 
     // The shown and the selected records of the last reloadChartData; absent before the first.
     const std::optional<WifiDetailResultList> &lastDetails() const { return m_lastDetails; }
@@ -60,7 +61,11 @@ public:
     const QHash<int, bool> &tabIsLaunched() const { return m_tabIsLaunched; }
 
     // `selected`: the table's selection; `all`: the rows it shows. Redraws the visible page.
-    void reloadChartData(const WifiDetailResultList &selected, const WifiDetailResultList &all);
+    void reloadChartData(const Linkpace::WifiDetailResultList &selected,
+                         const Linkpace::WifiDetailResultList &all);
+    // A new choice in the sidebar, once the table shows its rows: the pane ends with those rows
+    // and nothing selected, once it has drawn at all.
+    void filterListDidSelect();
 
     // The actions of the segmented control and of the page buttons (their tag names the page).
     void tabSegementAction();
@@ -71,14 +76,9 @@ private:
     void showPage(int page);
     void redraw();
 
+    std::unique_ptr<Ui::ChartViewController> m_ui;
     WifiDetailResultHandler *m_resultHandler = &WifiDetailResultHandler::shared();
-    std::array<QAbstractButton *, 3> m_pageButtons {};
-    SegmentedControl *m_tabSegement = nullptr;
-    QStackedWidget *m_chartsTabView = nullptr;
-    QLabel *m_bottomLabel = nullptr;
-    NetworkDetailView *m_networkDetailView = nullptr;
-    SignalChartView *m_signalChartView = nullptr;
-    SpectrumView *m_spectrumView = nullptr;
+    std::array<QAbstractButton *, 3> m_pageButtons {}; // by the page each shows
     std::optional<WifiDetailResultList> m_lastDetails;
     std::optional<WifiDetailResultList> m_lastSelectedDetails;
     QHash<int, bool> m_tabIsLaunched;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NetworkDetailView.h"
+#include "ui_NetworkDetailView.h"
 
-#include "ChartLayouts.h"
 #include "ChartValueLabelView.h"
 #include "ChartValues.h"
 #include "FloatingLabel.h"
@@ -23,87 +23,45 @@
 
 namespace Linkpace {
 
-namespace {
-
-constexpr const char *kValueLabels[] = {
-    "lblValueSSID",     "lblValueBSSID",        "lblValueVendor",  "lblValueType",
-    "lblValueSecurity", "lblValueBand",         "lblValueMode",    "lblValueRate",
-    "lblValueChannel",  "lblValueChannelWidth", "lblValueQuality", "lblValueSignal",
-    "lblValueNoise",    "lblValueSNR"};
-
-} // namespace
-
-NetworkDetailView *NetworkDetailView::create(QWidget *parent)
+NetworkDetailView::NetworkDetailView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::NetworkDetailView>())
 {
-    const QString layout = QStringLiteral("NetworkDetailView");
-    NetworkDetailView *view = loadChartView<NetworkDetailView>(parent);
-    if (!view) {
-        Console::print(QStringLiteral("The layout %1 does not load.").arg(layout));
-        return nullptr;
-    }
-    bool complete =
-        hasOutlets(view, layout,
-                   {"lblNoSelection", "chartBackgroundView", "signalThumbChart", "apThumbChart",
-                    "channelThumbChart", "timeLabel", "ssidLabel", "bssidLabel", "wifiNameLabel",
-                    "channelLabel", "btnSetColor", "btnSetUnit", "boxDetail", "bottomContainer"});
-    for (const char *name : kValueLabels)
-        complete = complete && hasOutlets(view, layout, {name});
-    view->m_signalThumbChart = view->findChild<LineChartView *>(QStringLiteral("signalThumbChart"));
-    view->m_apThumbChart = view->findChild<BarChartView *>(QStringLiteral("apThumbChart"));
-    view->m_channelThumbChart =
-        view->findChild<BarChartView *>(QStringLiteral("channelThumbChart"));
-    if (!complete || !view->m_signalThumbChart || !view->m_apThumbChart
-        || !view->m_channelThumbChart) {
-        delete view;
-        return nullptr;
-    }
-    const auto label = [view](const char *name) {
-        return view->findChild<QLabel *>(QLatin1String(name));
-    };
-    for (size_t i = 0; i < view->m_valueLabels.size(); ++i)
-        view->m_valueLabels[i] = label(kValueLabels[i]);
-    view->m_lblNoSelection = label("lblNoSelection");
-    view->m_timeLabel = label("timeLabel");
-    view->m_ssidLabel = label("ssidLabel");
-    view->m_bssidLabel = label("bssidLabel");
-    view->m_wifiNameLabel = label("wifiNameLabel");
-    view->m_channelLabel = label("channelLabel");
-    view->m_chartBackgroundView = view->findChild<QWidget *>(QStringLiteral("chartBackgroundView"));
-    view->m_boxDetail = view->findChild<QWidget *>(QStringLiteral("boxDetail"));
-    view->m_bottomContainer = view->findChild<QWidget *>(QStringLiteral("bottomContainer"));
-    view->setupViews();
-    view->showDetail(false);
-    return view;
-}
-
-NetworkDetailView::NetworkDetailView(QWidget *parent) : QWidget(parent)
-{
+    m_ui->setupUi(this);
+    m_valueLabels = {m_ui->lblValueSSID,         m_ui->lblValueBSSID,    m_ui->lblValueVendor,
+                     m_ui->lblValueType,         m_ui->lblValueSecurity, m_ui->lblValueBand,
+                     m_ui->lblValueMode,         m_ui->lblValueRate,     m_ui->lblValueChannel,
+                     m_ui->lblValueChannelWidth, m_ui->lblValueQuality,  m_ui->lblValueSignal,
+                     m_ui->lblValueNoise,        m_ui->lblValueSNR};
     setMouseTracking(true); // the whole page follows the pointer
+    setupViews();
+    showDetail(false);
 }
+
+NetworkDetailView::~NetworkDetailView() = default;
 
 void NetworkDetailView::setupViews()
 {
-    QPalette black = m_chartBackgroundView->palette();
+    QPalette black = m_ui->chartBackgroundView->palette();
     black.setColor(QPalette::Window, Qt::black);
-    m_chartBackgroundView->setPalette(black);
-    m_chartBackgroundView->setAutoFillBackground(true);
-    m_lblNoSelection->setText(Localizable::text(QStringLiteral("Charts.Detail.NoSelection")));
-    m_timeLabel->hide();
-    m_ssidLabel->hide();
-    m_bssidLabel->hide();
+    m_ui->chartBackgroundView->setPalette(black);
+    m_ui->chartBackgroundView->setAutoFillBackground(true);
+    m_ui->lblNoSelection->setText(Localizable::text(QStringLiteral("Charts.Detail.NoSelection")));
+    m_ui->timeLabel->hide();
+    m_ui->ssidLabel->hide();
+    m_ui->bssidLabel->hide();
     trackPointerThroughout(this);
-    for (QLabel *label : {m_timeLabel, m_ssidLabel, m_bssidLabel})
+    for (QLabel *label : {m_ui->timeLabel, m_ui->ssidLabel, m_ui->bssidLabel})
         letPointerThrough(label);
-    m_channelLabel->clear();
-    m_wifiNameLabel->clear();
+    m_ui->channelLabel->clear();
+    m_ui->wifiNameLabel->clear();
     setupSignalThumbChart();
-    setupBarThumbChart(m_channelThumbChart);
-    setupBarThumbChart(m_apThumbChart);
+    setupBarThumbChart(m_ui->channelThumbChart);
+    setupBarThumbChart(m_ui->apThumbChart);
 }
 
 void NetworkDetailView::setupSignalThumbChart()
 {
-    SignalLine::setupChart(m_signalThumbChart, 4, 20);
+    SignalLine::setupChart(m_ui->signalThumbChart, 4, 20);
 }
 
 void NetworkDetailView::setupBarThumbChart(BarChartView *chart)
@@ -123,10 +81,10 @@ void NetworkDetailView::setupBarThumbChart(BarChartView *chart)
 
 void NetworkDetailView::showDetail(bool show)
 {
-    m_lblNoSelection->setVisible(!show);
-    m_boxDetail->setVisible(show);
-    m_chartBackgroundView->setVisible(show);
-    m_bottomContainer->setVisible(show);
+    m_ui->lblNoSelection->setVisible(!show);
+    m_ui->boxDetail->setVisible(show);
+    m_ui->chartBackgroundView->setVisible(show);
+    m_ui->bottomContainer->setVisible(show);
 }
 
 void NetworkDetailView::updateSelectedDetails(const WifiDetailResultList &selected,
@@ -193,7 +151,7 @@ void NetworkDetailView::updateSignalThumbChart()
     line->setFillAlpha(0.3);
     auto data = std::make_shared<LineChartData>();
     data->dataSets.push_back(std::move(line));
-    m_signalThumbChart->setData(std::move(data));
+    m_ui->signalThumbChart->setData(std::move(data));
 }
 
 void NetworkDetailView::updateChannelThumbChart(const WifiDetailResultList &all)
@@ -205,8 +163,8 @@ void NetworkDetailView::updateChannelThumbChart(const WifiDetailResultList &all)
             bars.append(record);
     const QString caption = Localizable::text(QStringLiteral("Charts.Detail.Channel")) + u' '
         + QString::number(channel);
-    m_channelLabel->setText(caption);
-    updateBarThumbChart(m_channelThumbChart, m_channelDataSet, bars, caption, std::nullopt);
+    m_ui->channelLabel->setText(caption);
+    updateBarThumbChart(m_ui->channelThumbChart, m_channelDataSet, bars, caption, std::nullopt);
 }
 
 void NetworkDetailView::updateApThumbChart(const WifiDetailResultList &all)
@@ -219,10 +177,10 @@ void NetworkDetailView::updateApThumbChart(const WifiDetailResultList &all)
         if (record
             && record->wifiDetail()->ssid.normalized(QString::NormalizationForm_C) == canonical)
             bars.append(record);
-    m_wifiNameLabel->show();
-    m_wifiNameLabel->setText(
-        elidedName(ssid, m_wifiNameLabel->fontMetrics(), m_apThumbChart->width()));
-    updateBarThumbChart(m_apThumbChart, m_apDataSet, bars, ssid, ssid);
+    m_ui->wifiNameLabel->show();
+    m_ui->wifiNameLabel->setText(
+        elidedName(ssid, m_ui->wifiNameLabel->fontMetrics(), m_ui->apThumbChart->width()));
+    updateBarThumbChart(m_ui->apThumbChart, m_apDataSet, bars, ssid, ssid);
 }
 
 void NetworkDetailView::updateBarThumbChart(BarChartView *chart, QList<ChannelChartData> &dataSet,
@@ -259,7 +217,7 @@ QRectF NetworkDetailView::frameInPage(const QWidget *chart) const
 void NetworkDetailView::mouseMoved(QPointF point)
 {
     if (!m_labelView) {
-        m_labelView = ChartValueLabelView::loadFromNib(m_chartBackgroundView);
+        m_labelView = new ChartValueLabelView(m_ui->chartBackgroundView);
         if (m_labelView) {
             m_labelView->resize(ChartValueLabelView::kWidth, ChartValueLabelView::kHeight);
             letPointerThrough(m_labelView);
@@ -267,40 +225,42 @@ void NetworkDetailView::mouseMoved(QPointF point)
     }
     if (!hoverSignal(point))
         return;
-    if (!hoverBars(m_channelThumbChart, m_channelDataSet, m_ssidLabel, false, point))
+    if (!hoverBars(m_ui->channelThumbChart, m_channelDataSet, m_ui->ssidLabel, false, point))
         return;
-    hoverBars(m_apThumbChart, m_apDataSet, m_bssidLabel, true, point);
+    hoverBars(m_ui->apThumbChart, m_apDataSet, m_ui->bssidLabel, true, point);
 }
 
 bool NetworkDetailView::hoverSignal(QPointF point)
 {
-    const QRectF frame = frameInPage(m_signalThumbChart);
+    const QRectF frame = frameInPage(m_ui->signalThumbChart);
     if (!frame.contains(point)) {
         if (m_labelView)
             m_labelView->hide();
-        m_timeLabel->hide();
-        m_signalThumbChart->highlightValue(std::nullopt);
+        m_ui->timeLabel->hide();
+        m_ui->signalThumbChart->highlightValue(std::nullopt);
         return true;
     }
-    const auto highlight = m_signalThumbChart->highlightForPoint(point - frame.topLeft());
+    const auto highlight = m_ui->signalThumbChart->highlightForPoint(point - frame.topLeft());
     if (!highlight)
         return false;
-    m_signalThumbChart->highlightValue(highlight);
+    m_ui->signalThumbChart->highlightValue(highlight);
     if (m_labelView) {
         m_labelView->setValue(shortestDecimal(highlight->y - 100));
         // The label's lower edge at the sample, just right of it.
-        const QPointF chartOrigin = m_signalThumbChart->mapTo(m_chartBackgroundView, QPoint(0, 0));
+        const QPointF chartOrigin =
+            m_ui->signalThumbChart->mapTo(m_ui->chartBackgroundView, QPoint(0, 0));
         moveInsideParent(m_labelView,
                          chartOrigin + highlight->pixel
                              + QPointF(4, -ChartValueLabelView::kHeight));
         m_labelView->show();
     }
-    m_timeLabel->show();
-    m_timeLabel->setText(
+    m_ui->timeLabel->show();
+    m_ui->timeLabel->setText(
         toTimeString(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(highlight->x * 1000)))));
-    m_timeLabel->adjustSize();
+    m_ui->timeLabel->adjustSize();
     // Its lower edge 26 pixels below the chart's top, at the sample's x.
-    moveInsideParent(m_timeLabel, QPointF(highlight->pixel.x(), 26 - m_timeLabel->height()));
+    moveInsideParent(m_ui->timeLabel,
+                     QPointF(highlight->pixel.x(), 26 - m_ui->timeLabel->height()));
     return true;
 }
 
@@ -336,14 +296,14 @@ bool NetworkDetailView::hoverBars(BarChartView *chart, const QList<ChannelChartD
 void NetworkDetailView::mouseEntered(QPointF point)
 {
     Console::debugPrint(QStringLiteral("====> enter enters"));
-    if (frameInPage(m_signalThumbChart).contains(point)) {
+    if (frameInPage(m_ui->signalThumbChart).contains(point)) {
         if (m_labelView)
             m_labelView->show();
-        m_timeLabel->show();
-    } else if (frameInPage(m_channelThumbChart).contains(point)) {
-        m_ssidLabel->show();
-    } else if (frameInPage(m_apThumbChart).contains(point)) {
-        m_bssidLabel->show();
+        m_ui->timeLabel->show();
+    } else if (frameInPage(m_ui->channelThumbChart).contains(point)) {
+        m_ui->ssidLabel->show();
+    } else if (frameInPage(m_ui->apThumbChart).contains(point)) {
+        m_ui->bssidLabel->show();
     }
 }
 
@@ -352,12 +312,12 @@ void NetworkDetailView::mouseExited()
     Console::debugPrint(QStringLiteral("<==== mouse exits"));
     if (m_labelView)
         m_labelView->hide();
-    m_timeLabel->hide();
-    m_ssidLabel->hide();
-    m_bssidLabel->hide();
-    m_signalThumbChart->highlightValue(std::nullopt);
-    m_channelThumbChart->highlightValue(std::nullopt);
-    m_apThumbChart->highlightValue(std::nullopt);
+    m_ui->timeLabel->hide();
+    m_ui->ssidLabel->hide();
+    m_ui->bssidLabel->hide();
+    m_ui->signalThumbChart->highlightValue(std::nullopt);
+    m_ui->channelThumbChart->highlightValue(std::nullopt);
+    m_ui->apThumbChart->highlightValue(std::nullopt);
 }
 
 void NetworkDetailView::mouseMoveEvent(QMouseEvent *event)

@@ -9,8 +9,13 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QLabel;
+
+namespace Ui {
+class NetworkDetailView;
+}
 
 namespace Linkpace {
 
@@ -26,10 +31,9 @@ class NetworkDetailView final : public QWidget
     Q_OBJECT
 
 public:
-    // The page from its layout, set up; nullptr (and a console line) when the layout does not
-    // load or lacks an outlet.
-    static NetworkDetailView *create(QWidget *parent = nullptr);
+    // The page from its form, set up.
     explicit NetworkDetailView(QWidget *parent = nullptr);
+    ~NetworkDetailView() override;
 
     // Shows the details while exactly one record is selected; otherwise only the no-selection
     // text, the thumbnails keeping their data hidden.
@@ -73,19 +77,8 @@ private:
     bool hoverBars(BarChartView *chart, const QList<ChannelChartData> &dataSet, QLabel *label,
                    bool showBssid, QPointF point);
 
-    QLabel *m_lblNoSelection = nullptr;
+    std::unique_ptr<Ui::NetworkDetailView> m_ui;
     std::array<QLabel *, 14> m_valueLabels {};
-    QWidget *m_chartBackgroundView = nullptr;
-    LineChartView *m_signalThumbChart = nullptr;
-    BarChartView *m_apThumbChart = nullptr;
-    BarChartView *m_channelThumbChart = nullptr;
-    QLabel *m_timeLabel = nullptr;
-    QLabel *m_ssidLabel = nullptr;
-    QLabel *m_bssidLabel = nullptr;
-    QLabel *m_wifiNameLabel = nullptr;
-    QLabel *m_channelLabel = nullptr;
-    QWidget *m_boxDetail = nullptr;
-    QWidget *m_bottomContainer = nullptr;
 
     std::shared_ptr<WifiDetailResult> m_selectedDetail;
     bool m_isProcessingChartData = false;

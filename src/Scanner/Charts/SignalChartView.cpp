@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalChartView.h"
+#include "ui_SignalChartView.h"
 
-#include "ChartLayouts.h"
 #include "ChartValueLabelView.h"
 #include "ChartValues.h"
 #include "FloatingLabel.h"
@@ -18,35 +18,21 @@
 
 namespace Linkpace {
 
-SignalChartView *SignalChartView::create(QWidget *parent)
+SignalChartView::SignalChartView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SignalChartView>())
 {
-    const QString layout = QStringLiteral("SignalChartView");
-    SignalChartView *view = loadChartView<SignalChartView>(parent);
-    if (!view) {
-        Console::print(QStringLiteral("The layout %1 does not load.").arg(layout));
-        return nullptr;
-    }
-    view->m_signalChartView = view->findChild<LineChartView *>(QStringLiteral("signalChartView"));
-    if (!hasOutlets(
-            view, layout,
-            {"lblBssid", "lblWifiName", "chartBackgroundView", "signalChartView", "timeLabel"})
-        || !view->m_signalChartView) {
-        delete view;
-        return nullptr;
-    }
-    view->m_lblBssid = view->findChild<QLabel *>(QStringLiteral("lblBssid"));
-    view->m_lblWifiName = view->findChild<QLabel *>(QStringLiteral("lblWifiName"));
-    view->m_timeLabel = view->findChild<QLabel *>(QStringLiteral("timeLabel"));
-    view->m_chartBackgroundView = view->findChild<QWidget *>(QStringLiteral("chartBackgroundView"));
-    view->setupViews();
-    SignalLine::setupChart(view->m_signalChartView, 10, 10);
-    return view;
+    m_ui->setupUi(this);
+    m_lblBssid = m_ui->lblBssid;
+    m_lblWifiName = m_ui->lblWifiName;
+    m_chartBackgroundView = m_ui->chartBackgroundView;
+    m_signalChartView = m_ui->signalChartView;
+    m_timeLabel = m_ui->timeLabel;
+    setMouseTracking(true);
+    setupViews();
+    SignalLine::setupChart(m_signalChartView, 10, 10);
 }
 
-SignalChartView::SignalChartView(QWidget *parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-}
+SignalChartView::~SignalChartView() = default;
 
 void SignalChartView::setupViews()
 {
@@ -111,7 +97,7 @@ void SignalChartView::chartValueSelected(const ChartEntry &entry, const ChartHig
 void SignalChartView::mouseMoved(QPointF point)
 {
     if (!m_labelView) {
-        m_labelView = ChartValueLabelView::loadFromNib(m_signalChartView);
+        m_labelView = new ChartValueLabelView(m_signalChartView);
         if (m_labelView) {
             m_labelView->resize(ChartValueLabelView::kWidth, ChartValueLabelView::kHeight);
             letPointerThrough(m_labelView);

@@ -7,9 +7,14 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
+
+namespace Ui {
+class SignalChartView;
+}
 
 namespace Linkpace {
 
@@ -26,9 +31,9 @@ class SignalChartView final : public QWidget
     Q_OBJECT
 
 public:
-    // The page from its layout, set up; nullptr (and a console line) when it does not load.
-    static SignalChartView *create(QWidget *parent = nullptr);
+    // The page from its form, set up.
     explicit SignalChartView(QWidget *parent = nullptr);
+    ~SignalChartView() override;
 
     void updateSelectedDetails(const WifiDetailResultList &selected,
                                const WifiDetailResultList &all);
@@ -50,6 +55,8 @@ private:
     void setupViews();
     void chartValueSelected(const ChartEntry &entry, const ChartHighlight &highlight);
 
+    std::unique_ptr<Ui::SignalChartView> m_ui;
+    // The form's views that the drawing uses.
     QLabel *m_lblBssid = nullptr;
     QLabel *m_lblWifiName = nullptr;
     QWidget *m_chartBackgroundView = nullptr;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpectrumView.h"
+#include "ui_SpectrumView.h"
 
 #include "ChannelNameFormatter.h"
-#include "ChartLayouts.h"
 #include "ChartValues.h"
 #include "SpectrumCurve.h"
 
@@ -63,38 +63,26 @@ std::shared_ptr<LineChartDataSet> curveOf(const WifiDetailResult &record, bool s
 
 } // namespace
 
-SpectrumView *SpectrumView::create(QWidget *parent)
+SpectrumView::SpectrumView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SpectrumView>())
 {
-    const QString layout = QStringLiteral("SpectrumView");
-    SpectrumView *view = loadChartView<SpectrumView>(parent);
-    if (!view) {
-        Console::print(QStringLiteral("The layout %1 does not load.").arg(layout));
-        return nullptr;
-    }
-    view->m_24GChartView = view->findChild<LineChartView *>(QStringLiteral("_24GChartView"));
-    view->m_5GChartView = view->findChild<LineChartView *>(QStringLiteral("_5GChartView"));
-    view->m_notDrawnLabel = view->findChild<QLabel *>(QStringLiteral("notDrawnLabel"));
-    if (!hasOutlets(view, layout,
-                    {"_24GChartView", "_5GChartView", "chartBackgroundView", "ismBar", "umiiBar",
-                     "notDrawnLabel"})
-        || !view->m_24GChartView || !view->m_5GChartView || !view->m_notDrawnLabel) {
-        delete view;
-        return nullptr;
-    }
-    view->setupViews();
-    return view;
+    m_ui->setupUi(this);
+    m_24GChartView = m_ui->_24GChartView;
+    m_5GChartView = m_ui->_5GChartView;
+    m_notDrawnLabel = m_ui->notDrawnLabel;
+    setupViews();
 }
+
+SpectrumView::~SpectrumView() = default;
 
 void SpectrumView::setupViews()
 {
-    paintLayer(findChild<QWidget *>(QStringLiteral("chartBackgroundView")), Qt::black);
+    paintLayer(m_ui->chartBackgroundView, Qt::black);
     // Band markers: coloured, and kept hidden.
-    auto *ismBar = findChild<QWidget *>(QStringLiteral("ismBar"));
-    ismBar->hide();
-    paintLayer(ismBar, QColor::fromRgbF(1.0f, 0.5781f, 0.0f));
-    auto *umiiBar = findChild<QWidget *>(QStringLiteral("umiiBar"));
-    umiiBar->hide();
-    paintLayer(umiiBar, QColor::fromRgbF(0.0f, 0.5898f, 1.0f));
+    m_ui->ismBar->hide();
+    paintLayer(m_ui->ismBar, QColor::fromRgbF(1.0f, 0.5781f, 0.0f));
+    m_ui->umiiBar->hide();
+    paintLayer(m_ui->umiiBar, QColor::fromRgbF(0.0f, 0.5898f, 1.0f));
     setupChart(m_24GChartView, SpectrumCurve::kBand24GHz);
     setupChart(m_5GChartView, SpectrumCurve::kBand5GHz);
     // Its line stays reserved, so the charts keep their size and the name labels their place.

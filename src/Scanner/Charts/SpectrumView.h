@@ -6,7 +6,13 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
+
+namespace Ui {
+class SpectrumView;
+}
 
 namespace Linkpace {
 
@@ -23,9 +29,9 @@ class SpectrumView final : public QWidget
 public:
     static constexpr int kWifiNameLabelHeight = 30;
 
-    // The page from its layout, set up; nullptr (and a console line) when it does not load.
-    static SpectrumView *create(QWidget *parent = nullptr);
-    using QWidget::QWidget;
+    // The page from its form, set up.
+    explicit SpectrumView(QWidget *parent = nullptr);
+    ~SpectrumView() override;
 
     const WifiDetailResultList &selectedDetails() const { return m_selectedDetails; }
     void setSelectedDetails(const WifiDetailResultList &selected) { m_selectedDetails = selected; }
@@ -47,6 +53,8 @@ private:
     void updateWifiNameLabel(const WifiDetailResult &record, bool selected);
     LineChartView *chartOfBand(qint64 band) const;
 
+    std::unique_ptr<Ui::SpectrumView> m_ui;
+    // The form's views that the drawing uses.
     LineChartView *m_24GChartView = nullptr;
     LineChartView *m_5GChartView = nullptr;
     QLabel *m_notDrawnLabel = nullptr;

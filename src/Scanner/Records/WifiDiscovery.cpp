@@ -7,6 +7,8 @@
 #include "Wifi/WifiClient.h"
 #include "Wifi/WifiInterface.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace Linkpace {
@@ -156,13 +158,12 @@ void WifiDiscovery::startScan()
         if (m_currentInterface->powerOn())
             processScanResults();
         else
-            didFail();
+            Q_EMIT wifiDiscoveryDidFail();
         m_scanTicker.start();
     } else {
-        didFail();
+        Q_EMIT wifiDiscoveryDidFail();
     }
-    if (auto *receiver = delegate())
-        receiver->wifiDiscoveryScanStateChanged(true);
+    Q_EMIT wifiDiscoveryScanStateChanged(true);
 }
 
 void WifiDiscovery::findNetworks()
@@ -196,8 +197,7 @@ void WifiDiscovery::findNetworks()
 void WifiDiscovery::stopScan()
 {
     m_scanTicker.stop();
-    if (auto *receiver = delegate())
-        receiver->wifiDiscoveryScanStateChanged(false);
+    Q_EMIT wifiDiscoveryScanStateChanged(false);
     QString error;
     if (!m_client.stopMonitoringEventWithType(CWEventType::ScanCacheUpdated, &error))
         Console::print(error);
@@ -213,22 +213,16 @@ void WifiDiscovery::processScanResults()
             if (!networks) {
                 Dispatch::mainAsync([self] {
                     if (self)
-                        self->didFail();
+                        Q_EMIT self->wifiDiscoveryDidFail();
                 });
                 return;
             }
             WifiDetailBatch batch = convert(*networks, interface->link(), vendors);
             Dispatch::mainAsync([self, batch = std::move(batch)] {
-                if (auto *receiver = self ? self->delegate() : nullptr)
-                    receiver->wifiDiscoveryDidUpdate(batch);
+                if (self)
+                    Q_EMIT self->wifiDiscoveryDidUpdate(batch);
             });
         });
-}
-
-void WifiDiscovery::didFail()
-{
-    if (auto *receiver = delegate())
-        receiver->wifiDiscoveryDidFail();
 }
 
 } // namespace Linkpace

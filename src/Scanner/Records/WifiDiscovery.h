@@ -2,23 +2,26 @@
 #pragma once
 
 #include "VendorList.h"
-#include "WifiDiscoveryDelegate.h"
+#include "WifiDetail.h"
 
 #include "Wifi/WifiLink.h"
 #include "Wifi/WifiNetwork.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace Linkpace {
+
+using WifiDetailBatch = QList<std::shared_ptr<const WifiDetail>>;
 
 class WifiClient;
 class WifiInterface;
 
 // The one scanner: while scanning it asks the radio for a scan every 5 s, converts the scan
-// results into a batch of records off the main thread and hands the batch to its delegate on
-// the main thread. Start, stop and the timer belong to the main thread.
+// results into a batch of records off the main thread and reports the batch on the main thread.
+// Start, stop, the timer and every signal belong to the main thread.
 class WifiDiscovery final : public QObject
 {
     Q_OBJECT
@@ -30,13 +33,6 @@ public:
     // Takes the client's interface once and loads the vendors. The scanner answers none of the
     // client's events, so it does not listen to them.
     WifiDiscovery(WifiClient &client, VendorList vendors);
-
-    // The delegate is held weakly; T is a QObject and a WifiDiscoveryDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
 
     void startScan();
     void findNetworks();
@@ -55,16 +51,19 @@ public:
                                    const std::optional<WifiLink> &joined,
                                    const VendorList &vendors);
 
-private:
-    WifiDiscoveryDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
-    void didFail();
+Q_SIGNALS:
+    // Each converted scan; the joined network leads.
+    void wifiDiscoveryDidUpdate(const Linkpace::WifiDetailBatch &batch);
+    // At the end of startScan (true) and stopScan (false).
+    void wifiDiscoveryScanStateChanged(bool scanning);
+    // No interface, the radio off, or no scan results.
+    void wifiDiscoveryDidFail();
 
+private:
     WifiClient &m_client;
     std::shared_ptr<WifiInterface> m_currentInterface;
     QTimer m_scanTicker;
     VendorList m_ouiDB;
-    QPointer<QObject> m_delegateObject;
-    WifiDiscoveryDelegate *m_delegate = nullptr;
     bool m_scanRunning = false; // an active scan is under way
 };
 

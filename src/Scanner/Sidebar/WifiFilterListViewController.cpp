@@ -8,6 +8,7 @@
 #include "Platform/Dispatch.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -177,7 +178,7 @@ bool WifiFilterListViewController::shouldSelectItem(const QModelIndex &index)
         return false;
     m_selectedItem = item;
     m_selectModel = m_outline->groupAt(index.parent());
-    tellDelegate(item);
+    Q_EMIT filterListDidSelect(item);
     return true;
 }
 
@@ -211,13 +212,7 @@ void WifiFilterListViewController::clearChoice()
 {
     m_selectedItem.reset();
     m_selectModel.reset();
-    tellDelegate(nullptr);
-}
-
-void WifiFilterListViewController::tellDelegate(const FilterListItemPtr &item)
-{
-    if (WifiFilterListViewDelegate *receiver = delegate())
-        receiver->filterListDidSelect(item);
+    Q_EMIT filterListDidSelect(nullptr);
 }
 
 } // namespace Linkpace

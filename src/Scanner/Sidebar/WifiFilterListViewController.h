@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Scanner/Records/FilterListItem.h"
 #include "Scanner/Records/FilterListOutlineModel.h"
-#include "Scanner/Records/WifiFilterListViewDelegate.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -16,9 +15,9 @@ namespace Linkpace {
 
 // The scanner window's grouping sidebar: the records grouped five ways (network name, PHY modes,
 // channel width, security, vendor) in an outline of group headers and their values. Clicking a
-// header folds or unfolds it; clicking a value chooses it and tells the delegate, which narrows
-// the table. After each batch the records are regrouped off the main thread and the outline is
-// brought up to date with its unfolded groups and its choice kept.
+// header folds or unfolds it; clicking a value chooses it and says so (filterListDidSelect),
+// which narrows the table. After each batch the records are regrouped off the main thread and the
+// outline is brought up to date with its unfolded groups and its choice kept.
 class WifiFilterListViewController final : public QWidget
 {
     Q_OBJECT
@@ -32,13 +31,6 @@ public:
     ~WifiFilterListViewController() override;
 
     QTreeView *outlineView() const { return m_outlineView; }
-
-    // Held weakly; T is a QObject and a WifiFilterListViewDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
 
     const QList<std::shared_ptr<WifiFilterListModel>> &lists() const { return m_outline->lists(); }
     std::shared_ptr<WifiFilterListModel> networkNameListModel() const;
@@ -57,12 +49,14 @@ public:
 
     void setRegroupExecutor(Executor executor) { m_regroupExecutor = std::move(executor); }
 
+Q_SIGNALS:
+    // Each change of the choice: the chosen value, or nullptr when nothing is chosen any more.
+    void filterListDidSelect(const Linkpace::FilterListItemPtr &item);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    WifiFilterListViewDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
-    void tellDelegate(const FilterListItemPtr &item);
     void clearChoice();
 
     void install(quint64 generation, const FilterListGroups &groups);
@@ -74,8 +68,6 @@ private:
 
     FilterListOutlineModel *m_outline = nullptr;
     QTreeView *m_outlineView = nullptr;
-    QPointer<QObject> m_delegateObject;
-    WifiFilterListViewDelegate *m_delegate = nullptr;
     std::shared_ptr<WifiFilterListModel> m_selectModel;
     FilterListItemPtr m_selectedItem;
     Executor m_regroupExecutor;

@@ -8,8 +8,10 @@ namespace Linkpace {
 QWidget *AnnotationCellView::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                           const QModelIndex &index) const
 {
-    AnnotationTextfield *field = m_makeEditor(parent);
+    auto *field = new AnnotationTextfield(parent);
     field->setFrame(false);
+    connect(field, &AnnotationTextfield::annotationTextfieldDidBeginEditing, this,
+            &AnnotationCellView::annotationTextfieldDidBeginEditing);
     m_editor = field;
     m_record = m_rows->recordAt(index.row());
     connect(field, &QObject::destroyed, this, [this](QObject *gone) {

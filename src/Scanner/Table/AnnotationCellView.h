@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-#include <functional>
 #include <memory>
 
 namespace Linkpace {
@@ -22,18 +21,10 @@ class AnnotationCellView final : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    // `rows` maps the view's rows to records; `responder` (a QObject and an
-    // AnnotationTextfieldDelegate) is told when an editor takes the focus.
-    template<class T>
-    AnnotationCellView(WifiListFilterModel *rows, T *responder, QObject *parent = nullptr)
+    // `rows` maps the view's rows to records.
+    explicit AnnotationCellView(WifiListFilterModel *rows, QObject *parent = nullptr)
         : QStyledItemDelegate(parent), m_rows(rows)
-    {
-        m_makeEditor = [responder](QWidget *parentWidget) {
-            auto *field = new AnnotationTextfield(parentWidget);
-            field->setResponderDelegate(responder);
-            return field;
-        };
-    }
+    { }
 
     AnnotationTextfield *openEditor() const
     {
@@ -48,6 +39,8 @@ public:
                       const QModelIndex &index) const override;
 
 Q_SIGNALS:
+    // An editor took the focus.
+    void annotationTextfieldDidBeginEditing();
     // The open editor went away, whether editing ended or its row was filtered out.
     void editorGone();
 
@@ -55,7 +48,6 @@ private:
     void store(const QString &note) const;
 
     WifiListFilterModel *m_rows;
-    std::function<AnnotationTextfield *(QWidget *)> m_makeEditor;
     mutable QPointer<QObject> m_editor; // an AnnotationTextfield while it lives
     mutable std::weak_ptr<WifiDetailResult> m_record;
 };

@@ -11,8 +11,7 @@ AnnotationTextfield::AnnotationTextfield(QWidget *parent) : QLineEdit(parent)
 void AnnotationTextfield::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (m_delegateObject)
-        m_delegate->annotationTextfieldDidBeginEditing();
+    Q_EMIT annotationTextfieldDidBeginEditing();
 }
 
 } // namespace Linkpace

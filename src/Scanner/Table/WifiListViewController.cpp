@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiListViewController.h"
+#include "ui_WifiListViewController.h"
 
 #include "AnnotationCellView.h"
 #include "ColorCellView.h"
@@ -80,65 +81,84 @@ WifiListViewController::~WifiListViewController()
 
 WifiListViewController *WifiListViewController::create(Services services, QWidget *parent)
 {
-    WifiListViewController *controller = createFromNib(parent);
-    if (!controller) {
-        Console::print(QStringLiteral("The layout WifiListViewController does not load."));
-        return nullptr;
-    }
-    if (!controller->takeOutlets()) {
-        delete controller;
-        return nullptr;
-    }
+    auto *controller = new WifiListViewController(parent);
     controller->viewDidLoad(services);
     return controller;
 }
 
-bool WifiListViewController::takeOutlets()
+WifiListViewController::WifiListViewController(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::WifiListViewController>())
 {
-    const auto take = [this](auto *&outlet, const char *name) {
-        using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(outlet)>>;
-        outlet = findChild<Widget *>(QLatin1String(name));
-        if (!outlet)
-            Console::print(QStringLiteral("The layout WifiListViewController lacks \"%1\".")
-                               .arg(QLatin1String(name)));
-        return outlet != nullptr;
-    };
-    return take(m_displayLabel, "displayLabel") & take(m_contentTableView, "contentTableView")
-        & take(m_allTypeBtn, "allTypeBtn") & take(m_lowerBandBtn, "lowerBandBtn")
-        & take(m_higherBandBtn, "higherBandBtn") & take(m_openTypeBtn, "openTypeBtn")
-        & take(m_secureTypeBtn, "secureTypeBtn") & take(m_filterSearchField, "filterSearchField");
+    m_ui->setupUi(this);
+    m_model = new WifiListModel(this);
+    m_rows = new WifiListFilterModel(m_model, this);
+    setupTable();
+
+    connect(m_ui->filterSearchField, &QLineEdit::textChanged, this,
+            &WifiListViewController::controlTextDidChange);
+    m_ui->displayLabel->setTextFormat(Qt::PlainText);
+    for (QAbstractButton *button : {m_ui->allTypeBtn, m_ui->lowerBandBtn, m_ui->higherBandBtn,
+                                    m_ui->openTypeBtn, m_ui->secureTypeBtn})
+        button->setCheckable(true);
+    connect(m_ui->allTypeBtn, &QAbstractButton::clicked, this,
+            &WifiListViewController::allTypeBtnAction);
+    connect(m_ui->lowerBandBtn, &QAbstractButton::clicked, this,
+            &WifiListViewController::lowerBandBtnAction);
+    connect(m_ui->higherBandBtn, &QAbstractButton::clicked, this,
+            &WifiListViewController::higherBandBtnAction);
+    connect(m_ui->openTypeBtn, &QAbstractButton::clicked, this,
+            &WifiListViewController::openTypeBtnAction);
+    connect(m_ui->secureTypeBtn, &QAbstractButton::clicked, this,
+            &WifiListViewController::secureTypeBtnAction);
+}
+
+QLabel *WifiListViewController::displayLabel() const
+{
+    return m_ui->displayLabel;
+}
+
+QTableView *WifiListViewController::contentTableView() const
+{
+    return m_ui->contentTableView;
+}
+
+QAbstractButton *WifiListViewController::allTypeBtn() const
+{
+    return m_ui->allTypeBtn;
+}
+
+QAbstractButton *WifiListViewController::lowerBandBtn() const
+{
+    return m_ui->lowerBandBtn;
+}
+
+QAbstractButton *WifiListViewController::higherBandBtn() const
+{
+    return m_ui->higherBandBtn;
+}
+
+QAbstractButton *WifiListViewController::openTypeBtn() const
+{
+    return m_ui->openTypeBtn;
+}
+
+QAbstractButton *WifiListViewController::secureTypeBtn() const
+{
+    return m_ui->secureTypeBtn;
+}
+
+QLineEdit *WifiListViewController::filterSearchField() const
+{
+    return m_ui->filterSearchField;
 }
 
 void WifiListViewController::viewDidLoad(Services services)
 {
     m_services = services;
-    m_model = new WifiListModel(this);
-    m_rows = new WifiListFilterModel(m_model, this);
-    setupTable();
-
-    m_filterSearchField->setPlaceholderText(
-        Localizable::text(QStringLiteral("List.FilterSearch.Title")));
-    connect(m_filterSearchField, &QLineEdit::textChanged, this,
-            &WifiListViewController::controlTextDidChange);
-    m_displayLabel->setTextFormat(Qt::PlainText);
-    for (QAbstractButton *button :
-         {m_allTypeBtn, m_lowerBandBtn, m_higherBandBtn, m_openTypeBtn, m_secureTypeBtn})
-        button->setCheckable(true);
-    connect(m_allTypeBtn, &QAbstractButton::clicked, this,
-            &WifiListViewController::allTypeBtnAction);
-    connect(m_lowerBandBtn, &QAbstractButton::clicked, this,
-            &WifiListViewController::lowerBandBtnAction);
-    connect(m_higherBandBtn, &QAbstractButton::clicked, this,
-            &WifiListViewController::higherBandBtnAction);
-    connect(m_openTypeBtn, &QAbstractButton::clicked, this,
-            &WifiListViewController::openTypeBtnAction);
-    connect(m_secureTypeBtn, &QAbstractButton::clicked, this,
-            &WifiListViewController::secureTypeBtnAction);
-
     // Columns are found by their type, so a title shared by two columns cannot mislead.
     for (const WifiDetailItem &item : WifiDetailManager::loadItems(*m_services.defaults)) {
         if (!item.selected)
-            m_contentTableView->setColumnHidden(WifiListModel::columnOf(item.detailType), true);
+            m_ui->contentTableView->setColumnHidden(WifiListModel::columnOf(item.detailType), true);
     }
     m_services.center->addObserver(
         this, WifiDetailManager::kColumnsChanged,
@@ -147,12 +167,14 @@ void WifiListViewController::viewDidLoad(Services services)
 
 void WifiListViewController::setupTable()
 {
-    QTableView *table = m_contentTableView;
+    QTableView *table = m_ui->contentTableView;
     table->setModel(m_rows);
     table->setItemDelegateForColumn(WifiListModel::colorColumn, new ColorCellView(table));
     table->setItemDelegateForColumn(WifiListModel::ssidColumn, new SSIDCellView(table));
-    m_annotationCell = new AnnotationCellView(m_rows, this, table);
+    m_annotationCell = new AnnotationCellView(m_rows, table);
     table->setItemDelegateForColumn(WifiListModel::annotationsColumn, m_annotationCell);
+    connect(m_annotationCell, &AnnotationCellView::annotationTextfieldDidBeginEditing, this,
+            &WifiListViewController::annotationTextfieldDidBeginEditing);
     connect(m_annotationCell, &AnnotationCellView::editorGone, this,
             [this] { m_isEditing = false; });
     table->setItemDelegateForColumn(WifiListModel::signalcolumn, new RatioCellView(table));
@@ -215,7 +237,7 @@ void WifiListViewController::showMergedRecords(const WifiDetailResultList &all)
     if (m_isEditing)
         return;
     setWifiDetailResults(all);
-    if (!m_filterSearchField->text().isEmpty()) {
+    if (!m_ui->filterSearchField->text().isEmpty()) {
         WifiDetailResultList found;
         for (const auto &record : all) {
             if (matchesSearch(*record))
@@ -228,7 +250,7 @@ void WifiListViewController::showMergedRecords(const WifiDetailResultList &all)
 
 bool WifiListViewController::matchesSearch(const WifiDetailResult &record) const
 {
-    return WifiListFilterModel::matchesSearch(record, m_filterSearchField->text());
+    return WifiListFilterModel::matchesSearch(record, m_ui->filterSearchField->text());
 }
 
 void WifiListViewController::setFilterButtons(std::initializer_list<QAbstractButton *> off,
@@ -243,8 +265,9 @@ void WifiListViewController::setFilterButtons(std::initializer_list<QAbstractBut
 void WifiListViewController::allTypeBtnAction(bool)
 {
     // The all button cannot be switched off.
-    setFilterButtons({m_lowerBandBtn, m_higherBandBtn, m_openTypeBtn, m_secureTypeBtn},
-                     m_allTypeBtn);
+    setFilterButtons(
+        {m_ui->lowerBandBtn, m_ui->higherBandBtn, m_ui->openTypeBtn, m_ui->secureTypeBtn},
+        m_ui->allTypeBtn);
     m_rows->setBandType(BandType::all);
     m_rows->setSecurityType(SecurityType::all);
     applyFilters();
@@ -253,12 +276,12 @@ void WifiListViewController::allTypeBtnAction(bool)
 void WifiListViewController::lowerBandBtnAction(bool on)
 {
     if (on) {
-        setFilterButtons({m_allTypeBtn, m_higherBandBtn}, m_lowerBandBtn);
+        setFilterButtons({m_ui->allTypeBtn, m_ui->higherBandBtn}, m_ui->lowerBandBtn);
         m_rows->setBandType(BandType::lowBand);
     } else {
-        if (!m_openTypeBtn->isChecked() && !m_secureTypeBtn->isChecked())
-            m_allTypeBtn->setChecked(true);
-        m_lowerBandBtn->setChecked(false);
+        if (!m_ui->openTypeBtn->isChecked() && !m_ui->secureTypeBtn->isChecked())
+            m_ui->allTypeBtn->setChecked(true);
+        m_ui->lowerBandBtn->setChecked(false);
         m_rows->setBandType(BandType::all);
     }
     applyFilters();
@@ -267,12 +290,12 @@ void WifiListViewController::lowerBandBtnAction(bool on)
 void WifiListViewController::higherBandBtnAction(bool on)
 {
     if (on) {
-        setFilterButtons({m_allTypeBtn, m_lowerBandBtn}, m_higherBandBtn);
+        setFilterButtons({m_ui->allTypeBtn, m_ui->lowerBandBtn}, m_ui->higherBandBtn);
         m_rows->setBandType(BandType::highBand);
     } else {
-        if (!m_openTypeBtn->isChecked() && !m_secureTypeBtn->isChecked())
-            m_allTypeBtn->setChecked(true);
-        m_higherBandBtn->setChecked(false);
+        if (!m_ui->openTypeBtn->isChecked() && !m_ui->secureTypeBtn->isChecked())
+            m_ui->allTypeBtn->setChecked(true);
+        m_ui->higherBandBtn->setChecked(false);
         m_rows->setBandType(BandType::all);
     }
     applyFilters();
@@ -281,15 +304,15 @@ void WifiListViewController::higherBandBtnAction(bool on)
 void WifiListViewController::openTypeBtnAction(bool on)
 {
     if (on) {
-        setFilterButtons({m_allTypeBtn->isChecked() ? m_allTypeBtn : m_secureTypeBtn},
-                         m_openTypeBtn);
+        setFilterButtons({m_ui->allTypeBtn->isChecked() ? m_ui->allTypeBtn : m_ui->secureTypeBtn},
+                         m_ui->openTypeBtn);
         m_rows->setSecurityType(SecurityType::open);
     } else {
-        if (!m_lowerBandBtn->isChecked() && !m_higherBandBtn->isChecked()) {
-            m_allTypeBtn->setChecked(true);
+        if (!m_ui->lowerBandBtn->isChecked() && !m_ui->higherBandBtn->isChecked()) {
+            m_ui->allTypeBtn->setChecked(true);
             m_rows->setBandType(BandType::all);
         }
-        m_openTypeBtn->setChecked(false);
+        m_ui->openTypeBtn->setChecked(false);
         m_rows->setSecurityType(SecurityType::all);
     }
     applyFilters();
@@ -298,15 +321,15 @@ void WifiListViewController::openTypeBtnAction(bool on)
 void WifiListViewController::secureTypeBtnAction(bool on)
 {
     if (on) {
-        setFilterButtons({m_allTypeBtn->isChecked() ? m_allTypeBtn : m_openTypeBtn},
-                         m_secureTypeBtn);
+        setFilterButtons({m_ui->allTypeBtn->isChecked() ? m_ui->allTypeBtn : m_ui->openTypeBtn},
+                         m_ui->secureTypeBtn);
         m_rows->setSecurityType(SecurityType::secure);
     } else {
-        if (!m_lowerBandBtn->isChecked() && !m_higherBandBtn->isChecked()) {
-            m_allTypeBtn->setChecked(true);
+        if (!m_ui->lowerBandBtn->isChecked() && !m_ui->higherBandBtn->isChecked()) {
+            m_ui->allTypeBtn->setChecked(true);
             m_rows->setBandType(BandType::all);
         }
-        m_secureTypeBtn->setChecked(false);
+        m_ui->secureTypeBtn->setChecked(false);
         m_rows->setSecurityType(SecurityType::all);
     }
     applyFilters();
@@ -317,14 +340,14 @@ void WifiListViewController::wifiDetailResultColumnsChangedWithNotification(QObj
     const auto *setting = qobject_cast<WifiDetailItemObject *>(object);
     if (!setting)
         return;
-    m_contentTableView->setColumnHidden(WifiListModel::columnOf(setting->item.detailType),
-                                        !setting->item.selected);
+    m_ui->contentTableView->setColumnHidden(WifiListModel::columnOf(setting->item.detailType),
+                                            !setting->item.selected);
 }
 
 void WifiListViewController::controlTextDidChange()
 {
     // Every keystroke searches all records, so deleting a character widens the rows again.
-    if (m_filterSearchField->text().isEmpty()) {
+    if (m_ui->filterSearchField->text().isEmpty()) {
         setWifiSearchDetails({});
     } else {
         WifiDetailResultList found;
@@ -342,7 +365,7 @@ void WifiListViewController::applyFilters()
     // A row the filters remove takes its open editor with it: its note is stored first.
     m_annotationCell->storeOpenNote();
     ++m_rowsChanging;
-    m_rows->setSearchActive(!m_filterSearchField->text().isEmpty());
+    m_rows->setSearchActive(!m_ui->filterSearchField->text().isEmpty());
     m_rows->refilter();
     --m_rowsChanging;
     reloadTable();
@@ -354,10 +377,10 @@ void WifiListViewController::applyFilters()
         if (row >= 0 && m_rows->mapFromSource(m_model->index(row, 0)).isValid())
             selected.append(record);
     }
-    tellDelegate(selected, shown);
+    Q_EMIT wifiListDidChange(selected, shown);
 
     const auto summary = m_rows->summary(resultHandler().results().size());
-    m_displayLabel->setText(
+    m_ui->displayLabel->setText(
         Localizable::recordSummary(summary.records, summary.baseRows, summary.percent));
 }
 
@@ -409,7 +432,7 @@ void WifiListViewController::restoreSelection(bool scrollToSelected)
         return;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    QItemSelectionModel *selection = m_contentTableView->selectionModel();
+    QItemSelectionModel *selection = m_ui->contentTableView->selectionModel();
     const QList<int> current = rowsOf(selection->selection());
     if (!std::includes(current.cbegin(), current.cend(), wanted.cbegin(), wanted.cend())) {
         // Added in runs of adjacent rows, in one call: row by row costs a merge each.
@@ -426,8 +449,8 @@ void WifiListViewController::restoreSelection(bool scrollToSelected)
     if (scrollToSelected) {
         // The rows of this batch are not laid out yet: without it the scroll range is the old one
         // and the row stays below the fold.
-        m_contentTableView->doItemsLayout();
-        m_contentTableView->scrollTo(m_rows->index(last, 0));
+        m_ui->contentTableView->doItemsLayout();
+        m_ui->contentTableView->scrollTo(m_rows->index(last, 0));
     }
 }
 
@@ -437,18 +460,11 @@ void WifiListViewController::tableViewSelectionDidChange()
     if (m_rowsChanging > 0)
         return;
     m_selectSources.clear();
-    for (int row : rowsOf(m_contentTableView->selectionModel()->selection())) {
+    for (int row : rowsOf(m_ui->contentTableView->selectionModel()->selection())) {
         if (row < m_rows->rowCount())
             m_selectSources.append(m_rows->recordAt(row));
     }
-    tellDelegate(m_selectSources, dataSources());
-}
-
-void WifiListViewController::tellDelegate(const WifiDetailResultList &selected,
-                                          const WifiDetailResultList &shown)
-{
-    if (m_delegateObject)
-        m_delegate->wifiListDidChange(selected, shown);
+    Q_EMIT wifiListDidChange(m_selectSources, dataSources());
 }
 
 void WifiListViewController::annotationTextfieldDidBeginEditing()

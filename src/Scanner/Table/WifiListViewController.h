@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AnnotationTextfieldDelegate.h"
-#include "WifiListViewDelegate.h"
-
-#include "Widgets/NibLoadable.h"
 #include "Scanner/Records/WifiListFilterModel.h"
 
-#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QTableView;
+
+namespace Ui {
+class WifiListViewController;
+}
 
 namespace Linkpace {
 
@@ -24,11 +25,9 @@ class WifiClient;
 
 // The network table: one row per scan record, a search field, five filter buttons (all, 2.4 GHz,
 // 5 GHz, open, secure), a summary line and a note per network. The scanner window hands it the
-// records after each merged batch (unless a note is being edited), the sidebar's group, and
-// receives the selected and shown records through `delegate`. Main thread only.
-class WifiListViewController final : public QWidget,
-                                     public NibLoadable<WifiListViewController>,
-                                     public AnnotationTextfieldDelegate
+// records after each merged batch (unless a note is being edited) and the sidebar's group; the
+// table says which records are selected and shown (wifiListDidChange). Main thread only.
+class WifiListViewController final : public QWidget
 {
     Q_OBJECT
 
@@ -48,33 +47,29 @@ public:
         static Services standard();
     };
 
-    using QWidget::QWidget;
+    // The table from its form, without records or column settings until viewDidLoad.
+    explicit WifiListViewController(QWidget *parent = nullptr);
     ~WifiListViewController() override;
 
-    // The table from its layout, loaded (viewDidLoad); nullptr (and a console line) when the
-    // layout does not load or lacks an outlet.
+    // The table made and loaded.
     static WifiListViewController *create(Services services, QWidget *parent = nullptr);
-
-    // Held weakly; T is a QObject and a WifiListViewDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
+    // Takes the services: the column settings and their changes, the records' registry, the
+    // joined network. Once, before the first records.
+    void viewDidLoad(Services services);
 
     BandType bandType() const { return m_rows->bandType(); }
     SecurityType securityType() const { return m_rows->securityType(); }
     bool isEditing() const { return m_isEditing; }
     bool isFirstLoad() const { return m_isFirstLoad; }
 
-    QLabel *displayLabel() const { return m_displayLabel; }
-    QTableView *contentTableView() const { return m_contentTableView; }
-    QAbstractButton *allTypeBtn() const { return m_allTypeBtn; }
-    QAbstractButton *lowerBandBtn() const { return m_lowerBandBtn; }
-    QAbstractButton *higherBandBtn() const { return m_higherBandBtn; }
-    QAbstractButton *openTypeBtn() const { return m_openTypeBtn; }
-    QAbstractButton *secureTypeBtn() const { return m_secureTypeBtn; }
-    QLineEdit *filterSearchField() const { return m_filterSearchField; }
+    QLabel *displayLabel() const;
+    QTableView *contentTableView() const;
+    QAbstractButton *allTypeBtn() const;
+    QAbstractButton *lowerBandBtn() const;
+    QAbstractButton *higherBandBtn() const;
+    QAbstractButton *openTypeBtn() const;
+    QAbstractButton *secureTypeBtn() const;
+    QLineEdit *filterSearchField() const;
     AnnotationCellView *annotationCellView() const { return m_annotationCell; }
 
     // Every record as last handed over; the table holds them in first-seen order.
@@ -106,40 +101,33 @@ public:
     // Sorts the rows anew and restores the user's selection (on the first reload: the joined
     // network's row). While a note is edited the rows keep their order.
     void reloadTable();
-    // Stores an open note, refilters, reloads, tells the delegate and writes the summary.
+    // Stores an open note, refilters, reloads, tells the rows and writes the summary.
     void applyFilters();
     // A merged scan batch: every record handed over, the search run again over all of them, the
     // filters applied. While a note is edited nothing changes.
     void showMergedRecords(const WifiDetailResultList &all);
 
-    void annotationTextfieldDidBeginEditing() override;
+    // A note's field took the focus: the table holds still until editing ends.
+    void annotationTextfieldDidBeginEditing();
+
+Q_SIGNALS:
+    // The selected records still shown, and every shown record in display order.
+    void wifiListDidChange(const Linkpace::WifiDetailResultList &selected,
+                           const Linkpace::WifiDetailResultList &shown);
 
 private:
-    bool takeOutlets();
-    void viewDidLoad(Services services);
     void setupTable();
     void controlTextDidChange();
     void tableViewSelectionDidChange();
     void restoreSelection(bool scrollToFirst);
     void selectJoinedNetwork();
-    void tellDelegate(const WifiDetailResultList &selected, const WifiDetailResultList &shown);
     void setFilterButtons(std::initializer_list<QAbstractButton *> off, QAbstractButton *on);
 
+    std::unique_ptr<Ui::WifiListViewController> m_ui;
     Services m_services;
-    QPointer<QObject> m_delegateObject;
-    WifiListViewDelegate *m_delegate = nullptr;
     bool m_isEditing = false;
     bool m_isFirstLoad = true;
     int m_rowsChanging = 0; // selection changes meanwhile are not the user's
-
-    QLabel *m_displayLabel = nullptr;
-    QTableView *m_contentTableView = nullptr;
-    QAbstractButton *m_allTypeBtn = nullptr;
-    QAbstractButton *m_lowerBandBtn = nullptr;
-    QAbstractButton *m_higherBandBtn = nullptr;
-    QAbstractButton *m_openTypeBtn = nullptr;
-    QAbstractButton *m_secureTypeBtn = nullptr;
-    QLineEdit *m_filterSearchField = nullptr;
 
     WifiListModel *m_model = nullptr;
     WifiListFilterModel *m_rows = nullptr;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WiFiInspectorWindowController.h"
+#include "ui_Inspector.h"
 
 #include "HorizontalSplitViewController.h"
 #include "VerticalSplitViewController.h"
@@ -7,14 +8,15 @@
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Widgets/ConfirmAlert.h"
-#include "Widgets/LayoutLoader.h"
 #include "Basics/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
+#include "Platform/UserDefaults.h"
 #include "Wifi/WifiClient.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
+#include "Scanner/Table/WifiListViewController.h"
 #include "Scanner/Records/WifiDiscovery.h"
 #include "Scanner/Charts/ChartViewController.h"
 
@@ -36,7 +38,6 @@ namespace Linkpace {
 
 namespace {
 
-const QString kLayout = QStringLiteral("Inspector");
 constexpr int kNameWidth = 320;
 
 QString text(const char *key)
@@ -96,136 +97,150 @@ QIcon scanIcon(bool start, const QWidget *view)
     return QIcon(pixmap);
 }
 
-template<typename View> QWidget *make(QWidget *parent)
-{
-    return new View(parent);
-}
-
 } // namespace
 
 WiFiInspectorWindowController::Services WiFiInspectorWindowController::Services::standard()
 {
-    return {&WifiClient::shared(), &WifiDiscovery::shared(), &WifiDetailResultHandler::shared(),
-            &UsageReporter::shared()};
-}
-
-void WiFiInspectorWindowController::registerPanes(LayoutLoader &loader,
-                                                  const WifiListViewController::Services &table)
-{
-    // A pane that cannot be made leaves an empty place: the window skips what it would do. The
-    // chart pane counts the records of the table's handler, not necessarily the shared one.
-    loader.registerClass(QStringLiteral("ChartViewController"),
-                         [handler = table.resultHandler](QWidget *parent) -> QWidget * {
-                             if (ChartViewController *pane =
-                                     ChartViewController::create(parent, *handler))
-                                 return pane;
-                             return new QWidget(parent);
-                         });
-    loader.registerClass(
-        QStringLiteral("WifiListViewController"), [table](QWidget *parent) -> QWidget * {
-            if (WifiListViewController *pane = WifiListViewController::create(table, parent))
-                return pane;
-            return new QWidget(parent);
-        });
-    loader.registerClass(QStringLiteral("WifiFilterListViewController"),
-                         make<WifiFilterListViewController>);
-}
-
-WiFiInspectorWindowController *WiFiInspectorWindowController::create(Services services,
-                                                                     const LayoutLoader &loader,
-                                                                     QWidget *parent)
-{
-    auto *controller = new WiFiInspectorWindowController(std::move(services), parent);
-    // The layout's root is this very window; its splits are our own classes.
-    LayoutLoader layout = loader;
-    layout.registerClass(QStringLiteral("WiFiInspectorWindowController"),
-                         [controller](QWidget *) -> QWidget * { return controller; });
-    layout.registerClass(QStringLiteral("HorizontalSplitViewController"),
-                         make<HorizontalSplitViewController>);
-    layout.registerClass(QStringLiteral("VerticalSplitViewController"),
-                         make<VerticalSplitViewController>);
-    QWidget *root = layout.load(kLayout, parent);
-    if (root != controller) {
-        delete root;
-        delete controller;
-        Console::print(QStringLiteral("The layout %1 does not load.").arg(kLayout));
-        return nullptr;
-    }
-    if (!controller->takeOutlets()) {
-        delete controller;
-        return nullptr;
-    }
-    controller->windowDidLoad();
-    return controller;
+    return {
+        &WifiClient::shared(),    &WifiDiscovery::shared(),  &WifiDetailResultHandler::shared(),
+        &UsageReporter::shared(), &UserDefaults::standard(), &NotificationCenter::defaultCenter()};
 }
 
 WiFiInspectorWindowController::WiFiInspectorWindowController(Services services, QWidget *parent)
-    : QMainWindow(parent), m_services(std::move(services))
-{ }
+    : QMainWindow(parent)
+    , m_services(std::move(services))
+    , m_ui(std::make_unique<Ui::WiFiInspectorWindowController>())
+{
+    m_ui->setupUi(this);
+    windowDidLoad();
+}
 
 WiFiInspectorWindowController::~WiFiInspectorWindowController()
 {
     // The panes go after this object's own part: they must not call back into it meanwhile.
-    if (m_wifiListVC)
-        m_wifiListVC->setDelegate<WiFiInspectorWindowController>(nullptr);
-    if (m_wifiFilterListVC)
-        m_wifiFilterListVC->setDelegate<WiFiInspectorWindowController>(nullptr);
+    disconnect(m_ui->wifiFilterListVC, nullptr, this, nullptr);
     Console::print(QStringLiteral("inspector deinit"));
 }
 
-bool WiFiInspectorWindowController::takeOutlets()
+QLabel *WiFiInspectorWindowController::scanStateLabel() const
 {
-    const auto take = [this](auto *&outlet, const char *name) {
-        using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(outlet)>>;
-        outlet = findChild<Widget *>(QLatin1String(name));
-        if (!outlet)
-            Console::print(
-                QStringLiteral("The layout %1 lacks \"%2\".").arg(kLayout, QLatin1String(name)));
-        return outlet != nullptr;
-    };
-    bool complete = take(m_scanStateLabel, "scanStateLabel")
-        & take(m_currentWifiLabel, "currentWifiLabel") & take(m_lockImageView, "lockImageView")
-        & take(m_rateBox, "rateBox") & take(m_modeBox, "modeBox")
-        & take(m_channelWidthBox, "channelWidthBox") & take(m_channelBox, "channelBox")
-        & take(m_rateLabel, "rateLabel") & take(m_modeLabel, "modeLabel")
-        & take(m_widthLabel, "widthLabel") & take(m_channelLabel, "channelLabel")
-        & take(m_panelSwitch, "panelSwitch") & take(m_startBarItem, "startBarItem")
-        & take(m_stopBtnItem, "stopBtnItem") & take(m_indicatorProgress, "indicatorProgress");
-    if (m_panelSwitch && !panelSwitchSegment(1)) {
-        Console::print(
-            QStringLiteral("The layout %1 lacks the two toggles of \"panelSwitch\".").arg(kLayout));
-        complete = false;
-    }
-    return complete;
+    return m_ui->scanStateLabel;
+}
+
+QLabel *WiFiInspectorWindowController::currentWifiLabel() const
+{
+    return m_ui->currentWifiLabel;
+}
+
+QLabel *WiFiInspectorWindowController::lockImageView() const
+{
+    return m_ui->lockImageView;
+}
+
+QFrame *WiFiInspectorWindowController::rateBox() const
+{
+    return m_ui->rateBox;
+}
+
+QFrame *WiFiInspectorWindowController::modeBox() const
+{
+    return m_ui->modeBox;
+}
+
+QFrame *WiFiInspectorWindowController::channelWidthBox() const
+{
+    return m_ui->channelWidthBox;
+}
+
+QFrame *WiFiInspectorWindowController::channelBox() const
+{
+    return m_ui->channelBox;
+}
+
+QLabel *WiFiInspectorWindowController::rateLabel() const
+{
+    return m_ui->rateLabel;
+}
+
+QLabel *WiFiInspectorWindowController::modeLabel() const
+{
+    return m_ui->modeLabel;
+}
+
+QLabel *WiFiInspectorWindowController::widthLabel() const
+{
+    return m_ui->widthLabel;
+}
+
+QLabel *WiFiInspectorWindowController::channelLabel() const
+{
+    return m_ui->channelLabel;
+}
+
+QAction *WiFiInspectorWindowController::startBarItem() const
+{
+    return m_ui->startBarItem;
+}
+
+QAction *WiFiInspectorWindowController::stopBtnItem() const
+{
+    return m_ui->stopBtnItem;
+}
+
+QProgressBar *WiFiInspectorWindowController::indicatorProgress() const
+{
+    return m_ui->indicatorProgress;
+}
+
+HorizontalSplitViewController *WiFiInspectorWindowController::horizontalSplitViewController() const
+{
+    return m_ui->horizontalSplitViewController;
+}
+
+VerticalSplitViewController *WiFiInspectorWindowController::verticalSplitViewController() const
+{
+    return m_ui->verticalSplitViewController;
+}
+
+WifiListViewController *WiFiInspectorWindowController::wifiListVC() const
+{
+    return m_ui->wifiListVC;
+}
+
+WifiFilterListViewController *WiFiInspectorWindowController::wifiFilterListVC() const
+{
+    return m_ui->wifiFilterListVC;
+}
+
+ChartViewController *WiFiInspectorWindowController::chartVC() const
+{
+    return m_ui->chartVC;
 }
 
 QAbstractButton *WiFiInspectorWindowController::panelSwitchSegment(int segment) const
 {
-    const QList<QAbstractButton *> toggles =
-        m_panelSwitch->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
-    return segment >= 0 && segment < toggles.size() ? toggles[segment] : nullptr;
+    switch (segment) {
+    case 0:
+        return m_ui->sidebarToggle;
+    case 1:
+        return m_ui->chartToggle;
+    default:
+        return nullptr;
+    }
 }
 
 void WiFiInspectorWindowController::windowDidLoad()
 {
-    // The panes, where the layout holds them.
-    m_horizontalSplitViewController = findChild<HorizontalSplitViewController *>();
-    if (HorizontalSplitViewController *horizontal = m_horizontalSplitViewController) {
-        m_verticalSplitViewController =
-            qobject_cast<VerticalSplitViewController *>(horizontal->rightSplitItem());
-        m_wifiFilterListVC =
-            qobject_cast<WifiFilterListViewController *>(horizontal->leftSplitItem());
-    }
-    if (VerticalSplitViewController *vertical = m_verticalSplitViewController) {
-        m_wifiListVC = qobject_cast<WifiListViewController *>(vertical->topSplitItem());
-        m_chartVC = qobject_cast<ChartViewController *>(vertical->bottomSplitItem());
-    }
+    // The table and the chart pane work with this window's records.
+    m_ui->wifiListVC->viewDidLoad(
+        {m_services.resultHandler, m_services.client, m_services.defaults, m_services.center});
+    m_ui->chartVC->setResultHandler(*m_services.resultHandler);
 
     // Each toggle of the panel switch stays selected exactly while its pane is shown, however
     // the pane was folded.
     const std::pair<SplitViewController *, int> splits[] = {
-        {m_horizontalSplitViewController, 0},
-        {m_verticalSplitViewController, 1},
+        {m_ui->horizontalSplitViewController, 0},
+        {m_ui->verticalSplitViewController, 1},
     };
     for (const auto &[split, segment] : splits) {
         QAbstractButton *toggle = panelSwitchSegment(segment);
@@ -233,34 +248,42 @@ void WiFiInspectorWindowController::windowDidLoad()
         toggle->setChecked(true);
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, segment] { panelSwitchAction(segment); });
-        if (!split)
-            continue;
         split->viewDidLoad();
         connect(split, &SplitViewController::foldingItemMoved, this,
                 [split, toggle] { toggle->setChecked(!split->isCollapsed()); });
     }
 
-    m_stopBtnItem->setEnabled(false);
+    m_ui->stopBtnItem->setEnabled(false);
     drawToolbarIcons();
-    connect(m_startBarItem, &QAction::triggered, this,
+    connect(m_ui->startBarItem, &QAction::triggered, this,
             &WiFiInspectorWindowController::startWifiScan);
-    connect(m_stopBtnItem, &QAction::triggered, this, &WiFiInspectorWindowController::stopWifiScan);
-    m_indicatorProgress->setRange(0, 0); // busy
-    m_indicatorProgress->setTextVisible(false);
-    m_indicatorProgress->hide();
-    for (QLabel *label : {m_scanStateLabel, m_currentWifiLabel, m_rateLabel, m_modeLabel,
-                          m_widthLabel, m_channelLabel})
+    connect(m_ui->stopBtnItem, &QAction::triggered, this,
+            &WiFiInspectorWindowController::stopWifiScan);
+    m_ui->indicatorProgress->setRange(0, 0); // busy
+    m_ui->indicatorProgress->setTextVisible(false);
+    m_ui->indicatorProgress->hide();
+    for (QLabel *label : {m_ui->scanStateLabel, m_ui->currentWifiLabel, m_ui->rateLabel,
+                          m_ui->modeLabel, m_ui->widthLabel, m_ui->channelLabel})
         label->setTextFormat(Qt::PlainText);
-    m_lockImageView->setPixmap(lockPixmap(m_lockImageView));
+    m_ui->lockImageView->setPixmap(lockPixmap(m_ui->lockImageView));
     showScanState();
 
     connect(m_services.client, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
             &WiFiInspectorWindowController::ssidDidChangeForWiFiInterfaceWithName);
-    m_services.discover->setDelegate(this);
-    if (m_wifiListVC)
-        m_wifiListVC->setDelegate(this);
-    if (m_wifiFilterListVC)
-        m_wifiFilterListVC->setDelegate(this);
+    WifiDiscovery *discover = m_services.discover;
+    connect(discover, &WifiDiscovery::wifiDiscoveryDidUpdate, this,
+            &WiFiInspectorWindowController::wifiDiscoveryDidUpdate);
+    connect(discover, &WifiDiscovery::wifiDiscoveryScanStateChanged, this,
+            &WiFiInspectorWindowController::wifiDiscoveryScanStateChanged);
+    connect(discover, &WifiDiscovery::wifiDiscoveryDidFail, this,
+            &WiFiInspectorWindowController::wifiDiscoveryDidFail);
+    connect(m_ui->wifiFilterListVC, &WifiFilterListViewController::filterListDidSelect, this,
+            &WiFiInspectorWindowController::filterListDidSelect);
+    connect(m_ui->wifiListVC, &WifiListViewController::wifiListDidChange, m_ui->chartVC,
+            &ChartViewController::reloadChartData);
+    // After the table's narrowing above, which redraws the pane with the rows it shows.
+    connect(m_ui->wifiFilterListVC, &WifiFilterListViewController::filterListDidSelect,
+            m_ui->chartVC, &ChartViewController::filterListDidSelect);
 
     refreshCurrentNetwork();
 
@@ -271,14 +294,14 @@ void WiFiInspectorWindowController::windowDidLoad()
 
 void WiFiInspectorWindowController::drawToolbarIcons()
 {
-    m_startBarItem->setIcon(scanIcon(true, this));
-    m_stopBtnItem->setIcon(scanIcon(false, this));
+    m_ui->startBarItem->setIcon(scanIcon(true, this));
+    m_ui->stopBtnItem->setIcon(scanIcon(false, this));
 }
 
 void WiFiInspectorWindowController::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_startBarItem && m_stopBtnItem)
+    if (event->type() == QEvent::PaletteChange && m_ui->startBarItem && m_ui->stopBtnItem)
         drawToolbarIcons();
 }
 
@@ -286,9 +309,9 @@ void WiFiInspectorWindowController::panelSwitchAction(int segment)
 {
     SplitViewController *split = nullptr;
     if (segment == 0)
-        split = m_horizontalSplitViewController;
+        split = m_ui->horizontalSplitViewController;
     else if (segment == 1)
-        split = m_verticalSplitViewController;
+        split = m_ui->verticalSplitViewController;
     if (split)
         split->setCollapsed(!split->isCollapsed());
 }
@@ -312,15 +335,15 @@ void WiFiInspectorWindowController::setScanning(bool on)
 {
     if (on) {
         m_scanFailed = false; // a failure of an earlier run says nothing of this one
-        m_startBarItem->setEnabled(false);
-        m_stopBtnItem->setEnabled(true);
+        m_ui->startBarItem->setEnabled(false);
+        m_ui->stopBtnItem->setEnabled(true);
         m_services.discover->startScan();
-        m_indicatorProgress->show();
+        m_ui->indicatorProgress->show();
     } else {
-        m_stopBtnItem->setEnabled(false);
-        m_startBarItem->setEnabled(true);
+        m_ui->stopBtnItem->setEnabled(false);
+        m_ui->startBarItem->setEnabled(true);
         m_services.discover->stopScan();
-        m_indicatorProgress->hide();
+        m_ui->indicatorProgress->hide();
     }
 }
 
@@ -337,19 +360,19 @@ void WiFiInspectorWindowController::refreshCurrentNetwork()
     m_currentWifiName = joined ? displayText(*ssid) : text("WifiScan.Title.NoResult");
     showCurrentWifiName();
     if (link && link->wlanChannel) {
-        m_channelLabel->setText(QStringLiteral("Ch. %1").arg(link->wlanChannel->channelNumber));
-        m_widthLabel->setText(
+        m_ui->channelLabel->setText(QStringLiteral("Ch. %1").arg(link->wlanChannel->channelNumber));
+        m_ui->widthLabel->setText(
             channelWidthText(qint64(link->wlanChannel->channelWidth), WifiTextForm::Link));
     } else {
-        m_channelLabel->setText(QStringLiteral("Channel"));
-        m_widthLabel->setText(QStringLiteral("Width"));
+        m_ui->channelLabel->setText(QStringLiteral("Channel"));
+        m_ui->widthLabel->setText(QStringLiteral("Width"));
     }
-    m_modeLabel->setText(modeText(link ? link->activePHYMode : std::nullopt));
-    m_rateLabel->setText(rate != 0 ? QString::number(rate, 'f', 0) + QStringLiteral(" Mbps")
-                                   : QStringLiteral("Rate"));
+    m_ui->modeLabel->setText(modeText(link ? link->activePHYMode : std::nullopt));
+    m_ui->rateLabel->setText(rate != 0 ? QString::number(rate, 'f', 0) + QStringLiteral(" Mbps")
+                                       : QStringLiteral("Rate"));
     // An unknown security may well be a secured one: only an open network goes without the lock.
-    m_lockImageView->setHidden(!joined || link->security == CWSecurity::None);
-    for (QFrame *box : {m_channelBox, m_channelWidthBox, m_modeBox, m_rateBox})
+    m_ui->lockImageView->setHidden(!joined || link->security == CWSecurity::None);
+    for (QFrame *box : {m_ui->channelBox, m_ui->channelWidthBox, m_ui->modeBox, m_ui->rateBox})
         box->setHidden(!joined);
     Q_EMIT currentNetworkRefreshed();
 }
@@ -358,11 +381,12 @@ void WiFiInspectorWindowController::showCurrentWifiName()
 {
     // As wide as the name, up to a width that leaves the header its other values; a longer name
     // (escaped control characters make it so) is elided.
-    const QFontMetrics metrics = m_currentWifiLabel->fontMetrics();
-    const int margins = m_currentWifiLabel->width() - m_currentWifiLabel->contentsRect().width();
+    const QFontMetrics metrics = m_ui->currentWifiLabel->fontMetrics();
+    const int margins =
+        m_ui->currentWifiLabel->width() - m_ui->currentWifiLabel->contentsRect().width();
     const int width = std::min(metrics.horizontalAdvance(m_currentWifiName) + 1, kNameWidth);
-    m_currentWifiLabel->setFixedWidth(width + margins);
-    m_currentWifiLabel->setText(metrics.elidedText(m_currentWifiName, Qt::ElideRight, width));
+    m_ui->currentWifiLabel->setFixedWidth(width + margins);
+    m_ui->currentWifiLabel->setText(metrics.elidedText(m_currentWifiName, Qt::ElideRight, width));
 }
 
 void WiFiInspectorWindowController::ssidDidChangeForWiFiInterfaceWithName(const QString &)
@@ -377,10 +401,8 @@ void WiFiInspectorWindowController::wifiDiscoveryDidUpdate(const WifiDetailBatch
         showScanState();
     m_services.resultHandler->mergeScanBatch(batch, [this](const WifiDetailResultList &all) {
         // A note being edited keeps the table as it is; the first batch after it catches up.
-        if (m_wifiListVC)
-            m_wifiListVC->showMergedRecords(all);
-        if (m_wifiFilterListVC)
-            m_wifiFilterListVC->updateFilters(all);
+        m_ui->wifiListVC->showMergedRecords(all);
+        m_ui->wifiFilterListVC->updateFilters(all);
     });
 }
 
@@ -405,26 +427,14 @@ void WiFiInspectorWindowController::showScanState()
     const char *key = !m_scanning ? "WifiScan.Title.NotScanning"
         : m_scanFailed            ? "WifiScan.Title.ScanFailed"
                                   : "WifiScan.Title.Scanning";
-    m_scanStateLabel->setText(text(key));
-}
-
-void WiFiInspectorWindowController::wifiListDidChange(const WifiDetailResultList &selected,
-                                                      const WifiDetailResultList &shown)
-{
-    if (m_chartVC)
-        m_chartVC->reloadChartData(selected, shown);
+    m_ui->scanStateLabel->setText(text(key));
 }
 
 void WiFiInspectorWindowController::filterListDidSelect(const FilterListItemPtr &item)
 {
     const WifiDetailResultList chosen = item ? item->wifiDetails() : WifiDetailResultList();
-    if (m_wifiListVC) {
-        m_wifiListVC->setWifiFilterDetails(chosen);
-        m_wifiListVC->applyFilters();
-    }
-    // The pane ends with the rows just shown and nothing selected, once it has drawn at all.
-    if (m_chartVC && m_chartVC->lastDetails())
-        m_chartVC->reloadChartData({}, *m_chartVC->lastDetails());
+    m_ui->wifiListVC->setWifiFilterDetails(chosen);
+    m_ui->wifiListVC->applyFilters();
 }
 
 bool WiFiInspectorWindowController::windowShouldClose()
@@ -446,7 +456,7 @@ bool WiFiInspectorWindowController::windowShouldClose()
     connect(alert, &QDialog::finished, this, [this, alert] {
         if (alert->clickedButton() != alert->okButton())
             return;
-        NotificationCenter::defaultCenter().post(QStringLiteral("WifiInspectorClosed"));
+        Q_EMIT wifiInspectorClosed();
         setScanning(false);
         m_closeConfirmed = true;
         close();

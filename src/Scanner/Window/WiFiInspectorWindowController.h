@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Scanner/Table/WifiListViewController.h"
-#include "Scanner/Records/WifiDiscoveryDelegate.h"
-#include "Scanner/Records/WifiFilterListViewDelegate.h"
+#include "Scanner/Records/FilterListItem.h"
+#include "Scanner/Records/WifiDiscovery.h"
 #include "Platform/QuitWatch.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -15,29 +16,31 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 
+namespace Ui {
+class WiFiInspectorWindowController;
+}
+
 namespace Linkpace {
 
 class ChartViewController;
 class ConfirmAlert;
 class HorizontalSplitViewController;
-class LayoutLoader;
+class NotificationCenter;
 class UsageReporter;
+class UserDefaults;
 class VerticalSplitViewController;
 class WifiClient;
 class WifiDetailResultHandler;
-class WifiDiscovery;
 class WifiFilterListViewController;
+class WifiListViewController;
 
 // The scanner window: a header with the joined network, start and stop in its toolbar, and the
 // grouping sidebar, the network table and the chart pane in two split views. It hands every
-// merged batch to the table and the sidebar, and the table's rows and the sidebar's choice to the
-// chart pane. Closing it once records exist asks first; a confirmed close posts
-// "WifiInspectorClosed" (whoever holds the window frees it then) and stops scanning. Quitting
-// the application never asks. Main thread only.
-class WiFiInspectorWindowController final : public QMainWindow,
-                                            public WifiDiscoveryDelegate,
-                                            public WifiListViewDelegate,
-                                            public WifiFilterListViewDelegate
+// merged batch to the table and the sidebar, and the sidebar's choice to the table; the chart
+// pane hears the table and the sidebar itself. Closing it once records exist asks first; a
+// confirmed close says so (wifiInspectorClosed: whoever holds the window frees it then) and stops
+// scanning. Quitting the application never asks. Main thread only.
+class WiFiInspectorWindowController final : public QMainWindow
 {
     Q_OBJECT
 
@@ -48,48 +51,39 @@ public:
         WifiDiscovery *discover = nullptr;
         WifiDetailResultHandler *resultHandler = nullptr;
         UsageReporter *reporter = nullptr;
+        UserDefaults *defaults = nullptr; // the table's column settings
+        NotificationCenter *center = nullptr; // "WifiColumnsChanged"
 
         // The shared instances; the scanner is made here on first use.
         static Services standard();
     };
 
-    // The window from layout "Inspector", its panes made by `loader`, loaded (windowDidLoad);
-    // nullptr and a console line when the layout does not load or lacks an outlet.
-    static WiFiInspectorWindowController *create(Services services, const LayoutLoader &loader,
-                                                 QWidget *parent = nullptr);
-    // Lets `loader` make the three panes over the table's services.
-    static void registerPanes(LayoutLoader &loader, const WifiListViewController::Services &table);
-
+    // The window from its form "Inspector" with its panes, loaded (windowDidLoad).
+    explicit WiFiInspectorWindowController(Services services, QWidget *parent = nullptr);
     ~WiFiInspectorWindowController() override;
 
-    QLabel *scanStateLabel() const { return m_scanStateLabel; }
-    QLabel *currentWifiLabel() const { return m_currentWifiLabel; }
-    QLabel *lockImageView() const { return m_lockImageView; }
-    QFrame *rateBox() const { return m_rateBox; }
-    QFrame *modeBox() const { return m_modeBox; }
-    QFrame *channelWidthBox() const { return m_channelWidthBox; }
-    QFrame *channelBox() const { return m_channelBox; }
-    QLabel *rateLabel() const { return m_rateLabel; }
-    QLabel *modeLabel() const { return m_modeLabel; }
-    QLabel *widthLabel() const { return m_widthLabel; }
-    QLabel *channelLabel() const { return m_channelLabel; }
+    QLabel *scanStateLabel() const;
+    QLabel *currentWifiLabel() const;
+    QLabel *lockImageView() const;
+    QFrame *rateBox() const;
+    QFrame *modeBox() const;
+    QFrame *channelWidthBox() const;
+    QFrame *channelBox() const;
+    QLabel *rateLabel() const;
+    QLabel *modeLabel() const;
+    QLabel *widthLabel() const;
+    QLabel *channelLabel() const;
     // The two toggles of the panel switch: 0 the sidebar, 1 the chart pane.
     QAbstractButton *panelSwitchSegment(int segment) const;
-    QAction *startBarItem() const { return m_startBarItem; }
-    QAction *stopBtnItem() const { return m_stopBtnItem; }
-    QProgressBar *indicatorProgress() const { return m_indicatorProgress; }
+    QAction *startBarItem() const;
+    QAction *stopBtnItem() const;
+    QProgressBar *indicatorProgress() const;
 
-    HorizontalSplitViewController *horizontalSplitViewController() const
-    {
-        return m_horizontalSplitViewController;
-    }
-    VerticalSplitViewController *verticalSplitViewController() const
-    {
-        return m_verticalSplitViewController;
-    }
-    WifiListViewController *wifiListVC() const { return m_wifiListVC; }
-    WifiFilterListViewController *wifiFilterListVC() const { return m_wifiFilterListVC; }
-    ChartViewController *chartVC() const { return m_chartVC; }
+    HorizontalSplitViewController *horizontalSplitViewController() const;
+    VerticalSplitViewController *verticalSplitViewController() const;
+    WifiListViewController *wifiListVC() const;
+    WifiFilterListViewController *wifiFilterListVC() const;
+    ChartViewController *chartVC() const;
     // The joined network's name in full; the header shows it elided to its width.
     QString currentWifiName() const { return m_currentWifiName; }
 
@@ -99,19 +93,19 @@ public:
     void setScanning(bool on);
     void refreshCurrentNetwork();
 
-    void wifiDiscoveryDidUpdate(const WifiDetailBatch &batch) override;
-    void wifiDiscoveryScanStateChanged(bool scanning) override;
-    void wifiDiscoveryDidFail() override;
-    void wifiListDidChange(const WifiDetailResultList &selected,
-                           const WifiDetailResultList &shown) override;
-    void filterListDidSelect(const FilterListItemPtr &item) override;
-
 public Q_SLOTS:
+    void wifiDiscoveryDidUpdate(const Linkpace::WifiDetailBatch &batch);
+    void wifiDiscoveryScanStateChanged(bool scanning);
+    void wifiDiscoveryDidFail();
+    // Narrows the table to the chosen value's records (all rows for nullptr).
+    void filterListDidSelect(const Linkpace::FilterListItemPtr &item);
     void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName);
 
 Q_SIGNALS:
     // The header was rewritten from the current interface (for waiting in tests).
     void currentNetworkRefreshed();
+    // The user confirmed the close, while scanning still runs; the window is no longer wanted.
+    void wifiInspectorClosed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -119,8 +113,6 @@ protected:
 
 private:
     void drawToolbarIcons();
-    explicit WiFiInspectorWindowController(Services services, QWidget *parent);
-    bool takeOutlets();
     void windowDidLoad();
     // Asks before the user's close; false while the window is to stay.
     bool windowShouldClose();
@@ -128,28 +120,7 @@ private:
     void showCurrentWifiName();
 
     Services m_services;
-
-    QLabel *m_scanStateLabel = nullptr;
-    QLabel *m_currentWifiLabel = nullptr;
-    QLabel *m_lockImageView = nullptr;
-    QFrame *m_rateBox = nullptr;
-    QFrame *m_modeBox = nullptr;
-    QFrame *m_channelWidthBox = nullptr;
-    QFrame *m_channelBox = nullptr;
-    QLabel *m_rateLabel = nullptr;
-    QLabel *m_modeLabel = nullptr;
-    QLabel *m_widthLabel = nullptr;
-    QLabel *m_channelLabel = nullptr;
-    QWidget *m_panelSwitch = nullptr;
-    QAction *m_startBarItem = nullptr;
-    QAction *m_stopBtnItem = nullptr;
-    QProgressBar *m_indicatorProgress = nullptr;
-
-    HorizontalSplitViewController *m_horizontalSplitViewController = nullptr;
-    VerticalSplitViewController *m_verticalSplitViewController = nullptr;
-    WifiListViewController *m_wifiListVC = nullptr;
-    WifiFilterListViewController *m_wifiFilterListVC = nullptr;
-    ChartViewController *m_chartVC = nullptr;
+    std::unique_ptr<Ui::WiFiInspectorWindowController> m_ui;
 
     QString m_currentWifiName;
     bool m_scanning = false;
