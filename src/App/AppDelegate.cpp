@@ -296,10 +296,7 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
             m_statusItem->setVisible(false);
         return;
     }
-    std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
-    if (!view)
-        return;
-    m_statusItemButton = std::move(view);
+    m_statusItemButton = std::make_unique<SystemStatusItemView>();
     QPointer<SystemStatusItemView> built(m_statusItemButton.get());
     const QString na = QStringLiteral("NA");
     m_statusItemButton->update(name.value_or(na), na, na, [this, built, showName, showRates] {
