@@ -104,7 +104,7 @@ struct World
         defaults.set("Endpoints/adServerBaseUrl", base);
         manager = std::make_unique<ADDataManager>(defaults, Endpoints(defaults), QStringList {"en"},
                                                   1000);
-        banner = ADBannerView::loadFromNib(*manager);
+        banner = new ADBannerView(*manager, nullptr);
         if (inWindow) {
             window = std::make_unique<QWidget>();
             window->resize(420, 64);

@@ -60,7 +60,7 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
                  return static_cast<QWidget *>(WiFiInspectorWindowController::create(
                      WiFiInspectorWindowController::Services::standard(), panes));
              },
-             [] { return static_cast<QWidget *>(ADBannerView::loadFromNib()); },
+             [] { return static_cast<QWidget *>(new ADBannerView()); },
              [] { return (new referiOSViewController(qApp))->view(); }}};
 }
 

@@ -4,15 +4,19 @@
 #include "ADBannerViewContentDelegate.h"
 #include "AdContent.h"
 
-#include "Widgets/CustomXibView.h"
-
 #include <QColor>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class ADBannerContentView;
+}
 
 namespace Linkpace {
 
@@ -21,19 +25,17 @@ class ADIconLoader;
 // One card of the banner: an application's icon, name and tagline, and a rounded Get button.
 // Assigning an entry fills the card on the next turn of the event loop; an icon from the network
 // is asked for only once the card is on screen. Ad texts are shown as plain text.
-class ADBannerContentView final : public QWidget, public CustomXibView<ADBannerContentView>
+class ADBannerContentView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit ADBannerContentView(QWidget *parent = nullptr);
+    ~ADBannerContentView() override;
 
     static inline const QColor kDefaultButtonColor = QColor(0, 121, 252);
     static inline const QColor kDefaultButtonTextColor = QColor(Qt::white);
     static constexpr int kButtonCornerRadius = 14;
-
-    // Called once the layout stands.
-    void awakeFromNib();
 
     QLabel *imgViewIcon() const;
     QLabel *lblTitle() const;
@@ -82,6 +84,7 @@ private:
     std::optional<AdContent> m_data;
     ADIconLoader *m_iconLoader = nullptr;
     std::optional<QUrl> m_iconUrl; // a network icon not asked for yet
+    std::unique_ptr<Ui::ADBannerContentView> m_ui;
 };
 
 } // namespace Linkpace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ADBannerView.h"
+#include "ui_ADBannerView.h"
 
 #include "ADDataManager.h"
 
@@ -18,34 +19,23 @@ namespace Linkpace {
 ADBannerView::ADBannerView(QWidget *parent) : ADBannerView(ADDataManager::shared(), parent) { }
 
 ADBannerView::ADBannerView(ADDataManager &manager, QWidget *parent)
-    : QWidget(parent), m_adManager(manager)
-{ }
-
-ADBannerView *ADBannerView::loadFromNib(ADDataManager &manager, QWidget *parent)
+    : QWidget(parent), m_adManager(manager), m_ui(std::make_unique<Ui::ADBannerView>())
 {
-    return loadViewOfClass<ADBannerView>(
-        parent, [&manager](QWidget *owner) { return new ADBannerView(manager, owner); });
+    m_ui->setupUi(this);
+    connect(closeButton(), &QAbstractButton::clicked, this, &ADBannerView::clickClose);
+    setupBanner();
 }
+
+ADBannerView::~ADBannerView() = default;
 
 QWidget *ADBannerView::contentContainer() const
 {
-    return findChild<QWidget *>(QStringLiteral("contentContainer"));
+    return m_ui->contentContainer;
 }
 
 QAbstractButton *ADBannerView::closeButton() const
 {
-    return findChild<QAbstractButton *>(QStringLiteral("closeButton"));
-}
-
-void ADBannerView::awakeFromNib()
-{
-    if (!contentContainer() || !closeButton()) {
-        Console::print(
-            QStringLiteral("The layout ADBannerView lacks its container or close button."));
-        return;
-    }
-    connect(closeButton(), &QAbstractButton::clicked, this, &ADBannerView::clickClose);
-    setupBanner();
+    return m_ui->closeButton;
 }
 
 void ADBannerView::setupBanner()
@@ -99,16 +89,13 @@ void ADBannerView::showAD(const AdContent &ad)
     Dispatch::mainAsync(this, [this, ad] {
         if (m_bannerHidden)
             setBannerHidden(false);
-        if (ADBannerContentView *card = makeContentView(ad))
-            present(card);
+        present(makeContentView(ad));
     });
 }
 
 ADBannerContentView *ADBannerView::makeContentView(const AdContent &ad)
 {
-    ADBannerContentView *card = ADBannerContentView::loadFromNib();
-    if (!card)
-        return nullptr;
+    auto *card = new ADBannerContentView();
     card->setDelegate(this);
     card->setData(ad);
     card->setButtonTextColor(m_actionButtonTextColor);
@@ -119,16 +106,12 @@ ADBannerContentView *ADBannerView::makeContentView(const AdContent &ad)
 void ADBannerView::present(ADBannerContentView *card)
 {
     QWidget *container = contentContainer();
-    if (!container) {
-        delete card;
-        return;
-    }
     finishSlide();
     ADBannerContentView *old = std::exchange(m_currentAD, card);
     // Out of sight there is nothing to slide.
     if (!old || !container->isVisible()) {
         delete old;
-        card->addAndPinTo(container);
+        pin(card);
         return;
     }
     // The new card moves in from below over the old one, outside the container's layout until
@@ -158,7 +141,14 @@ void ADBannerView::finishSlide()
     slide->deleteLater();
     delete m_leavingAD;
     if (m_currentAD)
-        m_currentAD->addAndPinTo(contentContainer());
+        pin(m_currentAD);
+}
+
+void ADBannerView::pin(ADBannerContentView *card)
+{
+    // Cards share the one cell, as they would share the container's edges.
+    m_ui->contentLayout->addWidget(card, 0, 0);
+    card->setVisible(true);
 }
 
 void ADBannerView::didLoadAdServerData(const AdServerData &data)
