@@ -165,8 +165,7 @@ void ADBannerContentView::showIcon(const QImage &icon)
 void ADBannerContentView::clickGet()
 {
     if (m_data)
-        if (ADBannerViewContentDelegate *receiver = delegate())
-            receiver->didClickGet(*m_data);
+        Q_EMIT didClickGet(*m_data);
 }
 
 } // namespace Linkpace

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ADBannerViewContentDelegate.h"
 #include "AdContent.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -42,17 +40,6 @@ public:
     QLabel *lblSubTitle() const;
     QPushButton *btnGet() const;
 
-    // Held weakly; T is a QObject and an ADBannerViewContentDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
-    ADBannerViewContentDelegate *delegate() const
-    {
-        return m_delegateObject ? m_delegate : nullptr;
-    }
-
     // Each assignment repaints the Get button on the next turn of the event loop.
     QColor buttonColor() const { return m_buttonColor; }
     void setButtonColor(const QColor &color);
@@ -66,8 +53,11 @@ public:
     void setIconLoader(ADIconLoader *loader) { m_iconLoader = loader; }
 
     void updateContent();
-    // The Get button: the entry to the delegate.
+    // The Get button: the entry out through didClickGet.
     void clickGet();
+
+Q_SIGNALS:
+    void didClickGet(const AdContent &ad);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,8 +67,6 @@ private:
     void requestIcon();
     void showIcon(const QImage &icon);
 
-    QPointer<QObject> m_delegateObject;
-    ADBannerViewContentDelegate *m_delegate = nullptr;
     QColor m_buttonColor = kDefaultButtonColor;
     QColor m_buttonTextColor = kDefaultButtonTextColor;
     std::optional<AdContent> m_data;

@@ -7,7 +7,6 @@
 #include "Basics/WebPage.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -40,7 +39,9 @@ QAbstractButton *ADBannerView::closeButton() const
 
 void ADBannerView::setupBanner()
 {
-    m_adManager.setDelegate(this);
+    connect(&m_adManager, &ADDataManager::didChangeAD, this, &ADBannerView::didChangeAD);
+    connect(&m_adManager, &ADDataManager::didLoadAdServerData, this,
+            &ADBannerView::didLoadAdServerData);
     m_adManager.setAppid(kAppId);
     m_adManager.setAutoChange(true);
     setBannerHidden(true);
@@ -96,7 +97,7 @@ void ADBannerView::showAD(const AdContent &ad)
 ADBannerContentView *ADBannerView::makeContentView(const AdContent &ad)
 {
     auto *card = new ADBannerContentView();
-    card->setDelegate(this);
+    connect(card, &ADBannerContentView::didClickGet, this, &ADBannerView::didClickGet);
     card->setData(ad);
     card->setButtonTextColor(m_actionButtonTextColor);
     card->setButtonColor(m_actionButtonColor);
@@ -175,7 +176,7 @@ void ADBannerView::didClickGet(const AdContent &ad)
 
 void ADBannerView::clickClose()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("AdBannerDidClose"));
+    Q_EMIT adBannerDidClose();
     m_adManager.invalidateTimer();
     removeFromSuperview();
 }

@@ -2,8 +2,6 @@
 #pragma once
 
 #include "ADBannerContentView.h"
-#include "ADBannerViewContentDelegate.h"
-#include "ADDataManagerDelegate.h"
 
 #include <QColor>
 #include <QPointer>
@@ -22,6 +20,7 @@ class ADBannerView;
 namespace Linkpace {
 
 class ADDataManager;
+struct AdServerData;
 
 // The cross-promotion banner: one card at a time in `contentContainer`, the next sliding in from
 // below, driven by an ADDataManager; and a close button. Making it starts the rotation at once.
@@ -29,9 +28,7 @@ class ADDataManager;
 // A banner without a parent is never shown: Qt would show it as a window of its own. Its hidden
 // state is then a flag only, which applies once it has a parent; taking it away from its place
 // (close, ads switched off) is setParent(nullptr). Whoever keeps a parentless banner deletes it.
-class ADBannerView final : public QWidget,
-                           public ADDataManagerDelegate,
-                           public ADBannerViewContentDelegate
+class ADBannerView final : public QWidget
 {
     Q_OBJECT
 
@@ -73,9 +70,14 @@ public:
     // The next entry, asked of the manager directly.
     void changeAD();
 
-    void didChangeAD(const AdContent &ad) override;
-    void didLoadAdServerData(const AdServerData &data) override;
-    void didClickGet(const AdContent &ad) override;
+    // What the manager and the cards tell the banner, connected when it is set up.
+    void didChangeAD(const AdContent &ad);
+    void didLoadAdServerData(const AdServerData &data);
+    void didClickGet(const AdContent &ad);
+
+Q_SIGNALS:
+    // The close button was pressed.
+    void adBannerDidClose();
 
 protected:
     void changeEvent(QEvent *event) override;
