@@ -6,7 +6,6 @@
 #include "Basics/OutsideText.h"
 #include "Platform/Console.h"
 #include "Platform/Endpoints.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "Promotion/ADBannerView.h"
 #include "Promotion/ADDataManager.h"
@@ -22,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,7 +104,7 @@ struct World
         defaults.set("Endpoints/adServerBaseUrl", base);
         manager = std::make_unique<ADDataManager>(defaults, Endpoints(defaults), QStringList {"en"},
                                                   1000);
-        banner = ADBannerView::loadFromNib(*manager);
+        banner = new ADBannerView(*manager, nullptr);
         if (inWindow) {
             window = std::make_unique<QWidget>();
             window->resize(420, 64);
@@ -127,12 +127,6 @@ struct World
             return nullptr;
         return banner->currentAD();
     }
-};
-
-class Observer final : public QObject
-{
-public:
-    int heard = 0;
 };
 
 } // namespace
@@ -410,15 +404,10 @@ private Q_SLOTS:
         World world(QString(), true);
         ADBannerView &banner = *world.banner;
         QVERIFY(world.cardShowing(world.manager->builtInAds()[0]));
-        Observer observer;
-        NotificationCenter::defaultCenter().addObserver(&observer, "AdBannerDidClose",
-                                                        [&observer](QObject *object) {
-                                                            QCOMPARE(object, nullptr);
-                                                            ++observer.heard;
-                                                        });
+        QSignalSpy closed(&banner, &ADBannerView::adBannerDidClose);
 
         QTest::mouseClick(banner.closeButton(), Qt::LeftButton);
-        QCOMPARE(observer.heard, 1);
+        QCOMPARE(closed.size(), 1);
         QCOMPARE(banner.parentWidget(), nullptr);
         QVERIFY(!banner.isVisible());
         QVERIFY(world.manager->timer() && !world.manager->timer()->isActive());

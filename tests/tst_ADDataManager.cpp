@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,23 +64,14 @@ QStringList idsOf(const QList<AdContent> &ads)
     return ids;
 }
 
-class Delegate final : public QObject, public ADDataManagerDelegate
-{
-public:
-    QStringList shown; // ids
-    QList<AdServerData> loaded;
-
-    void didChangeAD(const AdContent &ad) override { shown.append(ad.id); }
-    void didLoadAdServerData(const AdServerData &data) override { loaded.append(data); }
-};
-
-// A manager over settings of its own, asking `base` for its list.
+// A manager over settings of its own, asking `base` for its list, and what it told.
 struct World
 {
     QTemporaryDir dir;
     UserDefaults defaults {dir.filePath("Linkpace.ini")};
-    Delegate delegate;
     std::unique_ptr<ADDataManager> manager;
+    std::unique_ptr<QSignalSpy> changes;
+    std::unique_ptr<QSignalSpy> loads;
 
     explicit World(const std::optional<QString> &base,
                    const QStringList &languages = {QStringLiteral("en-US")})
@@ -88,7 +80,25 @@ struct World
             defaults.set(kBaseKey, *base);
         manager =
             std::make_unique<ADDataManager>(defaults, Endpoints(defaults), languages, kDeadlineMs);
-        manager->setDelegate(&delegate);
+        changes = std::make_unique<QSignalSpy>(manager.get(), &ADDataManager::didChangeAD);
+        loads = std::make_unique<QSignalSpy>(manager.get(), &ADDataManager::didLoadAdServerData);
+    }
+
+    // The ids of the entries it gave to show.
+    QStringList shown() const
+    {
+        QStringList ids;
+        for (const QList<QVariant> &arguments : *changes)
+            ids.append(arguments.at(0).value<AdContent>().id);
+        return ids;
+    }
+
+    QList<AdServerData> loaded() const
+    {
+        QList<AdServerData> lists;
+        for (const QList<QVariant> &arguments : *loads)
+            lists.append(arguments.at(0).value<AdServerData>());
+        return lists;
     }
 };
 
@@ -238,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(world.manager->ads()->isEmpty());
         world.manager->timerCallback();
         world.manager->timerCallback();
-        QVERIFY(world.delegate.shown.isEmpty());
+        QVERIFY(world.shown().isEmpty());
         QCOMPARE(m_server->requests().size(), 1);
     }
 
@@ -361,7 +371,7 @@ private Q_SLOTS:
     {
         World world(std::nullopt);
         ADDataManager &manager = *world.manager;
-        QStringList &shown = world.delegate.shown;
+        const auto shown = [&world] { return world.shown(); };
         const QString first = manager.builtInAds().first().id;
         auto running = [&] { return manager.timer() && manager.timer()->isActive(); };
         auto held = [&] { return manager.timer() && !manager.timer()->isActive(); };
@@ -369,12 +379,12 @@ private Q_SLOTS:
 
         manager.setAutoChange(true); // from none: running, one entry at once
         QVERIFY(running());
-        QCOMPARE(shown, QStringList {first});
+        QCOMPARE(shown(), QStringList {first});
         manager.setAutoChange(false);
         QVERIFY(held());
         manager.setAutoChange(true); // from held: running, nothing at once
         QVERIFY(running());
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown().size(), 1);
         manager.invalidateTimer(); // as the banner's close button does
         QVERIFY(held());
         manager.setOnOff(false);
@@ -383,13 +393,13 @@ private Q_SLOTS:
         QCOMPARE(manager.timer(), nullptr);
         manager.setAutoChange(true); // from none again
         QVERIFY(running());
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown().size(), 2);
 
         // Ticks go on: the built-in list (no server) rotates from its second entry.
         QTRY_VERIFY(manager.ads());
         manager.timerCallback();
         manager.timerCallback();
-        QCOMPARE(shown.mid(2),
+        QCOMPARE(shown().mid(2),
                  QStringList({manager.builtInAds()[1].id, manager.builtInAds()[2].id}));
     }
 
@@ -414,9 +424,9 @@ private Q_SLOTS:
         World world(base());
         world.manager->setAutoChange(true);
         QTRY_VERIFY(world.manager->ads());
-        QCOMPARE(world.delegate.loaded.size(), 1);
-        QCOMPARE(world.delegate.loaded.first(), AdServerData::decode(json));
-        QCOMPARE(world.delegate.shown.size(), 1); // the restart shows nothing at once
+        QCOMPARE(world.loaded().size(), 1);
+        QCOMPARE(world.loaded().first(), AdServerData::decode(json));
+        QCOMPARE(world.shown().size(), 1); // the restart shows nothing at once
         QCOMPARE(world.defaults.doubleForKey(kAutoChangeInterval), setting);
         if (periodMs == 0) {
             QCOMPARE(world.manager->timer(), nullptr);
@@ -575,7 +585,7 @@ private Q_SLOTS:
 
         QCOMPARE(*world.manager->ads(), world.manager->builtInAds());
         QVERIFY(!idsOf(*world.manager->ads()).contains(own));
-        QVERIFY(world.delegate.loaded.isEmpty());
+        QVERIFY(world.loaded().isEmpty());
         const QStringList said = console.lines();
         QCOMPARE(said.size(), lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
@@ -589,7 +599,7 @@ private Q_SLOTS:
         QCOMPARE(world.manager->timer()->interval(), ADDataManager::kDefaultRotationPeriodMs);
         for (int tick = 0; tick < 3; ++tick)
             world.manager->timerCallback();
-        QCOMPARE(world.delegate.shown.size(), 4);
+        QCOMPARE(world.shown().size(), 4);
         QCOMPARE(server->requests().size(), asked);
     }
 };

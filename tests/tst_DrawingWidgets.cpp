@@ -4,6 +4,7 @@
 #include "Widgets/LayoutLoader.h"
 #include "Widgets/SpinningProgressDrawing.h"
 #include "Widgets/SpinningProgressIndicator.h"
+#include "ui_DrawingWidgetsForm.h"
 
 #include <QImage>
 #include <QTest>
@@ -216,6 +217,29 @@ private Q_SLOTS:
         QVERIFY(drawsFinAtTwelve());
         indicator.stopAnimation();
         QVERIFY(!drawsFinAtTwelve());
+    }
+
+    // A compiled form makes the drawing widgets with the properties it gives them, and they draw
+    // by them.
+    void formsMakeTheDrawingWidgets()
+    {
+        QWidget root;
+        Ui::DrawingWidgetsForm form;
+        form.setupUi(&root);
+        SpinningProgressIndicator *spinner = form.serverUpdatingProgress;
+        QCOMPARE(spinner->numFins(), 8);
+        QVERIFY(spinner->isDeterminate());
+        QCOMPARE(spinner->doubleValue(), spinner->maxValue());
+        QCOMPARE(form.circle->progress(), 0.75);
+        QCOMPARE(form.circleButton->text(), "Go");
+
+        root.resize(root.sizeHint());
+        const QImage shot = root.grab().toImage();
+        const QColor fore = spinner->palette().color(QPalette::WindowText);
+        const QPoint centre = spinner->geometry().center();
+        QCOMPARE(shot.pixelColor(centre + QPoint(5, -5)), fore); // a full pie
+        QCOMPARE(shot.pixelColor(centre + QPoint(-5, 5)), fore);
+        QVERIFY(shot.pixelColor(spinner->geometry().topLeft()) != fore); // outside the circle
     }
 
     void layoutsNameTheDrawingWidgets()

@@ -3,6 +3,7 @@
 #include "Widgets/LayoutLoader.h"
 #include "Widgets/Localizable.h"
 #include "Resources/Resources.h"
+#include "ui_CompiledCaptions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -101,6 +102,24 @@ private Q_SLOTS:
                      qPrintable(object->objectName()));
             QVERIFY(!object->property(Localizable::kPlaceholderLocKey).isValid());
         }
+    }
+
+    // A compiled form looks its captions up by their ids; an id without a translation shows
+    // itself.
+    void compiledFormsShowTranslatedCaptions()
+    {
+        QMainWindow window;
+        Ui::CompiledCaptions form;
+        form.setupUi(&window);
+        QCOMPARE(window.windowTitle(), "Linkpace");
+        QCOMPARE(form.titleLabel->text(), "Good");
+        QCOMPARE(form.searchField->text(), "");
+        QCOMPARE(form.searchField->placeholderText(), "Weak");
+        QCOMPARE(form.scanButton->text(), "WifiScan.Button.Missing");
+        QCOMPARE(form.tabs->tabText(0), "first");
+        QCOMPARE(form.tabs->tabText(1), "Bad");
+        QCOMPARE(form.settingsMenu->title(), "Fair");
+        QCOMPARE(form.quitAction->text(), "Strong");
     }
 
     void missingLayoutLoadsNothing() { QCOMPARE(LayoutLoader().load("NoSuchLayout"), nullptr); }

@@ -26,7 +26,7 @@ private Q_SLOTS:
 
     void aWhiteCardWithItsTexts()
     {
-        std::unique_ptr<RatingViewController> card(RatingViewController::create());
+        auto card = std::make_unique<RatingViewController>();
         QVERIFY(card);
         QCOMPARE(card->lblTitle()->text(), "Do you like Linkpace?");
         QCOMPARE(card->btnRating()->text(), "Yes, rate it");
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QList<RatingResponse>, answers);
         QWidget window;
-        RatingViewController *card = RatingViewController::create(&window);
+        auto *card = new RatingViewController(&window);
         QList<RatingResponse> heard;
         card->onClickAction = [&](RatingResponse response) {
             QVERIFY(card->isVisible()); // answered before it goes
@@ -79,7 +79,7 @@ private Q_SLOTS:
         UserDefaults defaults(dir.filePath("Linkpace.ini"));
         defaults.set("Endpoints/storeReviewUrl", "https://127.0.0.1/review");
         RatingPrompt prompt(defaults);
-        std::unique_ptr<RatingViewController> card(RatingViewController::create());
+        auto card = std::make_unique<RatingViewController>();
         card->onClickAction = [&](RatingResponse response) {
             prompt.handleRatingResponse(response);
         };

@@ -27,7 +27,7 @@ std::unique_ptr<SystemStatusItemView> view(const QString &name, bool showName, b
                                            const QString &upload = "1.5 MB/s",
                                            const QString &download = "2 KB/s")
 {
-    std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
+    auto view = std::make_unique<SystemStatusItemView>();
     view->ssidLabel()->setText(displayText(name));
     view->uploadLabel()->setText(upload);
     view->downloadLabel()->setText(download);

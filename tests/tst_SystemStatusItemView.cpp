@@ -14,7 +14,7 @@ class tst_SystemStatusItemView : public QObject
 private Q_SLOTS:
     void textsArriveOnTheMainQueue()
     {
-        std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
+        auto view = std::make_unique<SystemStatusItemView>();
         QVERIFY(view);
         bool completed = false;
         view->update("<b>café</b>", "1.5 MB/s", "12 KB/s", [&] {
@@ -43,7 +43,7 @@ private Q_SLOTS:
         QFETCH(bool, name);
         QFETCH(bool, rates);
         QFETCH(int, allowance);
-        std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
+        auto view = std::make_unique<SystemStatusItemView>();
         view->ssidLabel()->setText("Home Network 5G");
         view->ssidLabel()->setHidden(!name);
         view->detailsStack()->setHidden(!rates);

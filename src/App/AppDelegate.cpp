@@ -50,7 +50,7 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
                  return static_cast<QWidget *>(new WiFiInspectorWindowController(
                      WiFiInspectorWindowController::Services::standard()));
              },
-             [] { return static_cast<QWidget *>(ADBannerView::loadFromNib()); },
+             [] { return static_cast<QWidget *>(new ADBannerView()); },
              [] { return (new referiOSViewController(qApp))->view(); }}};
 }
 
@@ -287,10 +287,7 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
             m_statusItem->setVisible(false);
         return;
     }
-    std::unique_ptr<SystemStatusItemView> view(SystemStatusItemView::createFromNib());
-    if (!view)
-        return;
-    m_statusItemButton = std::move(view);
+    m_statusItemButton = std::make_unique<SystemStatusItemView>();
     QPointer<SystemStatusItemView> built(m_statusItemButton.get());
     const QString na = QStringLiteral("NA");
     m_statusItemButton->update(name.value_or(na), na, na, [this, built, showName, showRates] {

@@ -683,9 +683,7 @@ void LinkpaceViewController::checkRating()
 void LinkpaceViewController::showRatingView()
 {
     if (!m_ratingVC)
-        m_ratingVC = RatingViewController::create(this);
-    if (!m_ratingVC)
-        return;
+        m_ratingVC = new RatingViewController(this);
     m_ratingVC->onClickAction = [this](RatingResponse response) { handleRatingResponse(response); };
     showOverlay(m_ratingVC);
 }

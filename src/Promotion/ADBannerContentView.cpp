@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ADBannerContentView.h"
+#include "ui_ADBannerContentView.h"
 
 #include "ADIconLoader.h"
 
-#include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Platform/Dispatch.h"
 
@@ -45,38 +45,41 @@ QImage builtInIcon(const QString &name)
 
 } // namespace
 
-QLabel *ADBannerContentView::imgViewIcon() const
+ADBannerContentView::ADBannerContentView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::ADBannerContentView>())
 {
-    return findChild<QLabel *>(QStringLiteral("imgViewIcon"));
-}
-
-QLabel *ADBannerContentView::lblTitle() const
-{
-    return findChild<QLabel *>(QStringLiteral("lblTitle"));
-}
-
-QLabel *ADBannerContentView::lblSubTitle() const
-{
-    return findChild<QLabel *>(QStringLiteral("lblSubTitle"));
-}
-
-QPushButton *ADBannerContentView::btnGet() const
-{
-    return findChild<QPushButton *>(QStringLiteral("btnGet"));
-}
-
-void ADBannerContentView::awakeFromNib()
-{
+    m_ui->setupUi(this);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kCardColor);
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     setAutoFillBackground(true);
 
-    btnGet()->setText(Localizable::text(QStringLiteral("Banner.Get")));
     connect(btnGet(), &QPushButton::clicked, this, &ADBannerContentView::clickGet);
     setButtonColor(kDefaultButtonColor);
     setButtonTextColor(kDefaultButtonTextColor);
+}
+
+ADBannerContentView::~ADBannerContentView() = default;
+
+QLabel *ADBannerContentView::imgViewIcon() const
+{
+    return m_ui->imgViewIcon;
+}
+
+QLabel *ADBannerContentView::lblTitle() const
+{
+    return m_ui->lblTitle;
+}
+
+QLabel *ADBannerContentView::lblSubTitle() const
+{
+    return m_ui->lblSubTitle;
+}
+
+QPushButton *ADBannerContentView::btnGet() const
+{
+    return m_ui->btnGet;
 }
 
 void ADBannerContentView::setButtonColor(const QColor &color)
@@ -162,8 +165,7 @@ void ADBannerContentView::showIcon(const QImage &icon)
 void ADBannerContentView::clickGet()
 {
     if (m_data)
-        if (ADBannerViewContentDelegate *receiver = delegate())
-            receiver->didClickGet(*m_data);
+        Q_EMIT didClickGet(*m_data);
 }
 
 } // namespace Linkpace

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ADBannerViewContentDelegate.h"
 #include "AdContent.h"
 
-#include "Widgets/CustomXibView.h"
-
 #include <QColor>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class ADBannerContentView;
+}
 
 namespace Linkpace {
 
@@ -21,35 +23,22 @@ class ADIconLoader;
 // One card of the banner: an application's icon, name and tagline, and a rounded Get button.
 // Assigning an entry fills the card on the next turn of the event loop; an icon from the network
 // is asked for only once the card is on screen. Ad texts are shown as plain text.
-class ADBannerContentView final : public QWidget, public CustomXibView<ADBannerContentView>
+class ADBannerContentView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit ADBannerContentView(QWidget *parent = nullptr);
+    ~ADBannerContentView() override;
 
     static inline const QColor kDefaultButtonColor = QColor(0, 121, 252);
     static inline const QColor kDefaultButtonTextColor = QColor(Qt::white);
     static constexpr int kButtonCornerRadius = 14;
 
-    // Called once the layout stands.
-    void awakeFromNib();
-
     QLabel *imgViewIcon() const;
     QLabel *lblTitle() const;
     QLabel *lblSubTitle() const;
     QPushButton *btnGet() const;
-
-    // Held weakly; T is a QObject and an ADBannerViewContentDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
-    ADBannerViewContentDelegate *delegate() const
-    {
-        return m_delegateObject ? m_delegate : nullptr;
-    }
 
     // Each assignment repaints the Get button on the next turn of the event loop.
     QColor buttonColor() const { return m_buttonColor; }
@@ -64,8 +53,11 @@ public:
     void setIconLoader(ADIconLoader *loader) { m_iconLoader = loader; }
 
     void updateContent();
-    // The Get button: the entry to the delegate.
+    // The Get button: the entry out through didClickGet.
     void clickGet();
+
+Q_SIGNALS:
+    void didClickGet(const AdContent &ad);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,13 +67,12 @@ private:
     void requestIcon();
     void showIcon(const QImage &icon);
 
-    QPointer<QObject> m_delegateObject;
-    ADBannerViewContentDelegate *m_delegate = nullptr;
     QColor m_buttonColor = kDefaultButtonColor;
     QColor m_buttonTextColor = kDefaultButtonTextColor;
     std::optional<AdContent> m_data;
     ADIconLoader *m_iconLoader = nullptr;
     std::optional<QUrl> m_iconUrl; // a network icon not asked for yet
+    std::unique_ptr<Ui::ADBannerContentView> m_ui;
 };
 
 } // namespace Linkpace

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ADBannerView.h"
+#include "ui_ADBannerView.h"
 
 #include "ADDataManager.h"
 
 #include "Basics/WebPage.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -18,39 +18,30 @@ namespace Linkpace {
 ADBannerView::ADBannerView(QWidget *parent) : ADBannerView(ADDataManager::shared(), parent) { }
 
 ADBannerView::ADBannerView(ADDataManager &manager, QWidget *parent)
-    : QWidget(parent), m_adManager(manager)
-{ }
-
-ADBannerView *ADBannerView::loadFromNib(ADDataManager &manager, QWidget *parent)
+    : QWidget(parent), m_adManager(manager), m_ui(std::make_unique<Ui::ADBannerView>())
 {
-    return loadViewOfClass<ADBannerView>(
-        parent, [&manager](QWidget *owner) { return new ADBannerView(manager, owner); });
-}
-
-QWidget *ADBannerView::contentContainer() const
-{
-    return findChild<QWidget *>(QStringLiteral("contentContainer"));
-}
-
-QAbstractButton *ADBannerView::closeButton() const
-{
-    return findChild<QAbstractButton *>(QStringLiteral("closeButton"));
-}
-
-void ADBannerView::awakeFromNib()
-{
-    if (!contentContainer() || !closeButton()) {
-        Console::print(
-            QStringLiteral("The layout ADBannerView lacks its container or close button."));
-        return;
-    }
+    m_ui->setupUi(this);
     connect(closeButton(), &QAbstractButton::clicked, this, &ADBannerView::clickClose);
     setupBanner();
 }
 
+ADBannerView::~ADBannerView() = default;
+
+QWidget *ADBannerView::contentContainer() const
+{
+    return m_ui->contentContainer;
+}
+
+QAbstractButton *ADBannerView::closeButton() const
+{
+    return m_ui->closeButton;
+}
+
 void ADBannerView::setupBanner()
 {
-    m_adManager.setDelegate(this);
+    connect(&m_adManager, &ADDataManager::didChangeAD, this, &ADBannerView::didChangeAD);
+    connect(&m_adManager, &ADDataManager::didLoadAdServerData, this,
+            &ADBannerView::didLoadAdServerData);
     m_adManager.setAppid(kAppId);
     m_adManager.setAutoChange(true);
     setBannerHidden(true);
@@ -99,17 +90,14 @@ void ADBannerView::showAD(const AdContent &ad)
     Dispatch::mainAsync(this, [this, ad] {
         if (m_bannerHidden)
             setBannerHidden(false);
-        if (ADBannerContentView *card = makeContentView(ad))
-            present(card);
+        present(makeContentView(ad));
     });
 }
 
 ADBannerContentView *ADBannerView::makeContentView(const AdContent &ad)
 {
-    ADBannerContentView *card = ADBannerContentView::loadFromNib();
-    if (!card)
-        return nullptr;
-    card->setDelegate(this);
+    auto *card = new ADBannerContentView();
+    connect(card, &ADBannerContentView::didClickGet, this, &ADBannerView::didClickGet);
     card->setData(ad);
     card->setButtonTextColor(m_actionButtonTextColor);
     card->setButtonColor(m_actionButtonColor);
@@ -119,16 +107,12 @@ ADBannerContentView *ADBannerView::makeContentView(const AdContent &ad)
 void ADBannerView::present(ADBannerContentView *card)
 {
     QWidget *container = contentContainer();
-    if (!container) {
-        delete card;
-        return;
-    }
     finishSlide();
     ADBannerContentView *old = std::exchange(m_currentAD, card);
     // Out of sight there is nothing to slide.
     if (!old || !container->isVisible()) {
         delete old;
-        card->addAndPinTo(container);
+        pin(card);
         return;
     }
     // The new card moves in from below over the old one, outside the container's layout until
@@ -158,7 +142,14 @@ void ADBannerView::finishSlide()
     slide->deleteLater();
     delete m_leavingAD;
     if (m_currentAD)
-        m_currentAD->addAndPinTo(contentContainer());
+        pin(m_currentAD);
+}
+
+void ADBannerView::pin(ADBannerContentView *card)
+{
+    // Cards share the one cell, as they would share the container's edges.
+    m_ui->contentLayout->addWidget(card, 0, 0);
+    card->setVisible(true);
 }
 
 void ADBannerView::didLoadAdServerData(const AdServerData &data)
@@ -185,7 +176,7 @@ void ADBannerView::didClickGet(const AdContent &ad)
 
 void ADBannerView::clickClose()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("AdBannerDidClose"));
+    Q_EMIT adBannerDidClose();
     m_adManager.invalidateTimer();
     removeFromSuperview();
 }

@@ -2,35 +2,33 @@
 #pragma once
 
 #include "ADBannerContentView.h"
-#include "ADBannerViewContentDelegate.h"
-#include "ADDataManagerDelegate.h"
-
-#include "Widgets/CustomXibView.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
 class QPropertyAnimation;
 
+namespace Ui {
+class ADBannerView;
+}
+
 namespace Linkpace {
 
 class ADDataManager;
+struct AdServerData;
 
 // The cross-promotion banner: one card at a time in `contentContainer`, the next sliding in from
-// below, driven by an ADDataManager; and a close button. Loading it from its layout starts the
-// rotation at once.
+// below, driven by an ADDataManager; and a close button. Making it starts the rotation at once.
 //
 // A banner without a parent is never shown: Qt would show it as a window of its own. Its hidden
 // state is then a flag only, which applies once it has a parent; taking it away from its place
 // (close, ads switched off) is setParent(nullptr). Whoever keeps a parentless banner deletes it.
-class ADBannerView final : public QWidget,
-                           public CustomXibView<ADBannerView>,
-                           public ADDataManagerDelegate,
-                           public ADBannerViewContentDelegate
+class ADBannerView final : public QWidget
 {
     Q_OBJECT
 
@@ -38,16 +36,11 @@ public:
     // Fed by ADDataManager::shared().
     explicit ADBannerView(QWidget *parent = nullptr);
     ADBannerView(ADDataManager &manager, QWidget *parent);
+    ~ADBannerView() override;
 
     // The store identifier of this program, left out of the rotation.
     static inline const QString kAppId = QStringLiteral("1480068668");
     static constexpr int kSlideMs = 250;
-
-    using CustomXibView::loadFromNib;
-    // From its layout, fed by `manager`.
-    static ADBannerView *loadFromNib(ADDataManager &manager, QWidget *parent = nullptr);
-    // Called once the layout stands: sets the banner up (setupBanner).
-    void awakeFromNib();
 
     QWidget *contentContainer() const;
     QAbstractButton *closeButton() const;
@@ -77,9 +70,14 @@ public:
     // The next entry, asked of the manager directly.
     void changeAD();
 
-    void didChangeAD(const AdContent &ad) override;
-    void didLoadAdServerData(const AdServerData &data) override;
-    void didClickGet(const AdContent &ad) override;
+    // What the manager and the cards tell the banner, connected when it is set up.
+    void didChangeAD(const AdContent &ad);
+    void didLoadAdServerData(const AdServerData &data);
+    void didClickGet(const AdContent &ad);
+
+Q_SIGNALS:
+    // The close button was pressed.
+    void adBannerDidClose();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -89,6 +87,8 @@ private:
     void setBannerHidden(bool hidden);
     void removeFromSuperview();
     void present(ADBannerContentView *card);
+    // Fills the container with the card, edge to edge.
+    void pin(ADBannerContentView *card);
     // Ends a running slide at once: the old card goes, the new one is pinned.
     void finishSlide();
 
@@ -102,6 +102,7 @@ private:
     QPointer<ADBannerContentView> m_currentAD;
     QPointer<ADBannerContentView> m_leavingAD; // while a slide runs
     QPointer<QPropertyAnimation> m_slide;
+    std::unique_ptr<Ui::ADBannerView> m_ui;
 };
 
 } // namespace Linkpace

@@ -205,8 +205,7 @@ void ADDataManager::storeAds(const std::optional<QList<AdContent>> &ads)
 void ADDataManager::deliverAD(const std::optional<AdContent> &ad)
 {
     if (ad)
-        if (ADDataManagerDelegate *receiver = delegate())
-            receiver->didChangeAD(*ad);
+        Q_EMIT didChangeAD(*ad);
 }
 
 QString ADDataManager::languageCode(const QStringList &preferredLanguages)
@@ -286,8 +285,7 @@ void ADDataManager::handleAdsResponse(const NetworkSession::Reply &reply,
     setOnOff(data->wifi_banner_ad_on_off.value_or(true));
     if (completion)
         completion(data->list, std::nullopt);
-    if (ADDataManagerDelegate *receiver = delegate())
-        receiver->didLoadAdServerData(*data);
+    Q_EMIT didLoadAdServerData(*data);
 }
 
 } // namespace Linkpace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ADDataManagerDelegate.h"
 #include "ADRequestMode.h"
 #include "AdContent.h"
 #include "AdServerData.h"
@@ -9,7 +8,6 @@
 #include "Http/NetworkSession.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -27,7 +25,8 @@ class UserDefaults;
 //
 // The list comes from the AdServerBaseUrl endpoint + "/admac-<language>.json", over https only,
 // at most 256 KiB within the deadline. Without a usable address nothing is requested and the
-// built-in list is taken on the next turn of the event loop, as after a failed request.
+// built-in list is taken on the next turn of the event loop, as after a failed request. What it
+// has to tell (an entry to show, the list it decoded) goes out as signals, on the main thread.
 class ADDataManager final : public QObject
 {
     Q_OBJECT
@@ -48,14 +47,6 @@ public:
     ADDataManager(UserDefaults &defaults, const Endpoints &endpoints, QStringList languages,
                   int requestDeadlineMs = kRequestDeadlineMs);
     ~ADDataManager() override;
-
-    // The delegate is held weakly; T is a QObject and an ADDataManagerDelegate.
-    template<class T> void setDelegate(T *delegate)
-    {
-        m_delegateObject = delegate;
-        m_delegate = delegate;
-    }
-    ADDataManagerDelegate *delegate() const { return m_delegateObject ? m_delegate : nullptr; }
 
     // The store identifier left out of every list.
     std::optional<QString> appid() const { return m_appid; }
@@ -82,7 +73,7 @@ public:
     // request for the list.
     void loadNextAD(AdCompletion completion = {});
     void requestAds(AdsCompletion completion = {});
-    // The timer's action: the next entry to the delegate.
+    // The timer's action: the next entry out through didChangeAD.
     void timerCallback();
 
     // The built-in list without the appid's entry, made afresh.
@@ -97,6 +88,12 @@ public:
     // 1 s and 24 h.
     static int rotationPeriodMs(double seconds);
 
+Q_SIGNALS:
+    // The entry to show now.
+    void didChangeAD(const AdContent &ad);
+    // The whole ad list, once it has been decoded from the server's reply.
+    void didLoadAdServerData(const AdServerData &data);
+
 private:
     void storeAds(const std::optional<QList<AdContent>> &ads);
     void handleAdsResponse(const NetworkSession::Reply &reply, const AdsCompletion &completion);
@@ -108,8 +105,6 @@ private:
     const QStringList m_languages;
     const int m_requestDeadlineMs;
 
-    QPointer<QObject> m_delegateObject;
-    ADDataManagerDelegate *m_delegate = nullptr;
     std::optional<QString> m_appid;
     const ADRequestMode m_mode = ADRequestMode::multiple;
     bool m_onOff = true;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "referiOSViewController.h"
+#include "ui_referiOSViewController.h"
 
-#include "Basics/LocalizedText.h"
-#include "Widgets/LayoutLoader.h"
 #include "Platform/AppIdentity.h"
-#include "Platform/Console.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -12,7 +10,9 @@
 
 namespace Linkpace {
 
-referiOSViewController::referiOSViewController(QObject *parent) : QObject(parent) { }
+referiOSViewController::referiOSViewController(QObject *parent)
+    : QObject(parent), m_ui(std::make_unique<Ui::referiOSViewController>())
+{ }
 
 referiOSViewController::~referiOSViewController()
 {
@@ -22,12 +22,8 @@ referiOSViewController::~referiOSViewController()
 QWidget *referiOSViewController::view()
 {
     if (!m_view) {
-        m_view = LayoutLoader().load(QStringLiteral("referiOSViewController"));
-        if (!m_view || !iOSName() || !scanTips()) {
-            Console::print(QStringLiteral("The layout referiOSViewController does not load."));
-            delete m_view;
-            return nullptr;
-        }
+        m_view = new QFrame();
+        m_ui->setupUi(m_view);
         viewDidLoad();
     }
     return m_view;
@@ -35,21 +31,19 @@ QWidget *referiOSViewController::view()
 
 QLabel *referiOSViewController::iOSName() const
 {
-    return m_view ? m_view->findChild<QLabel *>(QStringLiteral("iOSName")) : nullptr;
+    return m_view ? m_ui->iOSName : nullptr;
 }
 
 QLabel *referiOSViewController::scanTips() const
 {
-    return m_view ? m_view->findChild<QLabel *>(QStringLiteral("scanTips")) : nullptr;
+    return m_view ? m_ui->scanTips : nullptr;
 }
 
 void referiOSViewController::viewDidLoad()
 {
     const QString displayName = QGuiApplication::applicationDisplayName();
-    iOSName()->setText(displayName.isEmpty() ? kApplicationName : displayName);
-    scanTips()->setText(Localizable::text(QStringLiteral("ScanQRCode")));
-    if (auto *button = m_view->findChild<QAbstractButton *>(QStringLiteral("closeButton")))
-        connect(button, &QAbstractButton::clicked, this, &referiOSViewController::close);
+    m_ui->iOSName->setText(displayName.isEmpty() ? kApplicationName : displayName);
+    connect(m_ui->closeButton, &QAbstractButton::clicked, this, &referiOSViewController::close);
 }
 
 void referiOSViewController::close()

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFrame>
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
+
+#include <memory>
 
 class QLabel;
+
+namespace Ui {
+class referiOSViewController;
+}
 
 namespace Linkpace {
 
 // The panel that promotes the phone version: the program's name, a QR code to scan and a tip.
-// Its view comes from its layout on first use and keeps the texts it was given then; its close
+// Its view is made from its form on first use and keeps the texts it was given then; its close
 // button hides it. Whoever shows it lays it over its own content.
 class referiOSViewController final : public QObject
 {
@@ -21,8 +27,8 @@ public:
     // The view goes too, wherever it is.
     ~referiOSViewController() override;
 
-    // The panel, loaded and filled (viewDidLoad) on the first call; nullptr when the layout does
-    // not load. Parentless until a host takes it.
+    // The panel, made and filled (viewDidLoad) on the first call. Parentless until a host takes
+    // it.
     QWidget *view();
     bool isViewLoaded() const { return m_view; }
 
@@ -35,7 +41,8 @@ public:
 private:
     void viewDidLoad();
 
-    QPointer<QWidget> m_view;
+    QPointer<QFrame> m_view;
+    std::unique_ptr<Ui::referiOSViewController> m_ui;
 };
 
 } // namespace Linkpace

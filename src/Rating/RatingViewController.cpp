@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RatingViewController.h"
-
-#include "Basics/LocalizedText.h"
-#include "Platform/Console.h"
+#include "ui_RatingViewController.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -13,46 +11,35 @@ namespace Linkpace {
 
 namespace {
 constexpr qreal kCornerRadius = 4;
-const char *const kOutlets[] = {"lblTitle", "btnRating", "btnFeedback", "btnClose"};
 } // namespace
 
-RatingViewController *RatingViewController::create(QWidget *parent)
+RatingViewController::RatingViewController(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::RatingViewController>())
 {
-    RatingViewController *controller = createFromNib(parent);
-    if (!controller) {
-        Console::print(QStringLiteral("The layout RatingViewController does not load."));
-        return nullptr;
-    }
-    for (const char *outlet : kOutlets) {
-        if (!controller->findChild<QWidget *>(QLatin1String(outlet))) {
-            Console::print(QStringLiteral("The layout RatingViewController lacks \"%1\".")
-                               .arg(QLatin1String(outlet)));
-            delete controller;
-            return nullptr;
-        }
-    }
-    controller->setupUI();
-    return controller;
+    m_ui->setupUi(this);
+    setupUI();
 }
+
+RatingViewController::~RatingViewController() = default;
 
 QLabel *RatingViewController::lblTitle() const
 {
-    return findChild<QLabel *>(QStringLiteral("lblTitle"));
+    return m_ui->lblTitle;
 }
 
 QAbstractButton *RatingViewController::btnRating() const
 {
-    return findChild<QAbstractButton *>(QStringLiteral("btnRating"));
+    return m_ui->btnRating;
 }
 
 QAbstractButton *RatingViewController::btnFeedback() const
 {
-    return findChild<QAbstractButton *>(QStringLiteral("btnFeedback"));
+    return m_ui->btnFeedback;
 }
 
 QAbstractButton *RatingViewController::btnClose() const
 {
-    return findChild<QAbstractButton *>(QStringLiteral("btnClose"));
+    return m_ui->btnClose;
 }
 
 void RatingViewController::setupUI()
@@ -64,9 +51,6 @@ void RatingViewController::setupUI()
     setPalette(colours);
     setAutoFillBackground(false); // the corners show what lies beneath
 
-    lblTitle()->setText(Localizable::text(QStringLiteral("Rating.Title")));
-    btnFeedback()->setText(Localizable::text(QStringLiteral("Preference.Feedback")));
-    btnRating()->setText(Localizable::text(QStringLiteral("Rating.Like")));
     connect(btnRating(), &QAbstractButton::clicked, this, &RatingViewController::rating);
     connect(btnFeedback(), &QAbstractButton::clicked, this, &RatingViewController::feedback);
     connect(btnClose(), &QAbstractButton::clicked, this, &RatingViewController::dismiss);

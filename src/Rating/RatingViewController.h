@@ -3,30 +3,30 @@
 
 #include "RatingPrompt.h"
 
-#include "Widgets/NibLoadable.h"
-
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QLabel;
+
+namespace Ui {
+class RatingViewController;
+}
 
 namespace Linkpace {
 
 // The rating prompt: a small white card that the main window lays over its content. Its like
 // and feedback buttons answer through onClickAction and put the card away; its close button only
 // puts it away, so the prompt may come again.
-class RatingViewController final : public QWidget, public NibLoadable<RatingViewController>
+class RatingViewController final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
-
-    // The card from its layout, set up; nullptr (and a console line) when the layout does not
-    // load or lacks one of its outlets.
-    static RatingViewController *create(QWidget *parent = nullptr);
+    explicit RatingViewController(QWidget *parent = nullptr);
+    ~RatingViewController() override;
 
     QLabel *lblTitle() const;
     QAbstractButton *btnRating() const;
@@ -47,6 +47,8 @@ protected:
 private:
     void setupUI();
     void answer(RatingResponse response);
+
+    std::unique_ptr<Ui::RatingViewController> m_ui;
 };
 
 } // namespace Linkpace

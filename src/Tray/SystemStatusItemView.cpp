@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemStatusItemView.h"
+#include "ui_SystemStatusItemView.h"
 
 #include "Basics/OutsideText.h"
 #include "Platform/Dispatch.h"
@@ -9,24 +10,32 @@
 
 namespace Linkpace {
 
+SystemStatusItemView::SystemStatusItemView(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SystemStatusItemView>())
+{
+    m_ui->setupUi(this);
+}
+
+SystemStatusItemView::~SystemStatusItemView() = default;
+
 QLabel *SystemStatusItemView::ssidLabel() const
 {
-    return findChild<QLabel *>(QStringLiteral("ssidLabel"));
+    return m_ui->ssidLabel;
 }
 
 QLabel *SystemStatusItemView::downloadLabel() const
 {
-    return findChild<QLabel *>(QStringLiteral("downloadLabel"));
+    return m_ui->downloadLabel;
 }
 
 QWidget *SystemStatusItemView::detailsStack() const
 {
-    return findChild<QWidget *>(QStringLiteral("detailsStack"));
+    return m_ui->detailsStack;
 }
 
 QLabel *SystemStatusItemView::uploadLabel() const
 {
-    return findChild<QLabel *>(QStringLiteral("uploadLabel"));
+    return m_ui->uploadLabel;
 }
 
 void SystemStatusItemView::update(const QString &name, const QString &upload,

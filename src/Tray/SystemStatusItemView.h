@@ -1,26 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Widgets/NibLoadable.h"
-
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
+
+namespace Ui {
+class SystemStatusItemView;
+}
 
 namespace Linkpace {
 
 // What the tray item shows: the network's name and, stacked beside it, the send and receive
-// rates. Made only from its layout; rendered into the tray icon's picture.
-class SystemStatusItemView final : public QWidget, public NibLoadable<SystemStatusItemView>
+// rates, laid out by its form; rendered into the tray icon's picture.
+class SystemStatusItemView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit SystemStatusItemView(QWidget *parent = nullptr);
+    ~SystemStatusItemView() override;
 
     QLabel *ssidLabel() const;
     QLabel *downloadLabel() const;
@@ -38,6 +41,9 @@ public:
 
     // The view drawn `width` wide (its preferred width when 0) and 20 high, for the tray icon.
     QPixmap render(int width, qreal devicePixelRatio) const;
+
+private:
+    std::unique_ptr<Ui::SystemStatusItemView> m_ui;
 };
 
 } // namespace Linkpace
