@@ -23,6 +23,14 @@ QString isolated(const QString &text)
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
+QList<ChartEntry> entriesOf(const ChartDataSet &set)
+{
+    QList<ChartEntry> entries;
+    for (qsizetype i = 0; i < set.entryCount(); ++i)
+        entries.append(set.entryAt(i));
+    return entries;
+}
+
 } // namespace
 
 class tst_SignalChartView : public QObject
@@ -85,7 +93,7 @@ private Q_SLOTS:
         page->show();
         page->updateSelectedDetails({net}, {net});
         auto *chart = page->findChild<LineChartView *>("signalChartView");
-        const auto &entries = chart->data()->dataSets.front()->entries();
+        const QList<ChartEntry> entries = entriesOf(*chart->data()->dataSets.front());
         QCOMPARE(entries.size(), 3);
         const double start = at(9, 14, 50) / 1000.0;
         QCOMPARE(entries[0], (ChartEntry {start, 40}));
@@ -162,7 +170,7 @@ private Q_SLOTS:
         page->updateSelectedDetails({b}, {a, b});
         const double start = at(9, 0, 0) / 1000.0;
         const QList<ChartEntry> grown {{start, 40}, {start + 5, 45}, {start + 10, 50}};
-        QCOMPARE(chart->data()->dataSets[0]->entries(), grown);
+        QCOMPARE(entriesOf(*chart->data()->dataSets[0]), grown);
         QCOMPARE(chart->data()->dataSets[0]->xMax(), start + 10);
         QCOMPARE(chart->data()->dataSets[0]->effectiveFillColor().alpha(), 0);
         QCOMPARE(chart->data()->dataSets[1]->effectiveFillColor().alpha(), 204);
@@ -171,7 +179,7 @@ private Q_SLOTS:
         records.add(first, "#00ff00", {{at(9, 0, 15), -45}});
         page->updateSelectedDetails({}, {a, b});
         const QList<ChartEntry> again = grown + QList<ChartEntry> {{start + 15, 55}};
-        QCOMPARE(chart->data()->dataSets[0]->entries(), again);
+        QCOMPARE(entriesOf(*chart->data()->dataSets[0]), again);
     }
 
     // The first scan: one beacon each, no time span yet; and a page with nothing to show.
