@@ -173,15 +173,28 @@ int main(int argc, char **argv)
         spectrum->show();
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
         QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> signalWall;
+        std::vector<double> spectrumWall;
         auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
             scanTime += 5000;
+            const double start = wallMs();
             signal->updateSelectedDetails(all, all);
             signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            const double between = wallMs();
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            signalWall.push_back(between - start);
+            spectrumWall.push_back(wallMs() - between);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
+        std::fprintf(stderr,
+                     "  of which the signal page %.2f / %.2f ms, the spectrum %.2f / %.2f ms "
+                     "(medians, first / last minute)\n",
+                     median({signalWall.begin(), signalWall.begin() + kMinute}),
+                     median({signalWall.end() - kMinute, signalWall.end()}),
+                     median({spectrumWall.begin(), spectrumWall.begin() + kMinute}),
+                     median({spectrumWall.end() - kMinute, spectrumWall.end()}));
     }
     return 0;
 }

@@ -46,7 +46,10 @@ public:
     bool isHorizontalHighlightIndicatorEnabled() const { return m_horizontalHighlight; }
     void setDrawHorizontalHighlightIndicatorEnabled(bool draw) { m_horizontalHighlight = draw; }
 
-    // A long stepped line's merged columns, kept by the chart that draws it.
+    // A stepped line's merged columns, kept by the chart that draws it: in blocks of a few dozen
+    // pixels (what shows of the line is decided block by block), and for a line of far more
+    // entries than pixels in buckets of under one pixel.
+    SteppedBucketCache &blockCache() const { return m_blocks; }
     SteppedBucketCache &bucketCache() const { return m_buckets; }
 
 private:
@@ -58,7 +61,8 @@ private:
     double m_fillAlpha = 0.33;
     bool m_verticalHighlight = true;
     bool m_horizontalHighlight = true;
-    mutable SteppedBucketCache m_buckets;
+    mutable SteppedBucketCache m_blocks {16};
+    mutable SteppedBucketCache m_buckets {0.5};
 };
 
 } // namespace Linkpace

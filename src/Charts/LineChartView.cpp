@@ -81,11 +81,12 @@ constexpr int kNoRow = std::numeric_limits<int>::max();
 
 // Per column, the tops of the highest `layers` fills drawn so far (ascending rows): a fill reaches
 // from its top down to the base, so from the last of them down every pixel lies under all.
-void coverColumn(int *tops, int layers, int row)
+int coverColumn(int *tops, int layers, int row)
 {
     for (int k = 0; k < layers; ++k)
         if (row < tops[k])
             std::swap(row, tops[k]);
+    return tops[layers - 1];
 }
 
 } // namespace
@@ -128,11 +129,19 @@ void LineChartView::drawData(QPainter &painter) const
         ? 1
         : int(std::ceil(std::log(0.5 / 255) / std::log(1 - double(minAlpha) / 255)));
     const bool culling = filled > layers && layers <= 8;
-    const int columns = columnMapping().columns;
-    if (culling)
+    const ColumnMapping mapping = columnMapping();
+    const int columns = mapping.columns;
+    if (culling) {
         m_cover.assign(size_t(columns) * size_t(layers), kNoRow);
-    const int stride = culling ? layers : 0;
-    const int *hiddenFrom = culling ? m_cover.data() + layers - 1 : &kNoRow;
+        m_hiddenFrom.assign(size_t(columns), kNoRow);
+    }
+    const int stride = culling ? 1 : 0;
+    const int *hiddenFrom = culling ? m_hiddenFrom.data() : &kNoRow;
+    m_columns.top.assign(size_t(columns), SteppedColumns::kNone);
+    m_columns.bottom.assign(size_t(columns), SteppedColumns::kNone);
+    m_columns.leaving.assign(size_t(columns), SteppedColumns::kNone);
+    m_curveTop.assign(size_t(columns), std::numeric_limits<float>::quiet_NaN());
+    m_curveBottom.assign(size_t(columns), std::numeric_limits<float>::quiet_NaN());
 
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
@@ -142,21 +151,19 @@ void LineChartView::drawData(QPainter &painter) const
             continue;
         switch (set->mode()) {
         case LineChartDataSet::Mode::Stepped:
-            steppedColumns(*set, m_columns);
-            drawStepped(painter, *set, m_columns, hiddenFrom, stride);
-            if (culling && isFilled(set))
-                for (int c = 0; c < columns; ++c)
-                    if (m_columns.top[size_t(c)] != SteppedColumns::kNone)
-                        coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers,
-                                    m_columns.top[size_t(c)]);
+            drawSteppedLine(painter, *set, mapping, culling && isFilled(set) ? layers : 0,
+                            stride);
             break;
         case LineChartDataSet::Mode::Linear:
             drawLinear(painter, *set, hiddenFrom, stride);
-            if (culling && isFilled(set))
-                for (int c = 0; c < columns; ++c)
-                    if (!std::isnan(m_curveBottom[size_t(c)]))
+            for (int c = m_curveFrom; c <= m_curveTo; ++c) {
+                float &bottom = m_curveBottom[size_t(c)];
+                if (culling && !std::isnan(bottom))
+                    m_hiddenFrom[size_t(c)] =
                         coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers,
-                                    int(std::ceil(m_curveBottom[size_t(c)])) + 1);
+                                    int(std::ceil(bottom)) + 1);
+                bottom = m_curveTop[size_t(c)] = std::numeric_limits<float>::quiet_NaN();
+            }
             break;
         case LineChartDataSet::Mode::CubicBezier:
             drawCubic(painter, *set);
@@ -166,28 +173,79 @@ void LineChartView::drawData(QPainter &painter) const
     painter.restore();
 }
 
-void LineChartView::steppedColumns(const LineChartDataSet &set, SteppedColumns &made) const
+void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &set,
+                                    const ColumnMapping &mapping, int layers,
+                                    int hiddenStride) const
 {
-    const ColumnMapping mapping = columnMapping();
-    const qsizetype count = set.entryCount();
-    if (SteppedBucketCache::isWorthIt(count, set.xMax() - set.xMin(), mapping)) {
-        set.bucketCache().columns(set, set.revision(), mapping, made);
-        return;
+    const int columns = mapping.columns;
+    const int *hiddenFrom = hiddenStride ? m_hiddenFrom.data() : &kNoRow;
+    // The columns that can show: whole blocks whose highest point, with the stroke's reach,
+    // lies above where later fills hide everything. Most of thousands of lines show nowhere.
+    QVarLengthArray<std::pair<int, int>, 32> ranges;
+    if (hiddenStride == 0) {
+        ranges.append({0, columns - 1});
+    } else {
+        SteppedBucketCache &blocks = set.blockCache();
+        blocks.update(set, set.revision(), mapping);
+        const double width = blocks.bucketWidth();
+        const int reachOut = int(std::lround(set.lineWidth())) / 2 + 1;
+        const auto &buckets = blocks.buckets();
+        for (size_t k = 0; k < buckets.size(); ++k) {
+            const SteppedBucketCache::Bucket &block = buckets[k];
+            if (block.top == SteppedBucketCache::kEmpty)
+                continue;
+            const double b = double(blocks.firstBucket() + qint64(k));
+            const int first =
+                std::max(int(std::floor(mapping.pixelX(b * width))) - mapping.left, 0);
+            const int last = std::min(
+                int(std::floor(mapping.pixelX((b + 1) * width))) - mapping.left, columns - 1);
+            if (first > last)
+                continue;
+            const auto from = m_hiddenFrom.cbegin() + std::max(first - reachOut, 0);
+            const auto to = m_hiddenFrom.cbegin() + std::min(last + reachOut, columns - 1) + 1;
+            if (*std::max_element(from, to) <= block.top - reachOut)
+                continue;
+            if (!ranges.isEmpty() && ranges.back().second >= first - 1)
+                ranges.back().second = std::max(ranges.back().second, last);
+            else
+                ranges.append({first, last});
+        }
     }
-    // Only the entries on screen, with the one before (its step reaches in).
-    const Range range = visibleRange();
-    const qsizetype first = std::max<qsizetype>(set.firstIndexAtOrAfter(range.xMin) - 1, 0);
-    const qsizetype last = std::min(set.firstIndexAtOrAfter(range.xMax) + 1, count);
-    mergeSteppedColumns(set, first, last, mapping, made);
+    for (const auto &[first, last] : ranges) {
+        steppedColumns(set, mapping, first, last);
+        drawStepped(painter, set, first, last, hiddenFrom, hiddenStride);
+        for (int c = first; c <= last; ++c) {
+            int &top = m_columns.top[size_t(c)];
+            if (top == SteppedColumns::kNone)
+                continue;
+            if (layers > 0)
+                m_hiddenFrom[size_t(c)] =
+                    coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers, top);
+            top = m_columns.bottom[size_t(c)] = m_columns.leaving[size_t(c)] =
+                SteppedColumns::kNone;
+        }
+    }
 }
 
-void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,
-                                const SteppedColumns &made, const int *hiddenFrom,
-                                int hiddenStride) const
+void LineChartView::steppedColumns(const LineChartDataSet &set, const ColumnMapping &mapping,
+                                   int first, int last) const
 {
+    if (isWorthFineBuckets(set.entryCount(), set.xMax() - set.xMin(), mapping)) {
+        SteppedBucketCache &buckets = set.bucketCache();
+        buckets.update(set, set.revision(), mapping);
+        buckets.columns(mapping, first, last, m_columns);
+        m_columns.entries = set.entryCount();
+        return;
+    }
+    mergeSteppedColumns(set, mapping, first, last, m_columns);
+}
+
+void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set, int first,
+                                int last, const int *hiddenFrom, int hiddenStride) const
+{
+    const SteppedColumns &made = m_columns;
     const QRectF plot = plotRect();
     const int left = int(std::floor(plot.left()));
-    const int columns = int(made.top.size());
     const std::vector<int> &top = made.top;
     const std::vector<int> &bottom = made.bottom;
     const std::vector<int> &leaving = made.leaving;
@@ -210,7 +268,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,
                 strokes.append(QRect(left + runStart, runY - half, endColumn - runStart + 1, width));
             runStart = -1;
         };
-        for (int c = 0; c < columns; ++c) {
+        for (int c = first; c <= last; ++c) {
             if (top[size_t(c)] == kNone) {
                 endRun(c - 1);
                 continue;
@@ -226,7 +284,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,
                 runY = leaving[size_t(c)];
             }
         }
-        endRun(columns - 1);
+        endRun(last);
         // A line of one sample (the first scan) is a short dash, not a lone pixel.
         if (made.entries == 1 && strokes.size() == 1)
             strokes.front().adjust(-width, 0, width, 0);
@@ -239,7 +297,7 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set,
     if (set.isDrawFilledEnabled() && fill.alpha() > 0) {
         const int base = int(std::lround(fillBase()));
         QList<QRect> runs;
-        for (int c = 0; c < columns; ++c) {
+        for (int c = first; c <= last; ++c) {
             const int y = top[size_t(c)];
             if (y == kNone)
                 continue;
@@ -269,58 +327,58 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
     }
 
     // Per column, the highest and the lowest point of the line there (the fill reaches down from
-    // the lowest).
+    // the lowest), over the columns it spans (m_curveFrom...m_curveTo; NaN elsewhere).
     const ColumnMapping mapping = columnMapping();
     const int columns = mapping.columns;
-    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    m_curveTop.assign(size_t(columns), kNone);
-    m_curveBottom.assign(size_t(columns), kNone);
-    const auto reach = [&](int c, double y0, double y1) {
-        if (c < 0 || c >= columns)
-            return;
-        float &top = m_curveTop[size_t(c)];
-        const float high = float(std::min(y0, y1));
-        top = std::isnan(top) ? high : std::min(top, high);
-    };
+    m_curveFrom = columns;
+    m_curveTo = -1;
+    if (points.isEmpty())
+        return false;
+    double minX = points.front().x();
+    double maxX = minX;
+    for (const QPointF &point : std::as_const(points)) {
+        minX = std::min(minX, point.x());
+        maxX = std::max(maxX, point.x());
+    }
+    m_curveFrom = std::max(int(std::floor(minX)) - mapping.left, 0);
+    m_curveTo = std::min(int(std::floor(maxX)) - mapping.left, columns - 1);
+    const QColor fill = set.effectiveFillColor();
+    const bool filled = set.isDrawFilledEnabled() && fill.alpha() > 0 && points.size() > 1;
     for (qsizetype i = 1; i < points.size(); ++i) {
         const QPointF a = points[i - 1];
         const QPointF b = points[i];
-        const int from = int(std::floor(std::min(a.x(), b.x()))) - mapping.left;
-        const int to = int(std::floor(std::max(a.x(), b.x()))) - mapping.left;
+        const double ax = std::min(a.x(), b.x());
+        const double bx = std::max(a.x(), b.x());
+        const int from = std::max(int(std::floor(ax)) - mapping.left, 0);
+        const int to = std::min(int(std::floor(bx)) - mapping.left, columns - 1);
         const double dx = b.x() - a.x();
-        for (int c = std::max(from, 0); c <= std::min(to, columns - 1); ++c) {
-            if (dx == 0) {
-                reach(c, a.y(), b.y());
-                continue;
+        const double low = std::max(a.y(), b.y());
+        for (int c = from; c <= to; ++c) {
+            double y0 = a.y();
+            double y1 = b.y();
+            if (dx != 0) {
+                const double x0 = std::clamp(double(mapping.left + c), ax, bx);
+                const double x1 = std::clamp(double(mapping.left + c + 1), ax, bx);
+                y0 = a.y() + (x0 - a.x()) / dx * (b.y() - a.y());
+                y1 = a.y() + (x1 - a.x()) / dx * (b.y() - a.y());
             }
-            const double x0 = std::clamp(double(mapping.left + c), std::min(a.x(), b.x()),
-                                         std::max(a.x(), b.x()));
-            const double x1 = std::clamp(double(mapping.left + c + 1), std::min(a.x(), b.x()),
-                                         std::max(a.x(), b.x()));
-            reach(c, a.y() + (x0 - a.x()) / dx * (b.y() - a.y()),
-                  a.y() + (x1 - a.x()) / dx * (b.y() - a.y()));
-        }
-    }
-    const QColor fill = set.effectiveFillColor();
-    const bool filled = set.isDrawFilledEnabled() && fill.alpha() > 0 && points.size() > 1;
-    if (filled && !points.isEmpty()) {
-        // Only columns the fill spans whole; the lowest point, as the edge is antialiased.
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            const QPointF a = points[i - 1];
-            const QPointF b = points[i];
-            const int from = int(std::floor(std::min(a.x(), b.x()))) - mapping.left;
-            const int to = int(std::floor(std::max(a.x(), b.x()))) - mapping.left;
-            for (int c = std::max(from, 0); c <= std::min(to, columns - 1); ++c) {
-                const double low = std::max(a.y(), b.y());
+            float &top = m_curveTop[size_t(c)];
+            const float high = float(std::min(y0, y1));
+            top = std::isnan(top) ? high : std::min(top, high);
+            if (filled) {
                 float &bottom = m_curveBottom[size_t(c)];
                 bottom = std::isnan(bottom) ? float(low) : std::max(bottom, float(low));
             }
         }
+    }
+    if (filled) {
+        // Only columns the fill spans whole count as covered; the lowest point of each segment
+        // there, as the edge is antialiased.
         const double first = points.front().x();
         const double last = points.back().x();
-        for (int c = 0; c < columns; ++c)
+        for (int c = m_curveFrom; c <= m_curveTo; ++c)
             if (double(mapping.left + c) < first || double(mapping.left + c + 1) > last)
-                m_curveBottom[size_t(c)] = kNone;
+                m_curveBottom[size_t(c)] = std::numeric_limits<float>::quiet_NaN();
     }
 
     // Left out when every column it reaches, with its stroke's reach on either side, lies under
@@ -328,7 +386,7 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
     if (hiddenStride > 0) {
         const int reachOut = int(std::ceil(set.lineWidth() / 2)) + 1;
         bool hidden = true;
-        for (int c = 0; c < columns && hidden; ++c) {
+        for (int c = m_curveFrom; c <= m_curveTo && hidden; ++c) {
             if (std::isnan(m_curveTop[size_t(c)]))
                 continue;
             for (int n = std::max(c - reachOut, 0); n <= std::min(c + reachOut, columns - 1); ++n)

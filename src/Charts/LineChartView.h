@@ -34,9 +34,15 @@ protected:
 private:
     // How pixel columns and rows follow from the values.
     ColumnMapping columnMapping() const;
-    void steppedColumns(const LineChartDataSet &set, SteppedColumns &made) const;
+    // Draws the columns of a stepped line that can show (all of them when `hiddenStride` is 0)
+    // and adds its fill to `m_cover`.
+    void drawSteppedLine(QPainter &painter, const LineChartDataSet &set,
+                         const ColumnMapping &mapping, int layers, int hiddenStride) const;
+    // The columns first...last of a stepped line into m_columns (kNone there before).
+    void steppedColumns(const LineChartDataSet &set, const ColumnMapping &mapping, int first,
+                        int last) const;
     // `hiddenFrom`, per pixel column: the row from which the fill is left out (under later fills).
-    void drawStepped(QPainter &painter, const LineChartDataSet &set, const SteppedColumns &columns,
+    void drawStepped(QPainter &painter, const LineChartDataSet &set, int first, int last,
                      const int *hiddenFrom, int hiddenStride) const;
     // False when it left the whole line out, as hidden under later fills.
     bool drawLinear(QPainter &painter, const LineChartDataSet &set, const int *hiddenFrom,
@@ -50,8 +56,11 @@ private:
     // than in the drawing.
     mutable SteppedColumns m_columns;
     mutable std::vector<int> m_cover;
+    mutable std::vector<int> m_hiddenFrom; // per column, the last of m_cover's rows
     mutable std::vector<float> m_curveTop;
     mutable std::vector<float> m_curveBottom;
+    mutable int m_curveFrom = 0;
+    mutable int m_curveTo = -1;
 };
 
 } // namespace Linkpace

@@ -22,13 +22,6 @@ int roundToInt(double value)
     return floorToInt(value + 0.5);
 }
 
-void reset(SteppedColumns &made, int columns)
-{
-    made.top.assign(size_t(columns), SteppedColumns::kNone);
-    made.bottom.assign(size_t(columns), SteppedColumns::kNone);
-    made.leaving.assign(size_t(columns), SteppedColumns::kNone);
-}
-
 void reachColumn(SteppedColumns &made, int c, int row)
 {
     int &top = made.top[size_t(c)];
@@ -48,18 +41,24 @@ int ColumnMapping::row(double y) const
     return std::clamp(roundToInt(plotBottom - (y - yMin) * yScale), lowestRow, highestRow);
 }
 
-void mergeSteppedColumns(const ChartDataSet &set, qsizetype first, qsizetype last,
-                         const ColumnMapping &mapping, SteppedColumns &made)
+void mergeSteppedColumns(const ChartDataSet &set, const ColumnMapping &mapping, int firstColumn,
+                         int lastColumn, SteppedColumns &made)
 {
-    const int columns = mapping.columns;
-    reset(made, columns);
-    made.entries = std::max<qsizetype>(last - first, 0);
-    if (first >= last || columns <= 0)
-        return;
+    // Only the entries in the columns, with the one before (its step reaches in).
+    const auto valueAt = [&](int column) {
+        return mapping.xMin + (double(mapping.left + column) - mapping.plotLeft) / mapping.xScale;
+    };
     const qsizetype count = set.entryCount();
+    const qsizetype first = std::max<qsizetype>(set.firstIndexAtOrAfter(valueAt(firstColumn)) - 1, 0);
+    const qsizetype last = lastColumn >= mapping.columns - 1
+        ? count
+        : set.firstIndexAtOrAfter(valueAt(lastColumn + 1));
+    made.entries = std::max<qsizetype>(last - first, 0);
+    if (first >= last)
+        return;
     const auto column = [&](double x) {
-        const double clamped = std::clamp(mapping.pixelX(x), double(mapping.left),
-                                          double(mapping.left + columns - 1));
+        const double clamped = std::clamp(mapping.pixelX(x), double(mapping.left + firstColumn),
+                                          double(mapping.left + lastColumn));
         return floorToInt(clamped) - mapping.left;
     };
     // Each entry's column is found once: it ends the step before it.
@@ -76,13 +75,18 @@ void mergeSteppedColumns(const ChartDataSet &set, qsizetype first, qsizetype las
     }
 }
 
-bool SteppedBucketCache::isWorthIt(qsizetype entries, double xSpan, const ColumnMapping &mapping)
+bool isWorthFineBuckets(qsizetype entries, double xSpan, const ColumnMapping &mapping)
 {
     // Fewer entries than buckets would cost more memory than the entries and save no work.
     if (entries <= 2 * qsizetype(mapping.columns) || !(mapping.xScale > 0))
         return false;
     // A line far wider than the plot would make buckets for what is not shown.
     return xSpan * mapping.xScale <= 4.0 * mapping.columns;
+}
+
+double SteppedBucketCache::bucketWidth() const
+{
+    return std::ldexp(1.0, m_exponent);
 }
 
 qint64 SteppedBucketCache::bucketOf(double x) const
@@ -166,37 +170,45 @@ void SteppedBucketCache::rebuild(const ChartDataSet &set, const ColumnMapping &m
     m_rows = mapping;
     m_exponent = exponent;
     m_buckets.clear();
-    m_buckets.shrink_to_fit();
     m_first = 0;
     m_merged = 0;
     m_valid = true;
     merge(set, 0);
 }
 
-void SteppedBucketCache::columns(const ChartDataSet &set, quint64 revision,
-                                 const ColumnMapping &mapping, SteppedColumns &made)
+void SteppedBucketCache::update(const ChartDataSet &set, quint64 revision,
+                                const ColumnMapping &mapping)
 {
-    // Buckets of at least half a pixel and under one: every column holds a bucket's middle.
-    const int exponent = int(std::ceil(std::log2(0.5 / mapping.xScale)));
+    const int exponent = int(std::ceil(std::log2(m_pixels / mapping.xScale)));
     if (!m_valid || !m_rows.sameRows(mapping) || revision != m_revision || exponent < m_exponent
         || set.entryCount() < m_merged) {
         m_revision = revision;
         rebuild(set, mapping, exponent);
-    } else {
-        widen(exponent);
-        merge(set, m_merged);
+        return;
     }
+    widen(exponent);
+    merge(set, m_merged);
+}
 
-    reset(made, mapping.columns);
-    made.entries = set.entryCount();
-    const double width = std::ldexp(1.0, m_exponent);
-    for (size_t k = 0; k < m_buckets.size(); ++k) {
-        const Bucket &bucket = m_buckets[k];
+void SteppedBucketCache::columns(const ColumnMapping &mapping, int firstColumn, int lastColumn,
+                                 SteppedColumns &made) const
+{
+    if (m_buckets.empty())
+        return;
+    const double width = bucketWidth();
+    const auto valueAt = [&](int column) {
+        return mapping.xMin + (double(mapping.left + column) - mapping.plotLeft) / mapping.xScale;
+    };
+    // Every bucket whose middle may fall in the columns.
+    const qint64 from = std::max(bucketOf(valueAt(firstColumn)) - 1, m_first);
+    const qint64 to =
+        std::min(bucketOf(valueAt(lastColumn + 1)) + 1, m_first + qint64(m_buckets.size()) - 1);
+    for (qint64 b = from; b <= to; ++b) {
+        const Bucket &bucket = m_buckets[size_t(b - m_first)];
         if (bucket.top == kEmpty)
             continue;
-        const int c =
-            floorToInt(mapping.pixelX((double(m_first + qint64(k)) + 0.5) * width)) - mapping.left;
-        if (c < 0 || c >= mapping.columns)
+        const int c = floorToInt(mapping.pixelX((double(b) + 0.5) * width)) - mapping.left;
+        if (c < firstColumn || c > lastColumn)
             continue;
         int &top = made.top[size_t(c)];
         if (top == SteppedColumns::kNone) {

@@ -48,28 +48,17 @@ struct ColumnMapping
     }
 };
 
-// A long stepped line merged once into buckets of a power-of-two width in x (at least half a
-// pixel, so never more than twice the columns), each holding what the line does there. A new
-// entry updates the buckets it reaches; when the x range grows past twice the columns, pairs of
-// buckets merge into one of twice the width, which is exactly what merging the entries afresh
-// into the wider buckets gives. So a drawing costs the plot's width, however long the line has
-// been growing, and the entries are read once. Rebuilt from the entries when the rows change
-// (the value axis or the plot's height) or when entries were put before those merged.
+// A stepped line merged once into buckets of a power-of-two width in x, at least `pixels` wide
+// and under twice that, each holding what the line does there (as SteppedColumns does per
+// column). A new entry updates the buckets it reaches; when the x range grows so far that the
+// buckets get narrower than `pixels`, pairs of buckets merge into one of twice the width, which
+// is exactly what merging the entries afresh into the wider buckets gives. So the entries are
+// read once, however long the line has been growing. Rebuilt from the entries when the rows
+// change (the value axis or the plot's height), when the buckets would have to get narrower, or
+// when entries were put before those merged.
 class SteppedBucketCache
 {
 public:
-    // Whether a line of this many entries over this x span is worth buckets at this mapping.
-    static bool isWorthIt(qsizetype entries, double xSpan, const ColumnMapping &mapping);
-
-    // Merges the set's entries not yet merged (all of them after a change that asks for it) and
-    // fills `columns` for the mapping. `revision` changes whenever entries were put anywhere but
-    // after the last one.
-    void columns(const ChartDataSet &set, quint64 revision, const ColumnMapping &mapping,
-                 SteppedColumns &columns);
-
-    // The buckets: the first one's index, their width (2 to the exponent) and rows.
-    int exponent() const { return m_exponent; }
-    qint64 firstBucket() const { return m_first; }
     struct Bucket
     {
         qint16 top;
@@ -77,16 +66,31 @@ public:
         qint16 leaving;
         friend bool operator==(const Bucket &, const Bucket &) = default;
     };
+    static constexpr qint16 kEmpty = INT16_MIN;
+
+    explicit SteppedBucketCache(double pixels) : m_pixels(pixels) { }
+
+    // Merges the set's entries not yet merged (all of them after a change that asks for it).
+    // `revision` changes whenever entries were put anywhere but after the last one.
+    void update(const ChartDataSet &set, quint64 revision, const ColumnMapping &mapping);
+    // Merges the buckets whose middle falls in the columns first...last into `columns` (which
+    // holds kNone there or what was merged before).
+    void columns(const ColumnMapping &mapping, int first, int last, SteppedColumns &columns) const;
+
+    // The buckets: the first one's index, their width (2 to the exponent) and rows.
+    int exponent() const { return m_exponent; }
+    qint64 firstBucket() const { return m_first; }
     const std::vector<Bucket> &buckets() const { return m_buckets; }
+    double bucketWidth() const;
 
 private:
-    static constexpr qint16 kEmpty = INT16_MIN;
     void rebuild(const ChartDataSet &set, const ColumnMapping &mapping, int exponent);
     void widen(int exponent);
     void merge(const ChartDataSet &set, qsizetype from);
     qint64 bucketOf(double x) const;
     void reach(qint64 from, qint64 to, qint16 row);
 
+    double m_pixels;
     ColumnMapping m_rows; // the rows' mapping the buckets were made for (y only)
     quint64 m_revision = 0;
     int m_exponent = 0;
@@ -96,8 +100,12 @@ private:
     bool m_valid = false;
 };
 
-// The columns of the set's entries [first, last) merged afresh (every entry read once).
-void mergeSteppedColumns(const ChartDataSet &set, qsizetype first, qsizetype last,
-                         const ColumnMapping &mapping, SteppedColumns &columns);
+// Whether a line of this many entries over this x span is worth buckets of half a pixel.
+bool isWorthFineBuckets(qsizetype entries, double xSpan, const ColumnMapping &mapping);
+
+// The columns first...last of the set's stepped line, merged afresh from its entries there (and
+// the one before, whose step reaches in) into `columns` (which holds kNone there).
+void mergeSteppedColumns(const ChartDataSet &set, const ColumnMapping &mapping, int first,
+                         int last, SteppedColumns &columns);
 
 } // namespace Linkpace
