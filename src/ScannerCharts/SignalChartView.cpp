@@ -84,13 +84,14 @@ void SignalChartView::updateChart(const WifiDetailResultList &all)
     if (m_isProcessingChartData)
         return;
     m_isProcessingChartData = true;
-    const WifiDetailResultList selected = m_selectedDetails.value_or(WifiDetailResultList());
+    const QSet<const WifiDetailResult *> selected =
+        selectionOf(m_selectedDetails.value_or(WifiDetailResultList()));
     auto data = std::make_shared<LineChartData>();
     data->dataSets.reserve(size_t(all.size()));
     for (const auto &record : all) {
         if (!record)
             continue;
-        const bool chosen = isSelected(record, selected);
+        const bool chosen = selected.contains(record.get());
         const QColor color = displayColor(record->colorHexStr(), chosen ? 1.0 : 0.2);
         auto line = m_lines.line(record, color);
         line->setFillAlpha(0.8);
