@@ -129,11 +129,14 @@ void LineChartView::drawData(QPainter &painter) const
         ? 1
         : int(std::ceil(std::log(0.5 / 255) / std::log(1 - double(minAlpha) / 255)));
     const bool culling = filled > layers && layers <= 8;
+    m_layers = layers;
+    m_shapes.clear();
     const ColumnMapping mapping = columnMapping();
     const int columns = mapping.columns;
     if (culling) {
         m_cover.assign(size_t(columns) * size_t(layers), kNoRow);
         m_hiddenFrom.assign(size_t(columns), kNoRow);
+        m_chunkHiddenFrom.assign(size_t(columns / kChunk + 1), kNoRow);
     }
     const int stride = culling ? 1 : 0;
     const int *hiddenFrom = culling ? m_hiddenFrom.data() : &kNoRow;
@@ -164,6 +167,8 @@ void LineChartView::drawData(QPainter &painter) const
                                     int(std::ceil(bottom)) + 1);
                 bottom = m_curveTop[size_t(c)] = std::numeric_limits<float>::quiet_NaN();
             }
+            if (culling)
+                updateChunks(m_curveFrom, m_curveTo);
             break;
         case LineChartDataSet::Mode::CubicBezier:
             drawCubic(painter, *set);
@@ -201,9 +206,13 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
                 int(std::floor(mapping.pixelX((b + 1) * width))) - mapping.left, columns - 1);
             if (first > last)
                 continue;
-            const auto from = m_hiddenFrom.cbegin() + std::max(first - reachOut, 0);
-            const auto to = m_hiddenFrom.cbegin() + std::min(last + reachOut, columns - 1) + 1;
-            if (*std::max_element(from, to) <= block.top - reachOut)
+            // The deepest row hidden from in the block's chunks of columns (some beyond the
+            // block: that only lets more show).
+            const int fromChunk = std::max(first - reachOut, 0) / kChunk;
+            const int toChunk = std::min(last + reachOut, columns - 1) / kChunk;
+            if (*std::max_element(m_chunkHiddenFrom.cbegin() + fromChunk,
+                                  m_chunkHiddenFrom.cbegin() + toChunk + 1)
+                <= block.top - reachOut)
                 continue;
             if (!ranges.isEmpty() && ranges.back().second >= first - 1)
                 ranges.back().second = std::max(ranges.back().second, last);
@@ -224,6 +233,18 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
             top = m_columns.bottom[size_t(c)] = m_columns.leaving[size_t(c)] =
                 SteppedColumns::kNone;
         }
+        if (layers > 0)
+            updateChunks(first, last);
+    }
+}
+
+void LineChartView::updateChunks(int first, int last) const
+{
+    const int columns = int(m_hiddenFrom.size());
+    for (int chunk = std::max(first, 0) / kChunk; chunk <= last / kChunk; ++chunk) {
+        const auto from = m_hiddenFrom.cbegin() + chunk * kChunk;
+        m_chunkHiddenFrom[size_t(chunk)] =
+            *std::max_element(from, m_hiddenFrom.cbegin() + std::min((chunk + 1) * kChunk, columns));
     }
 }
 
@@ -321,9 +342,34 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
 {
     QPolygonF points;
     points.reserve(set.entryCount() + 2);
+    QList<double> xs;
+    QList<double> ys;
     for (qsizetype i = 0; i < set.entryCount(); ++i) {
         const ChartEntry entry = set.entryAt(i);
         points.append(pixelForValues(entry.x, entry.y));
+        xs.append(entry.x);
+        ys.append(entry.y);
+    }
+    // A filled line at or under `layers` later filled lines through the same x values lies
+    // inside each of their areas, its stroke under their strokes: it cannot show. (Columns alone
+    // cannot tell, where two lines rise from the same foot.) Only lines that show are kept to
+    // compare with: what lies under a hidden one lies under those that hide it.
+    const QColor fill = set.effectiveFillColor();
+    const bool filled = set.isDrawFilledEnabled() && fill.alpha() > 0 && points.size() > 1;
+    if (hiddenStride > 0 && filled) {
+        QList<QList<double>> &above = m_shapes[xs];
+        int covering = 0;
+        for (const QList<double> &other : std::as_const(above)) {
+            bool over = true;
+            for (qsizetype i = 0; i < ys.size() && over; ++i)
+                over = other[i] >= ys[i];
+            if (over && ++covering >= m_layers) {
+                m_curveFrom = columnMapping().columns;
+                m_curveTo = -1;
+                return false;
+            }
+        }
+        above.append(ys);
     }
 
     // Per column, the highest and the lowest point of the line there (the fill reaches down from
@@ -342,8 +388,6 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
     }
     m_curveFrom = std::max(int(std::floor(minX)) - mapping.left, 0);
     m_curveTo = std::min(int(std::floor(maxX)) - mapping.left, columns - 1);
-    const QColor fill = set.effectiveFillColor();
-    const bool filled = set.isDrawFilledEnabled() && fill.alpha() > 0 && points.size() > 1;
     for (qsizetype i = 1; i < points.size(); ++i) {
         const QPointF a = points[i - 1];
         const QPointF b = points[i];
@@ -352,7 +396,6 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
         const int from = std::max(int(std::floor(ax)) - mapping.left, 0);
         const int to = std::min(int(std::floor(bx)) - mapping.left, columns - 1);
         const double dx = b.x() - a.x();
-        const double low = std::max(a.y(), b.y());
         for (int c = from; c <= to; ++c) {
             double y0 = a.y();
             double y1 = b.y();
@@ -366,14 +409,15 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
             const float high = float(std::min(y0, y1));
             top = std::isnan(top) ? high : std::min(top, high);
             if (filled) {
+                const float low = float(std::max(y0, y1));
                 float &bottom = m_curveBottom[size_t(c)];
-                bottom = std::isnan(bottom) ? float(low) : std::max(bottom, float(low));
+                bottom = std::isnan(bottom) ? low : std::max(bottom, low);
             }
         }
     }
     if (filled) {
-        // Only columns the fill spans whole count as covered; the lowest point of each segment
-        // there, as the edge is antialiased.
+        // Only columns the fill spans whole count as covered, from the line's lowest point there
+        // (and a row more, as the edge is antialiased).
         const double first = points.front().x();
         const double last = points.back().x();
         for (int c = m_curveFrom; c <= m_curveTo; ++c)
@@ -412,7 +456,35 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
         pen.setCapStyle(Qt::RoundCap); // joins the segments without gaps
         RasterBands::drawLines(painter, segments, pen);
     }
-    if (filled) {
+    if (filled && set.lineWidth() >= 2) {
+        // A stroke of two pixels or more covers the fill's edge: the fill goes in whole pixels,
+        // per column from under the line down to the base or to where later fills hide it.
+        const int base = int(std::lround(fillBase()));
+        QList<QRect> runs;
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            const QPointF a = points[i - 1];
+            const QPointF b = points[i];
+            if (b.x() <= a.x())
+                continue;
+            const int from = std::max(int(std::ceil(a.x() - 0.5)) - mapping.left, m_curveFrom);
+            const int to = std::min(int(std::ceil(b.x() - 0.5)) - mapping.left - 1, m_curveTo);
+            for (int c = from; c <= to; ++c) {
+                const double x = mapping.left + c + 0.5;
+                const double y = a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
+                const int top = int(std::ceil(y - 0.5));
+                const int end =
+                    std::min(base, hiddenFrom[size_t(c) * size_t(hiddenStride)]) - 1;
+                if (end < top)
+                    continue;
+                if (!runs.isEmpty() && runs.back().right() == mapping.left + c - 1
+                    && runs.back().top() == top && runs.back().bottom() == end)
+                    runs.back().setRight(mapping.left + c);
+                else
+                    runs.append(QRect(QPoint(mapping.left + c, top), QPoint(mapping.left + c, end)));
+            }
+        }
+        RasterBands::fillRects(painter, runs, fill);
+    } else if (filled) {
         QPolygonF area = points;
         area.append(QPointF(points.back().x(), fillBase()));
         area.append(QPointF(points.front().x(), fillBase()));

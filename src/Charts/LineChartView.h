@@ -4,6 +4,8 @@
 #include "ChartViewBase.h"
 #include "LineChartData.h"
 
+#include <QHash>
+
 namespace Linkpace {
 
 // A chart of lines. Stepped lines cost what the plot's pixel width costs, however many entries
@@ -38,6 +40,8 @@ private:
     // and adds its fill to `m_cover`.
     void drawSteppedLine(QPainter &painter, const LineChartDataSet &set,
                          const ColumnMapping &mapping, int layers, int hiddenStride) const;
+    // After m_hiddenFrom changed in the columns first...last.
+    void updateChunks(int first, int last) const;
     // The columns first...last of a stepped line into m_columns (kNone there before).
     void steppedColumns(const LineChartDataSet &set, const ColumnMapping &mapping, int first,
                         int last) const;
@@ -57,8 +61,14 @@ private:
     mutable SteppedColumns m_columns;
     mutable std::vector<int> m_cover;
     mutable std::vector<int> m_hiddenFrom; // per column, the last of m_cover's rows
+    // The deepest of m_hiddenFrom in each chunk of kChunk columns.
+    static constexpr int kChunk = 16;
+    mutable std::vector<int> m_chunkHiddenFrom;
     mutable std::vector<float> m_curveTop;
     mutable std::vector<float> m_curveBottom;
+    // Filled straight lines drawn so far, by their x values: their y values.
+    mutable QHash<QList<double>, QList<QList<double>>> m_shapes;
+    mutable int m_layers = 0;
     mutable int m_curveFrom = 0;
     mutable int m_curveTo = -1;
 };
