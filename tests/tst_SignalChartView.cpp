@@ -174,6 +174,9 @@ private Q_SLOTS:
         QCOMPARE(chart->data()->dataSets[0]->xMax(), start + 10);
         QCOMPARE(chart->data()->dataSets[0]->effectiveFillColor().alpha(), 0);
         QCOMPARE(chart->data()->dataSets[1]->effectiveFillColor().alpha(), 204);
+        // A line whose beacons are in time order reads them from the record, not held again.
+        QCOMPARE(entriesOf(*chart->data()->dataSets[1]), (QList<ChartEntry> {{start, 30}}));
+        QVERIFY(chart->data()->dataSets[1]->entries().isEmpty());
 
         page->updateSelectedDetails({}, {b});
         records.add(first, "#00ff00", {{at(9, 0, 15), -45}});
