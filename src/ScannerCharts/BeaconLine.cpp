@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BeaconLine.h"
 
-#include "SignalLine.h"
+#include "ChartValues.h"
 
 namespace Linkpace {
 
@@ -11,7 +11,9 @@ BeaconLine::BeaconLine(std::shared_ptr<const WifiDetailResult> record)
 
 ChartEntry BeaconLine::entryAt(qsizetype index) const
 {
-    return SignalLine::entry(m_record->beacons()[size_t(index)]);
+    const BeaconList &beacons = m_record->beacons();
+    return {double(beacons.msecsSinceEpochAt(size_t(index))) / 1000,
+            plottedSignal(beacons.rssiAt(size_t(index)))};
 }
 
 bool BeaconLine::catchUp()
