@@ -154,6 +154,41 @@ private Q_SLOTS:
         QVERIFY2(chart->highlighted()->x > start + 10, qPrintable(page->labelView()->value()));
     }
 
+    // Hovering a sample at any height: the value label and the time label never cover each
+    // other (near the top the value goes below the sample, as the time stands at the top).
+    void hoverLabelsNeverCoverEachOther_data()
+    {
+        QTest::addColumn<int>("rssi");
+        QTest::newRow("at the top") << 0;
+        QTest::newRow("near the top") << -8;
+        QTest::newRow("middle") << -50;
+        QTest::newRow("bottom") << -100;
+    }
+    void hoverLabelsNeverCoverEachOther()
+    {
+        QFETCH(int, rssi);
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
+                                     {{at(9, 0, 0), rssi}, {at(9, 0, 5), rssi}, {at(9, 0, 10), rssi}});
+        std::unique_ptr<SignalChartView> page(SignalChartView::create());
+        page->resize(800, 300);
+        page->show();
+        page->updateSelectedDetails({net}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        const QPointF sample = chart->pixelForValues(at(9, 0, 5) / 1000.0, rssi + 100);
+        page->mouseMoved(sample + QPointF(chart->mapTo(page.get(), QPoint(0, 0))));
+        page->mouseEntered();
+        QVERIFY(page->labelView());
+        const QRect value = page->labelView()->geometry();
+        const QRect time = page->findChild<QLabel *>("timeLabel")->geometry();
+        QVERIFY2(!value.intersects(time),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6 %7x%8")
+                                .arg(value.x()).arg(value.y()).arg(value.width()).arg(value.height())
+                                .arg(time.x()).arg(time.y()).arg(time.width()).arg(time.height())));
+        // Beside the sample still, in its column.
+        QVERIFY(value.left() >= qRound(sample.x()) && value.left() <= qRound(sample.x()) + 4);
+    }
+
     // The lines are kept between redraws: a later scan's beacons join them in time order (the
     // clock may step back), a new selection restyles them, and a network shown again after a
     // redraw without it has every beacon.

@@ -125,14 +125,20 @@ void SignalChartView::mouseMoved(QPointF point)
     if (!highlight)
         return;
     m_signalChartView->highlightValue(highlight);
-    if (m_labelView) {
-        m_labelView->setValue(shortestDecimal(highlight->y));
-        moveInsideParent(m_labelView, highlight->pixel + QPointF(4, -ChartValueLabelView::kHeight));
-    }
     m_timeLabel->setText(
         toTimeString(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(highlight->x * 1000)))));
     m_timeLabel->adjustSize();
     moveInsideParent(m_timeLabel, QPointF(highlight->pixel.x(), 10));
+    if (m_labelView) {
+        m_labelView->setValue(shortestDecimal(highlight->y));
+        moveInsideParent(m_labelView, highlight->pixel + QPointF(4, -ChartValueLabelView::kHeight));
+        // A sample near the top would put its value over the time: the value goes below both.
+        if (m_labelView->geometry().intersects(m_timeLabel->geometry()))
+            moveInsideParent(m_labelView,
+                             QPointF(highlight->pixel.x() + 4,
+                                     std::max(highlight->pixel.y() + 4,
+                                              double(m_timeLabel->geometry().bottom() + 2))));
+    }
 }
 
 void SignalChartView::mouseEntered()
