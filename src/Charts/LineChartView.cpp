@@ -193,7 +193,8 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
         SteppedBucketCache &blocks = set.blockCache();
         blocks.update(set, set.revision(), mapping);
         const double width = blocks.bucketWidth();
-        const int reachOut = int(std::lround(set.lineWidth())) / 2 + 1;
+        // Whole-pixel strokes reach half their width beyond a column and above its top.
+        const int reachOut = int(std::lround(set.lineWidth())) / 2;
         const auto &buckets = blocks.buckets();
         for (size_t k = 0; k < buckets.size(); ++k) {
             const SteppedBucketCache::Bucket &block = buckets[k];
@@ -220,6 +221,10 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
                 ranges.append({first, last});
         }
     }
+    // An opaque stroke that reaches down to where later lines hide everything hides what lies
+    // under it too: thousands of lines at one signal share their top row.
+    const int width = int(std::lround(set.lineWidth()));
+    const bool opaqueStroke = width > 0 && set.color().alpha() == 255;
     for (const auto &[first, last] : ranges) {
         steppedColumns(set, mapping, first, last);
         drawStepped(painter, set, first, last, hiddenFrom, hiddenStride);
@@ -227,9 +232,14 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
             int &top = m_columns.top[size_t(c)];
             if (top == SteppedColumns::kNone)
                 continue;
-            if (layers > 0)
-                m_hiddenFrom[size_t(c)] =
-                    coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers, top);
+            if (layers > 0) {
+                int &hidden = m_hiddenFrom[size_t(c)];
+                hidden = std::min(hidden,
+                                  coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers,
+                                              top));
+                if (opaqueStroke && top - width / 2 + width >= hidden)
+                    hidden = std::min(hidden, top - width / 2);
+            }
             top = m_columns.bottom[size_t(c)] = m_columns.leaving[size_t(c)] =
                 SteppedColumns::kNone;
         }
