@@ -423,9 +423,8 @@ private Q_SLOTS:
                 set->setDrawFilledEnabled(true);
                 set->setFillColor(set->color());
                 set->setFillAlpha(0.9);
-                data->dataSets.push_back(i >= from ? set
-                                                   : std::make_shared<LineChartDataSet>(
-                                                         QList<ChartEntry> {}));
+                data->dataSets.push_back(
+                    i >= from ? set : std::make_shared<LineChartDataSet>(QList<ChartEntry> {}));
             }
             chart.setData(data);
             return rendered(chart);

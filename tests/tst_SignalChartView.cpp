@@ -168,8 +168,9 @@ private Q_SLOTS:
     {
         QFETCH(int, rssi);
         ChartRecords records;
-        const auto net = records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
-                                     {{at(9, 0, 0), rssi}, {at(9, 0, 5), rssi}, {at(9, 0, 10), rssi}});
+        const auto net =
+            records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
+                        {{at(9, 0, 0), rssi}, {at(9, 0, 5), rssi}, {at(9, 0, 10), rssi}});
         std::unique_ptr<SignalChartView> page(SignalChartView::create());
         page->resize(800, 300);
         page->show();
@@ -183,8 +184,14 @@ private Q_SLOTS:
         const QRect time = page->findChild<QLabel *>("timeLabel")->geometry();
         QVERIFY2(!value.intersects(time),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6 %7x%8")
-                                .arg(value.x()).arg(value.y()).arg(value.width()).arg(value.height())
-                                .arg(time.x()).arg(time.y()).arg(time.width()).arg(time.height())));
+                                .arg(value.x())
+                                .arg(value.y())
+                                .arg(value.width())
+                                .arg(value.height())
+                                .arg(time.x())
+                                .arg(time.y())
+                                .arg(time.width())
+                                .arg(time.height())));
         // Beside the sample still, in its column.
         QVERIFY(value.left() >= qRound(sample.x()) && value.left() <= qRound(sample.x()) + 4);
     }

@@ -332,8 +332,8 @@ private Q_SLOTS:
         QCOMPARE(view->findChild<LineChartView *>("_24GChartView")->data()->dataSets.size(),
                  size_t(1000));
         const auto labelsShown = [&view] {
-            const QList<QLabel *> made = view->findChild<LineChartView *>("_24GChartView")
-                                             ->findChildren<QLabel *>()
+            const QList<QLabel *> made =
+                view->findChild<LineChartView *>("_24GChartView")->findChildren<QLabel *>()
                 + view->findChild<LineChartView *>("_5GChartView")->findChildren<QLabel *>();
             for (QLabel *label : made)
                 if (!label->isVisibleTo(view.get()))

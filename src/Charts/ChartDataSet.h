@@ -55,7 +55,6 @@ protected:
     void widenRanges(const ChartEntry &entry, bool first);
 
 private:
-
     QList<ChartEntry> m_entries;
     quint64 m_revision = 0;
     QString m_label;

@@ -154,8 +154,7 @@ void LineChartView::drawData(QPainter &painter) const
             continue;
         switch (set->mode()) {
         case LineChartDataSet::Mode::Stepped:
-            drawSteppedLine(painter, *set, mapping, culling && isFilled(set) ? layers : 0,
-                            stride);
+            drawSteppedLine(painter, *set, mapping, culling && isFilled(set) ? layers : 0, stride);
             break;
         case LineChartDataSet::Mode::Linear:
             drawLinear(painter, *set, hiddenFrom, stride);
@@ -234,9 +233,8 @@ void LineChartView::drawSteppedLine(QPainter &painter, const LineChartDataSet &s
                 continue;
             if (layers > 0) {
                 int &hidden = m_hiddenFrom[size_t(c)];
-                hidden = std::min(hidden,
-                                  coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers,
-                                              top));
+                hidden = std::min(
+                    hidden, coverColumn(m_cover.data() + size_t(c) * size_t(layers), layers, top));
                 if (opaqueStroke && top - width / 2 + width >= hidden)
                     hidden = std::min(hidden, top - width / 2);
             }
@@ -253,8 +251,8 @@ void LineChartView::updateChunks(int first, int last) const
     const int columns = int(m_hiddenFrom.size());
     for (int chunk = std::max(first, 0) / kChunk; chunk <= last / kChunk; ++chunk) {
         const auto from = m_hiddenFrom.cbegin() + chunk * kChunk;
-        m_chunkHiddenFrom[size_t(chunk)] =
-            *std::max_element(from, m_hiddenFrom.cbegin() + std::min((chunk + 1) * kChunk, columns));
+        m_chunkHiddenFrom[size_t(chunk)] = *std::max_element(
+            from, m_hiddenFrom.cbegin() + std::min((chunk + 1) * kChunk, columns));
     }
 }
 
@@ -271,8 +269,8 @@ void LineChartView::steppedColumns(const LineChartDataSet &set, const ColumnMapp
     mergeSteppedColumns(set, mapping, first, last, m_columns);
 }
 
-void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set, int first,
-                                int last, const int *hiddenFrom, int hiddenStride) const
+void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set, int first, int last,
+                                const int *hiddenFrom, int hiddenStride) const
 {
     const SteppedColumns &made = m_columns;
     const QRectF plot = plotRect();
@@ -296,7 +294,8 @@ void LineChartView::drawStepped(QPainter &painter, const LineChartDataSet &set, 
         int runY = kNone;
         const auto endRun = [&](int endColumn) {
             if (runStart >= 0)
-                strokes.append(QRect(left + runStart, runY - half, endColumn - runStart + 1, width));
+                strokes.append(
+                    QRect(left + runStart, runY - half, endColumn - runStart + 1, width));
             runStart = -1;
         };
         for (int c = first; c <= last; ++c) {
@@ -482,15 +481,15 @@ bool LineChartView::drawLinear(QPainter &painter, const LineChartDataSet &set,
                 const double x = mapping.left + c + 0.5;
                 const double y = a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
                 const int top = int(std::ceil(y - 0.5));
-                const int end =
-                    std::min(base, hiddenFrom[size_t(c) * size_t(hiddenStride)]) - 1;
+                const int end = std::min(base, hiddenFrom[size_t(c) * size_t(hiddenStride)]) - 1;
                 if (end < top)
                     continue;
                 if (!runs.isEmpty() && runs.back().right() == mapping.left + c - 1
                     && runs.back().top() == top && runs.back().bottom() == end)
                     runs.back().setRight(mapping.left + c);
                 else
-                    runs.append(QRect(QPoint(mapping.left + c, top), QPoint(mapping.left + c, end)));
+                    runs.append(
+                        QRect(QPoint(mapping.left + c, top), QPoint(mapping.left + c, end)));
             }
         }
         RasterBands::fillRects(painter, runs, fill);

@@ -27,9 +27,9 @@ uint byteMul(uint x, uint a)
     return redBlue | alphaGreen;
 }
 
-// Source-over (or destination-over) fills written straight into the image: thousands of small rectangles (a stepped
-// line of many samples) cost little more than their pixels. False when the painter's target or
-// state asks for QPainter's own path.
+// Source-over (or destination-over) fills written straight into the image: thousands of small
+// rectangles (a stepped line of many samples) cost little more than their pixels. False when the
+// painter's target or state asks for QPainter's own path.
 bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &color)
 {
     auto *image = dynamic_cast<QImage *>(painter.device());

@@ -49,7 +49,8 @@ void mergeSteppedColumns(const ChartDataSet &set, const ColumnMapping &mapping, 
         return mapping.xMin + (double(mapping.left + column) - mapping.plotLeft) / mapping.xScale;
     };
     const qsizetype count = set.entryCount();
-    const qsizetype first = std::max<qsizetype>(set.firstIndexAtOrAfter(valueAt(firstColumn)) - 1, 0);
+    const qsizetype first =
+        std::max<qsizetype>(set.firstIndexAtOrAfter(valueAt(firstColumn)) - 1, 0);
     const qsizetype last = lastColumn >= mapping.columns - 1
         ? count
         : set.firstIndexAtOrAfter(valueAt(lastColumn + 1));

@@ -27,7 +27,7 @@ struct SteppedColumns
 // How a chart maps values to pixels, as the stepped lines need it.
 struct ColumnMapping
 {
-    int left = 0;    // the first column's pixel x
+    int left = 0; // the first column's pixel x
     int columns = 0; // how many
     double plotLeft = 0; // the pixel x of xMin
     double xMin = 0;
@@ -105,7 +105,7 @@ bool isWorthFineBuckets(qsizetype entries, double xSpan, const ColumnMapping &ma
 
 // The columns first...last of the set's stepped line, merged afresh from its entries there (and
 // the one before, whose step reaches in) into `columns` (which holds kNone there).
-void mergeSteppedColumns(const ChartDataSet &set, const ColumnMapping &mapping, int first,
-                         int last, SteppedColumns &columns);
+void mergeSteppedColumns(const ChartDataSet &set, const ColumnMapping &mapping, int first, int last,
+                         SteppedColumns &columns);
 
 } // namespace Linkpace

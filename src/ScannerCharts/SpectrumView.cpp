@@ -216,8 +216,8 @@ QRect SpectrumView::wifiNamePlace(const WifiDetailResult &record, LineChartView 
     const int width = wifiName(detail, chart->width(), metrics).width;
     const int height = kWifiNameLabelHeight;
     // Just above the curve's top, through the chart's own value-to-pixel mapping.
-    const double top = chart->pixelForValues(0, plottedSignal(record.latestBeacon().rssi())).y()
-        - height - 10;
+    const double top =
+        chart->pixelForValues(0, plottedSignal(record.latestBeacon().rssi())).y() - height - 10;
     double left = 0;
     if (detail.band == SpectrumCurve::kBand24GHz) {
         left = chart->pixelForValues(double(detail.channel), 0).x();
