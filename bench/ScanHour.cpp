@@ -5,7 +5,8 @@
 // thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
 // arrays, and the growth of the process's resident memory over the hour).
 //
-// scan-hour [networks for the merge] [networks for the charts]
+// scan-hour [networks for the merge] [networks for the charts] [batches]
+// (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
 #include "Scanner/Charts/SignalChartView.h"
 #include "Scanner/Charts/SpectrumView.h"
 
@@ -24,7 +25,7 @@ using namespace Linkpace;
 namespace {
 
 constexpr qint64 kStart = 1714814100000;
-constexpr int kScans = 720;
+int scans = 720;
 constexpr int kMinute = 12;
 
 double threadCpuMs()
@@ -94,7 +95,7 @@ Hour runHour(int networks, WifiDetailResultHandler &handler,
 {
     auto batch = accessPoints(networks);
     Hour hour;
-    for (int scan = 0; scan < kScans; ++scan) {
+    for (int scan = 0; scan < scans; ++scan) {
         for (qsizetype i = 0; i < batch.size(); ++i) {
             auto wandering = std::make_shared<WifiDetail>(*batch[i]);
             wandering->rssi = -40 - (i + scan / 7) % 50;
@@ -124,8 +125,8 @@ void print(const char *what, int networks, const Hour &hour, const WifiDetailRes
         held += double(record->beacons().heapBytes());
         beacons += double(record->beacons().size());
     }
-    const double laterBeacons = double(networks) * (kScans - kMinute);
-    std::fprintf(stderr, "%s, %d networks, %d batches\n", what, networks, kScans);
+    const double laterBeacons = double(networks) * (scans - kMinute);
+    std::fprintf(stderr, "%s, %d networks, %d batches\n", what, networks, scans);
     std::fprintf(stderr,
                  "  main thread per batch, first minute: %.2f ms wall, %.2f ms CPU (medians)\n",
                  median(firstWall), median(firstCpu));
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int mergeNetworks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int chartNetworks = argc > 2 ? std::atoi(argv[2]) : 2000;
+    scans = argc > 3 ? std::max(std::atoi(argv[3]), 2 * kMinute) : 720;
 
     if (mergeNetworks > 0) {
         qint64 scanTime = kStart;
@@ -171,15 +173,28 @@ int main(int argc, char **argv)
         spectrum->show();
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
         QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> signalWall;
+        std::vector<double> spectrumWall;
         auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
             scanTime += 5000;
+            const double start = wallMs();
             signal->updateSelectedDetails(all, all);
             signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            const double between = wallMs();
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            signalWall.push_back(between - start);
+            spectrumWall.push_back(wallMs() - between);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
+        std::fprintf(stderr,
+                     "  of which the signal page %.2f / %.2f ms, the spectrum %.2f / %.2f ms "
+                     "(medians, first / last minute)\n",
+                     median({signalWall.begin(), signalWall.begin() + kMinute}),
+                     median({signalWall.end() - kMinute, signalWall.end()}),
+                     median({spectrumWall.begin(), spectrumWall.begin() + kMinute}),
+                     median({spectrumWall.end() - kMinute, spectrumWall.end()}));
     }
     return 0;
 }

@@ -339,6 +339,111 @@ private Q_SLOTS:
         }
     }
 
+    // A long line's buckets, grown batch by batch while the x range widens (the buckets merging
+    // in pairs at each doubling), hold what merging all entries afresh gives; so do they after
+    // the rows change or an entry goes in before the last.
+    void bucketsGrowLikeAFreshMerge_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("batch");
+        QTest::addColumn<bool>("newRows");
+        QTest::addColumn<bool>("earlierEntry");
+        QTest::newRow("one at a time") << 3000 << 1 << false << false;
+        QTest::newRow("in batches") << 5000 << 37 << false << false;
+        QTest::newRow("rows change") << 2000 << 5 << true << false;
+        QTest::newRow("an earlier entry") << 2000 << 5 << false << true;
+    }
+    void bucketsGrowLikeAFreshMerge()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, batch);
+        QFETCH(bool, newRows);
+        QFETCH(bool, earlierEntry);
+        // As the signal chart maps its range: 300 columns over the whole x span.
+        const auto mappingFor = [](const ChartDataSet &set, double height) {
+            ColumnMapping mapping;
+            mapping.left = 10;
+            mapping.columns = 300;
+            mapping.plotLeft = 10;
+            mapping.xMin = set.xMin();
+            mapping.xScale = 300 / std::max(set.xMax() - set.xMin(), 1.0);
+            mapping.plotBottom = 10 + height;
+            mapping.yScale = height / 100;
+            return mapping;
+        };
+        LineChartDataSet set(QList<ChartEntry> {});
+        SteppedBucketCache grown(0.5);
+        for (int i = 0; i < entries; ++i) {
+            set.addEntry({1714814100.0 + 5 * i, double((i * 7919) % 101)});
+            if (i % batch == 0)
+                grown.update(set, set.revision(), mappingFor(set, 280));
+        }
+        if (earlierEntry)
+            set.addEntry({1714814100.0 + 5 * 1000 + 1, 100});
+        const double height = newRows ? 200 : 280;
+        grown.update(set, set.revision(), mappingFor(set, height));
+        SteppedBucketCache fresh(0.5);
+        fresh.update(set, set.revision(), mappingFor(set, height));
+        QVERIFY(grown.exponent() > 0);
+        QCOMPARE(grown.exponent(), fresh.exponent());
+        QCOMPARE(grown.firstBucket(), fresh.firstBucket());
+        QVERIFY(grown.buckets() == fresh.buckets());
+
+        // Merged into columns, the buckets leave no column of the line out.
+        SteppedColumns columns;
+        columns.top.assign(300, SteppedColumns::kNone);
+        columns.bottom = columns.leaving = columns.top;
+        grown.columns(mappingFor(set, height), 0, 299, columns);
+        QVERIFY(std::none_of(columns.top.cbegin(), columns.top.cend(),
+                             [](int top) { return top == SteppedColumns::kNone; }));
+    }
+
+    // Filled straight lines drawn front to back: one that lies inside three later filled lines
+    // through the same points, or under their fills column by column, is left out, and the
+    // picture is that of all of them to within one colour step.
+    void straightFillsUnderLaterFillsLookTheSame()
+    {
+        const auto draw = [](int from) {
+            LineChartView chart;
+            chart.resize(220, 140);
+            chart.xAxis().setAxisMinimum(0);
+            chart.xAxis().setAxisMaximum(20);
+            chart.leftAxis().setAxisMinimum(0);
+            chart.leftAxis().setAxisMaximum(100);
+            auto data = std::make_shared<LineChartData>();
+            for (int i = 0; i < 10; ++i) {
+                // Trapezoids rising from the same feet, each later one higher; the first two a
+                // narrower one inside them.
+                const double top = 30 + 6 * i;
+                const double inset = i < 2 ? 3 : 0;
+                auto set = std::make_shared<LineChartDataSet>(QList<ChartEntry> {
+                    {4.9 + inset, 0}, {5.2 + inset, top}, {14.8 - inset, top}, {15.1 - inset, 0}});
+                set->setColor(QColor::fromHsv(36 * i, 255, 255));
+                set->setLineWidth(2);
+                set->setDrawFilledEnabled(true);
+                set->setFillColor(set->color());
+                set->setFillAlpha(0.9);
+                data->dataSets.push_back(
+                    i >= from ? set : std::make_shared<LineChartDataSet>(QList<ChartEntry> {}));
+            }
+            chart.setData(data);
+            return rendered(chart);
+        };
+        const QImage all = draw(0);
+        const QImage lastThree = draw(7);
+        int differing = 0;
+        for (int y = 0; y < all.height(); ++y)
+            for (int x = 0; x < all.width(); ++x) {
+                const QColor a = all.pixelColor(x, y);
+                const QColor b = lastThree.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) > 1 || std::abs(a.green() - b.green()) > 1
+                    || std::abs(a.blue() - b.blue()) > 1)
+                    ++differing;
+            }
+        // Antialiased edges of strokes laid over each other may differ in a few pixels.
+        QVERIFY2(differing <= 20, qPrintable(QString::number(differing)));
+    }
+
     // What a live speed chart needs: a smooth filled area under an invisible line, hidden axes, a
     // fixed x range, and a y maximum that follows the largest point as points are appended.
     void filledCurveGrowsByAppends()

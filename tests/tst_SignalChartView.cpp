@@ -23,6 +23,14 @@ QString isolated(const QString &text)
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
+QList<ChartEntry> entriesOf(const ChartDataSet &set)
+{
+    QList<ChartEntry> entries;
+    for (qsizetype i = 0; i < set.entryCount(); ++i)
+        entries.append(set.entryAt(i));
+    return entries;
+}
+
 } // namespace
 
 class tst_SignalChartView : public QObject
@@ -85,7 +93,7 @@ private Q_SLOTS:
         page->show();
         page->updateSelectedDetails({net}, {net});
         auto *chart = page->findChild<LineChartView *>("signalChartView");
-        const auto &entries = chart->data()->dataSets.front()->entries();
+        const QList<ChartEntry> entries = entriesOf(*chart->data()->dataSets.front());
         QCOMPARE(entries.size(), 3);
         const double start = at(9, 14, 50) / 1000.0;
         QCOMPARE(entries[0], (ChartEntry {start, 40}));
@@ -146,6 +154,48 @@ private Q_SLOTS:
         QVERIFY2(chart->highlighted()->x > start + 10, qPrintable(page->labelView()->value()));
     }
 
+    // Hovering a sample at any height: the value label and the time label never cover each
+    // other (near the top the value goes below the sample, as the time stands at the top).
+    void hoverLabelsNeverCoverEachOther_data()
+    {
+        QTest::addColumn<int>("rssi");
+        QTest::newRow("at the top") << 0;
+        QTest::newRow("near the top") << -8;
+        QTest::newRow("middle") << -50;
+        QTest::newRow("bottom") << -100;
+    }
+    void hoverLabelsNeverCoverEachOther()
+    {
+        QFETCH(int, rssi);
+        ChartRecords records;
+        const auto net =
+            records.add(wifi("aa:01", "net", 1, 6), "#00ff00",
+                        {{at(9, 0, 0), rssi}, {at(9, 0, 5), rssi}, {at(9, 0, 10), rssi}});
+        auto page = std::make_unique<SignalChartView>();
+        page->resize(800, 300);
+        page->show();
+        page->updateSelectedDetails({net}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        const QPointF sample = chart->pixelForValues(at(9, 0, 5) / 1000.0, rssi + 100);
+        page->mouseMoved(sample + QPointF(chart->mapTo(page.get(), QPoint(0, 0))));
+        page->mouseEntered();
+        QVERIFY(page->labelView());
+        const QRect value = page->labelView()->geometry();
+        const QRect time = page->findChild<QLabel *>("timeLabel")->geometry();
+        QVERIFY2(!value.intersects(time),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6 %7x%8")
+                                .arg(value.x())
+                                .arg(value.y())
+                                .arg(value.width())
+                                .arg(value.height())
+                                .arg(time.x())
+                                .arg(time.y())
+                                .arg(time.width())
+                                .arg(time.height())));
+        // Beside the sample still, in its column.
+        QVERIFY(value.left() >= qRound(sample.x()) && value.left() <= qRound(sample.x()) + 4);
+    }
+
     // The lines are kept between redraws: a later scan's beacons join them in time order (the
     // clock may step back), a new selection restyles them, and a network shown again after a
     // redraw without it has every beacon.
@@ -162,16 +212,19 @@ private Q_SLOTS:
         page->updateSelectedDetails({b}, {a, b});
         const double start = at(9, 0, 0) / 1000.0;
         const QList<ChartEntry> grown {{start, 40}, {start + 5, 45}, {start + 10, 50}};
-        QCOMPARE(chart->data()->dataSets[0]->entries(), grown);
+        QCOMPARE(entriesOf(*chart->data()->dataSets[0]), grown);
         QCOMPARE(chart->data()->dataSets[0]->xMax(), start + 10);
         QCOMPARE(chart->data()->dataSets[0]->effectiveFillColor().alpha(), 0);
         QCOMPARE(chart->data()->dataSets[1]->effectiveFillColor().alpha(), 204);
+        // A line whose beacons are in time order reads them from the record, not held again.
+        QCOMPARE(entriesOf(*chart->data()->dataSets[1]), (QList<ChartEntry> {{start, 30}}));
+        QVERIFY(chart->data()->dataSets[1]->entries().isEmpty());
 
         page->updateSelectedDetails({}, {b});
         records.add(first, "#00ff00", {{at(9, 0, 15), -45}});
         page->updateSelectedDetails({}, {a, b});
         const QList<ChartEntry> again = grown + QList<ChartEntry> {{start + 15, 55}};
-        QCOMPARE(chart->data()->dataSets[0]->entries(), again);
+        QCOMPARE(entriesOf(*chart->data()->dataSets[0]), again);
     }
 
     // The first scan: one beacon each, no time span yet; and a page with nothing to show.

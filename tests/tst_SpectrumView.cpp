@@ -316,7 +316,8 @@ private Q_SLOTS:
                         || !shown[i]->geometry().intersects(shown[j]->geometry()));
     }
 
-    // 2,000 shown records, 300 of them on one channel.
+    // 2,000 shown records, 300 of them on one channel; ten of them selected, then all: a label
+    // is made only for a name that shows, not for every selected network.
     void manyNetworks()
     {
         ChartRecords records;
@@ -330,7 +331,22 @@ private Q_SLOTS:
         view->updateChart(all);
         QCOMPARE(view->findChild<LineChartView *>("_24GChartView")->data()->dataSets.size(),
                  size_t(1000));
-        QCOMPARE(view->wifiNameLabels().size(), 10);
+        const auto labelsShown = [&view] {
+            const QList<QLabel *> made =
+                view->findChild<LineChartView *>("_24GChartView")->findChildren<QLabel *>()
+                + view->findChild<LineChartView *>("_5GChartView")->findChildren<QLabel *>();
+            for (QLabel *label : made)
+                if (!label->isVisibleTo(view.get()))
+                    return qsizetype(-1);
+            return made.size();
+        };
+        QVERIFY(labelsShown() > 0);
+        QCOMPARE(labelsShown(), view->wifiNameLabels().size());
+
+        view->setSelectedDetails(all);
+        view->updateChart(all);
+        QVERIFY(labelsShown() > 0);
+        QVERIFY2(labelsShown() < 100, qPrintable(QString::number(labelsShown())));
     }
 };
 

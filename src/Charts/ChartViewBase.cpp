@@ -185,10 +185,15 @@ void ChartViewBase::renderPlot()
     // A painter on an image starts with the application's font, not the chart's: the labels are
     // measured in the chart's.
     painter.setFont(font());
-    drawGrid(painter);
+    // The data first and the grid under it: a chart may draw its data front to back, and leave
+    // out what lies under opaque pixels.
     painter.save();
     painter.setClipRect(m_plot);
     drawData(painter);
+    painter.restore();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    drawGrid(painter);
     painter.restore();
     drawXLabels(painter);
     m_plottedValid = true;

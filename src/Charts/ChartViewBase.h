@@ -81,6 +81,7 @@ protected:
     virtual const ChartDataSet *dataSetAt(qsizetype index) const = 0;
     // The data's own range; the axes' fixed ends replace it.
     virtual Range dataRange() const = 0;
+    // Onto a transparent layer, clipped to the plot; the grid then goes under it.
     virtual void drawData(QPainter &painter) const = 0;
     virtual void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const = 0;
     // New data: the old highlight may name an entry that is gone.

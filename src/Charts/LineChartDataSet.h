@@ -2,13 +2,14 @@
 #pragma once
 
 #include "ChartDataSet.h"
+#include "SteppedColumns.h"
 
 #include <algorithm>
 
 namespace Linkpace {
 
 // A line through its entries, optionally with the area under it filled.
-class LineChartDataSet final : public ChartDataSet
+class LineChartDataSet : public ChartDataSet
 {
 public:
     // Straight segments; a step at each entry (the value holds until the next entry); or a
@@ -45,6 +46,12 @@ public:
     bool isHorizontalHighlightIndicatorEnabled() const { return m_horizontalHighlight; }
     void setDrawHorizontalHighlightIndicatorEnabled(bool draw) { m_horizontalHighlight = draw; }
 
+    // A stepped line's merged columns, kept by the chart that draws it: in blocks of a few dozen
+    // pixels (what shows of the line is decided block by block), and for a line of far more
+    // entries than pixels in buckets of under one pixel.
+    SteppedBucketCache &blockCache() const { return m_blocks; }
+    SteppedBucketCache &bucketCache() const { return m_buckets; }
+
 private:
     Mode m_mode = Mode::Linear;
     double m_lineWidth = 1;
@@ -54,6 +61,8 @@ private:
     double m_fillAlpha = 0.33;
     bool m_verticalHighlight = true;
     bool m_horizontalHighlight = true;
+    mutable SteppedBucketCache m_blocks {16};
+    mutable SteppedBucketCache m_buckets {0.5};
 };
 
 } // namespace Linkpace

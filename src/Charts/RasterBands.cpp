@@ -27,17 +27,19 @@ uint byteMul(uint x, uint a)
     return redBlue | alphaGreen;
 }
 
-// Source-over fills written straight into the image: thousands of small rectangles (a stepped
-// line of many samples) cost little more than their pixels. False when the painter's target or
-// state asks for QPainter's own path.
+// Source-over (or destination-over) fills written straight into the image: thousands of small
+// rectangles (a stepped line of many samples) cost little more than their pixels. False when the
+// painter's target or state asks for QPainter's own path.
 bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &color)
 {
     auto *image = dynamic_cast<QImage *>(painter.device());
     const QTransform device = painter.deviceTransform();
     if (!image || image->format() != QImage::Format_ARGB32_Premultiplied
         || device.type() > QTransform::TxScale
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        || (painter.compositionMode() != QPainter::CompositionMode_SourceOver
+            && painter.compositionMode() != QPainter::CompositionMode_DestinationOver))
         return false;
+    const bool under = painter.compositionMode() == QPainter::CompositionMode_DestinationOver;
     QRect clip = image->rect();
     if (painter.hasClipping())
         clip &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
@@ -56,6 +58,13 @@ bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &
             & clip;
         for (int y = target.top(); y <= target.bottom(); ++y) {
             auto *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + target.left();
+            if (under) {
+                // Under what is there: an opaque pixel stays as it is.
+                for (auto *end = pixel + target.width(); pixel != end; ++pixel)
+                    if (const uint alpha = qAlpha(*pixel); alpha != 255)
+                        *pixel += byteMul(source, 255 - alpha);
+                continue;
+            }
             if (inverse == 0) {
                 std::fill_n(pixel, target.width(), source);
                 continue;

@@ -36,11 +36,14 @@ QColor displayColor(const QString &colorHexStr, double alpha)
     return grey;
 }
 
-bool isSelected(const std::shared_ptr<WifiDetailResult> &record,
-                const WifiDetailResultList &selected)
+QSet<const WifiDetailResult *> selectionOf(const WifiDetailResultList &selected)
 {
-    return std::any_of(selected.cbegin(), selected.cend(),
-                       [&](const auto &each) { return each == record; });
+    QSet<const WifiDetailResult *> records;
+    records.reserve(selected.size());
+    for (const auto &record : selected)
+        if (record)
+            records.insert(record.get());
+    return records;
 }
 
 } // namespace Linkpace

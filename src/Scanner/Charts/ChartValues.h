@@ -4,6 +4,7 @@
 #include "Scanner/Records/WifiDetailResultHandler.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <optional>
 
@@ -22,9 +23,10 @@ std::optional<qint64> truncatedSignal(double mean);
 // A record's display colour at the given alpha; grey when its text is no colour.
 QColor displayColor(const QString &colorHexStr, double alpha);
 
-// Whether the record is one of the selected ones: the same record, not one of equal contents.
-bool isSelected(const std::shared_ptr<WifiDetailResult> &record,
-                const WifiDetailResultList &selected);
+// The selected records, to ask whether a record is one of them: the same record, not one of
+// equal contents. A set: with thousands selected, searching the list for each shown record
+// took longer than drawing.
+QSet<const WifiDetailResult *> selectionOf(const WifiDetailResultList &selected);
 
 } // namespace Linkpace
 

@@ -70,13 +70,14 @@ void SignalChartView::updateChart(const WifiDetailResultList &all)
     if (m_isProcessingChartData)
         return;
     m_isProcessingChartData = true;
-    const WifiDetailResultList selected = m_selectedDetails.value_or(WifiDetailResultList());
+    const QSet<const WifiDetailResult *> selected =
+        selectionOf(m_selectedDetails.value_or(WifiDetailResultList()));
     auto data = std::make_shared<LineChartData>();
     data->dataSets.reserve(size_t(all.size()));
     for (const auto &record : all) {
         if (!record)
             continue;
-        const bool chosen = isSelected(record, selected);
+        const bool chosen = selected.contains(record.get());
         const QColor color = displayColor(record->colorHexStr(), chosen ? 1.0 : 0.2);
         auto line = m_lines.line(record, color);
         line->setFillAlpha(0.8);
@@ -110,14 +111,20 @@ void SignalChartView::mouseMoved(QPointF point)
     if (!highlight)
         return;
     m_signalChartView->highlightValue(highlight);
-    if (m_labelView) {
-        m_labelView->setValue(shortestDecimal(highlight->y));
-        moveInsideParent(m_labelView, highlight->pixel + QPointF(4, -ChartValueLabelView::kHeight));
-    }
     m_timeLabel->setText(
         toTimeString(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(highlight->x * 1000)))));
     m_timeLabel->adjustSize();
     moveInsideParent(m_timeLabel, QPointF(highlight->pixel.x(), 10));
+    if (m_labelView) {
+        m_labelView->setValue(shortestDecimal(highlight->y));
+        moveInsideParent(m_labelView, highlight->pixel + QPointF(4, -ChartValueLabelView::kHeight));
+        // A sample near the top would put its value over the time: the value goes below both.
+        if (m_labelView->geometry().intersects(m_timeLabel->geometry()))
+            moveInsideParent(m_labelView,
+                             QPointF(highlight->pixel.x() + 4,
+                                     std::max(highlight->pixel.y() + 4,
+                                              double(m_timeLabel->geometry().bottom() + 2))));
+    }
 }
 
 void SignalChartView::mouseEntered()

@@ -44,15 +44,20 @@ std::shared_ptr<LineChartDataSet> make(const WifiDetailResult &record, const QCo
     for (const Beacon &beacon : record.beacons())
         *next++ = entry(beacon);
     auto line = std::make_shared<LineChartDataSet>(std::move(entries), record.wifiDetail()->ssid);
-    line->setDrawVerticalHighlightIndicatorEnabled(true);
-    line->setMode(LineChartDataSet::Mode::Stepped);
-    line->setHighlightEnabled(true);
-    line->setDrawHorizontalHighlightIndicatorEnabled(false);
-    line->setHighlightLineWidth(1.5);
-    line->setDrawFilledEnabled(true);
-    line->setLineWidth(2);
-    line->setColor(color);
+    style(*line, color);
     return line;
+}
+
+void style(LineChartDataSet &line, const QColor &color)
+{
+    line.setDrawVerticalHighlightIndicatorEnabled(true);
+    line.setMode(LineChartDataSet::Mode::Stepped);
+    line.setHighlightEnabled(true);
+    line.setDrawHorizontalHighlightIndicatorEnabled(false);
+    line.setHighlightLineWidth(1.5);
+    line.setDrawFilledEnabled(true);
+    line.setLineWidth(2);
+    line.setColor(color);
 }
 
 } // namespace Linkpace::SignalLine

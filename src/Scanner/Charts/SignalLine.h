@@ -24,6 +24,8 @@ ChartEntry entry(const Beacon &beacon);
 // One stepped line of the record's beacons (x: seconds since 1970, y: dBm + 100) in `color`,
 // labelled with its name: filled, with a vertical highlight line of 1.5 and a line of 2.
 std::shared_ptr<LineChartDataSet> make(const WifiDetailResult &record, const QColor &color);
+// How make() draws a line, for one made otherwise.
+void style(LineChartDataSet &line, const QColor &color);
 
 } // namespace SignalLine
 } // namespace Linkpace

@@ -13,7 +13,19 @@ SignalLineCache::line(const std::shared_ptr<WifiDetailResult> &record, const QCo
     const BeaconList &beacons = record->beacons();
     Line &kept = m_lines[record.get()];
     if (!kept.line || kept.beacons > beacons.size()) {
-        kept = {record, SignalLine::make(*record, color), beacons.size()};
+        auto reading = std::make_shared<BeaconLine>(record);
+        SignalLine::style(*reading, color);
+        kept = {record, reading, reading, 0};
+    }
+    if (kept.reading) {
+        if (kept.reading->catchUp()) {
+            kept.beacons = beacons.size();
+            kept.line->setColor(color);
+            return kept.line;
+        }
+        kept.reading.reset();
+        kept.line = SignalLine::make(*record, color);
+        kept.beacons = beacons.size();
         return kept.line;
     }
     for (; kept.beacons < beacons.size(); ++kept.beacons)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Charts/LineChartDataSet.h"
+#include "BeaconLine.h"
 
 #include "Scanner/Records/WifiDetailResultHandler.h"
 
@@ -13,7 +13,8 @@ namespace Linkpace {
 
 // The signal chart's lines kept between redraws, one per shown record. A record's beacons are
 // only ever appended, so its line is made once and then grows by the beacons each batch adds: a
-// redraw costs what is new, not every sample of every network again.
+// redraw costs what is new, not every sample of every network again. The lines read the records'
+// own beacons; only a record whose beacons went back in time gets a line of sorted entries.
 class SignalLineCache
 {
 public:
@@ -29,6 +30,8 @@ private:
         // Held, so that its address names no other record while the line is kept.
         std::shared_ptr<const WifiDetailResult> record;
         std::shared_ptr<LineChartDataSet> line;
+        // The line when it reads the record's beacons, else absent.
+        std::shared_ptr<BeaconLine> reading;
         size_t beacons = 0;
     };
 

@@ -19,22 +19,6 @@ namespace Linkpace {
 
 namespace {
 
-// Thousands of selected networks on one channel would bury the chart under their names: a name
-// that would cover one already shown stays hidden, so the networks chosen first keep theirs.
-void showUncovered(const QList<QLabel *> &labels)
-{
-    QList<QRect> shown;
-    for (QLabel *label : labels) {
-        const QRect place = label->geometry();
-        const bool covers = std::any_of(shown.cbegin(), shown.cend(), [&place](const QRect &other) {
-            return other.intersects(place);
-        });
-        label->setHidden(covers);
-        if (!covers)
-            shown.append(place);
-    }
-}
-
 void paintLayer(QWidget *view, const QColor &color)
 {
     QPalette palette = view->palette();
@@ -127,46 +111,60 @@ void SpectrumView::updateChart(const WifiDetailResultList &all)
     if (m_isProcessingChartData)
         return;
     m_isProcessingChartData = true;
+    const QSet<const WifiDetailResult *> selected = selectionOf(m_selectedDetails);
     QSet<QString> labelled;
     QSet<const WifiDetailResult *> notDrawn;
-    drawBandChart(all, SpectrumCurve::kBand24GHz, m_24GChartView, labelled, notDrawn);
-    drawBandChart(all, SpectrumCurve::kBand5GHz, m_5GChartView, labelled, notDrawn);
+    drawBandChart(all, selected, SpectrumCurve::kBand24GHz, m_24GChartView, labelled, notDrawn);
+    drawBandChart(all, selected, SpectrumCurve::kBand5GHz, m_5GChartView, labelled, notDrawn);
     updateNotDrawnLabel(all, notDrawn);
-    // A label whose network is no longer drawn as selected must not stay over nothing.
+    // A label whose network is no longer drawn as selected, or whose name would now cover
+    // another, must not stay over nothing.
     for (auto it = m_wifiNameLabels.cbegin(); it != m_wifiNameLabels.cend(); ++it)
         if (!labelled.contains(it.key()))
             it.value()->hide();
     m_isProcessingChartData = false;
 }
 
-void SpectrumView::drawBandChart(const WifiDetailResultList &all, qint64 band, LineChartView *chart,
-                                 QSet<QString> &labelled, QSet<const WifiDetailResult *> &notDrawn)
+void SpectrumView::drawBandChart(const WifiDetailResultList &all,
+                                 const QSet<const WifiDetailResult *> &selected, qint64 band,
+                                 LineChartView *chart, QSet<QString> &labelled,
+                                 QSet<const WifiDetailResult *> &notDrawn)
 {
     auto data = std::make_shared<LineChartData>();
-    const auto add = [&](const WifiDetailResult &record, bool selected) {
-        auto curve = curveOf(record, selected);
+    const auto add = [&](const WifiDetailResult &record, bool isSelected) {
+        auto curve = curveOf(record, isSelected);
         if (!SpectrumCurve::isOnAxis(band, curve->entries()))
             notDrawn.insert(&record);
         data->dataSets.push_back(std::move(curve));
     };
-    for (const auto &record : all) {
-        if (!record || record->wifiDetail()->band != band || isSelected(record, m_selectedDetails))
-            continue;
-        add(*record, false);
-        updateWifiNameLabel(*record, false);
-    }
+    for (const auto &record : all)
+        if (record && record->wifiDetail()->band == band && !selected.contains(record.get()))
+            add(*record, false);
     // Selected networks last, so they lie on top.
-    QList<QLabel *> labels;
+    for (const auto &record : std::as_const(m_selectedDetails))
+        if (record && record->wifiDetail()->band == band)
+            add(*record, true);
+    chart->setData(std::move(data));
+
+    // Thousands of selected networks on one channel would bury the chart under their names: a
+    // name that would cover one already shown stays hidden, so the networks chosen first keep
+    // theirs, and only the names shown get a label.
+    QFont font = chart->font();
+    font.setPointSizeF(kWifiNameFontSize);
+    const QFontMetrics metrics(font);
+    QList<QRect> shown;
     for (const auto &record : std::as_const(m_selectedDetails)) {
         if (!record || record->wifiDetail()->band != band)
             continue;
-        add(*record, true);
-        updateWifiNameLabel(*record, true);
+        QPointF origin;
+        const QRect place = wifiNamePlace(*record, chart, metrics, origin);
+        if (std::any_of(shown.cbegin(), shown.cend(),
+                        [&place](const QRect &other) { return other.intersects(place); }))
+            continue;
+        shown.append(place);
+        updateWifiNameLabel(*record, place, origin);
         labelled.insert(record->wifiDetail()->bssid);
-        labels.append(m_wifiNameLabels.value(record->wifiDetail()->bssid));
     }
-    chart->setData(std::move(data));
-    showUncovered(labels);
 }
 
 void SpectrumView::updateNotDrawnLabel(const WifiDetailResultList &all,
@@ -183,6 +181,46 @@ void SpectrumView::updateNotDrawnLabel(const WifiDetailResultList &all,
             Localizable::text(QStringLiteral("Charts.Spectrum.NotDrawn")).arg(notDrawn.size()));
 }
 
+const SpectrumView::WifiName &SpectrumView::wifiName(const WifiDetail &detail, int chartWidth,
+                                                     const QFontMetrics &metrics)
+{
+    // Painted names stay inside their chart: elided to its width less the label's margins.
+    // Measured once per name and chart width: thousands of names each redraw took longer than
+    // the charts.
+    WifiName &name = m_wifiNames[detail.bssid];
+    if (name.ssid != detail.ssid || name.chartWidth != chartWidth || name.width == 0) {
+        name.ssid = detail.ssid;
+        name.chartWidth = chartWidth;
+        name.text = elidedName(detail.ssid, metrics, chartWidth - 60);
+        name.width = metrics.horizontalAdvance(name.text) + 60;
+    }
+    return name;
+}
+
+QRect SpectrumView::wifiNamePlace(const WifiDetailResult &record, LineChartView *chart,
+                                  const QFontMetrics &metrics, QPointF &origin)
+{
+    const WifiDetail &detail = *record.wifiDetail();
+    const int width = wifiName(detail, chart->width(), metrics).width;
+    const int height = kWifiNameLabelHeight;
+    // Just above the curve's top, through the chart's own value-to-pixel mapping.
+    const double top =
+        chart->pixelForValues(0, plottedSignal(record.latestBeacon().rssi())).y() - height - 10;
+    double left = 0;
+    if (detail.band == SpectrumCurve::kBand24GHz) {
+        left = chart->pixelForValues(double(detail.channel), 0).x();
+    } else {
+        const int slot = SpectrumCurve::labelSlot5GHz(detail.channel);
+        left = chart->pixelForValues(slot, 0).x() - width / 2.0;
+    }
+    origin = QPointF(left, top);
+    // Whole inside the chart, whatever the channel or signal.
+    const double maxLeft = std::max(chart->width() - width, 0);
+    const double maxTop = std::max(chart->height() - height, 0);
+    return QRect(int(std::lround(std::clamp(left, 0.0, maxLeft))),
+                 int(std::lround(std::clamp(top, 0.0, maxTop))), width, height);
+}
+
 QLabel *SpectrumView::makeWifiNameLabel(const WifiDetailResult &record)
 {
     const WifiDetail &detail = *record.wifiDetail();
@@ -191,57 +229,38 @@ QLabel *SpectrumView::makeWifiNameLabel(const WifiDetailResult &record)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPointSizeF(18);
+    font.setPointSizeF(kWifiNameFontSize);
     label->setFont(font);
-    // Painted names stay inside their chart: elided to its width less the label's margins.
-    const int maxWidth = (chart ? chart->width() : 0) - 60;
-    const QString text = elidedName(detail.ssid, label->fontMetrics(), maxWidth);
-    label->setText(text);
-    label->resize(label->fontMetrics().horizontalAdvance(text) + 60, kWifiNameLabelHeight);
     if (QLabel *old = m_wifiNameLabels.value(detail.bssid))
         old->deleteLater();
     m_wifiNameLabels.insert(detail.bssid, label);
     return label;
 }
 
-void SpectrumView::updateWifiNameLabel(const WifiDetailResult &record, bool selected)
+void SpectrumView::updateWifiNameLabel(const WifiDetailResult &record, const QRect &place,
+                                       QPointF origin)
 {
     const WifiDetail &detail = *record.wifiDetail();
     QLabel *label = m_wifiNameLabels.value(detail.bssid);
-    if (!label && !selected)
-        return;
     if (!label)
         label = makeWifiNameLabel(record);
-    if (!selected)
-        label->hide(); // a selected one shows unless it would cover another (showUncovered)
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, displayColor(record.colorHexStr(), 1.0));
-    label->setPalette(palette);
-
-    LineChartView *chart = chartOfBand(detail.band);
-    if (!chart)
-        return;
-    // Just above the curve's top, through the chart's own value-to-pixel mapping.
-    const double top = chart->pixelForValues(0, plottedSignal(record.latestBeacon().rssi())).y()
-        - label->height() - 10;
-    double left = 0;
-    if (detail.band == SpectrumCurve::kBand24GHz) {
-        left = chart->pixelForValues(double(detail.channel), 0).x();
-    } else {
-        const int slot = SpectrumCurve::labelSlot5GHz(detail.channel);
-        left = chart->pixelForValues(slot, 0).x() - label->width() / 2.0;
+    const WifiName &name = m_wifiNames[detail.bssid];
+    if (label->text() != name.text)
+        label->setText(name.text);
+    const QColor color = displayColor(record.colorHexStr(), 1.0);
+    if (label->palette().color(QPalette::WindowText) != color) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    label->setGeometry(place);
+    label->show();
+    if (detail.band == SpectrumCurve::kBand5GHz)
         Console::print(QStringLiteral("%1, %2, (%3, %4)")
                            .arg(detail.channel)
-                           .arg(double(slot) / 37)
-                           .arg(left)
-                           .arg(top));
-    }
-    // Whole inside the chart, whatever the channel or signal.
-    const double maxLeft = std::max(chart->width() - label->width(), 0);
-    const double maxTop = std::max(chart->height() - label->height(), 0);
-    label->move(int(std::lround(std::clamp(left, 0.0, maxLeft))),
-                int(std::lround(std::clamp(top, 0.0, maxTop))));
-    label->raise();
+                           .arg(double(SpectrumCurve::labelSlot5GHz(detail.channel)) / 37)
+                           .arg(origin.x())
+                           .arg(origin.y()));
 }
 
 } // namespace Linkpace

@@ -38,19 +38,39 @@ public:
     // Redraws both charts from the shown records and the selection.
     void updateChart(const WifiDetailResultList &all);
 
-    // The name label of each BSSID, made the first time its network is drawn as selected.
+    // The name label of each BSSID, made the first time its network's name is shown (a selected
+    // network whose name would cover one shown before it gets none).
     const QHash<QString, QLabel *> &wifiNameLabels() const { return m_wifiNameLabels; }
 
 private:
+    // A network's name as its label shows it, measured.
+    struct WifiName
+    {
+        QString ssid;
+        int chartWidth = 0;
+        QString text;
+        int width = 0;
+    };
+    static constexpr double kWifiNameFontSize = 18;
+
     void setupViews();
     void setupChart(LineChartView *chart, qint64 band);
-    // Adds to `notDrawn` the records whose curve lies off the chart's axis.
-    void drawBandChart(const WifiDetailResultList &all, qint64 band, LineChartView *chart,
-                       QSet<QString> &labelled, QSet<const WifiDetailResult *> &notDrawn);
+    // Adds to `notDrawn` the records whose curve lies off the chart's axis, and to `labelled` the
+    // BSSIDs whose name is shown.
+    void drawBandChart(const WifiDetailResultList &all,
+                       const QSet<const WifiDetailResult *> &selected, qint64 band,
+                       LineChartView *chart, QSet<QString> &labelled,
+                       QSet<const WifiDetailResult *> &notDrawn);
     void updateNotDrawnLabel(const WifiDetailResultList &all,
                              QSet<const WifiDetailResult *> &notDrawn);
+    const WifiName &wifiName(const WifiDetail &detail, int chartWidth, const QFontMetrics &metrics);
+    // Where the record's name stands on its chart, kept whole inside it; `origin` is where the
+    // placing formula puts it before that.
+    QRect wifiNamePlace(const WifiDetailResult &record, LineChartView *chart,
+                        const QFontMetrics &metrics, QPointF &origin);
     QLabel *makeWifiNameLabel(const WifiDetailResult &record);
-    void updateWifiNameLabel(const WifiDetailResult &record, bool selected);
+    // Shows the record's name at `place`, making its label if it has none yet.
+    void updateWifiNameLabel(const WifiDetailResult &record, const QRect &place, QPointF origin);
     LineChartView *chartOfBand(qint64 band) const;
 
     std::unique_ptr<Ui::SpectrumView> m_ui;
@@ -59,6 +79,7 @@ private:
     LineChartView *m_5GChartView = nullptr;
     QLabel *m_notDrawnLabel = nullptr;
     QHash<QString, QLabel *> m_wifiNameLabels;
+    QHash<QString, WifiName> m_wifiNames;
     bool m_isProcessingChartData = false;
     WifiDetailResultList m_selectedDetails;
 };

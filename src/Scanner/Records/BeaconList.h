@@ -67,6 +67,12 @@ public:
         return Beacon(m_firstMsecs + qint64(sample.tenths) * 100, sample.rssi, noise,
                       noise ? std::optional<qint64>(sample.rssi - *noise) : std::nullopt);
     }
+    // A beacon's time and signal alone, without the rest (the charts read thousands a redraw).
+    qint64 msecsSinceEpochAt(size_t index) const
+    {
+        return m_firstMsecs + qint64(m_samples[index].tenths) * 100;
+    }
+    qint64 rssiAt(size_t index) const { return m_samples[index].rssi; }
     Beacon front() const { return (*this)[0]; }
     Beacon back() const { return (*this)[m_samples.size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
