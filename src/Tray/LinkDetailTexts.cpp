@@ -29,27 +29,28 @@ QString dBmText(std::optional<int> value)
 
 } // namespace
 
-QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample)
+QList<std::pair<QLabel *, QString>> linkDetailTexts(const LinkSample &sample,
+                                                    const LinkDetailLabels &labels)
 {
     const WifiLink current = sample.link.value_or(WifiLink {});
     const auto channel = current.wlanChannel;
     return {
-        {"securityValue",
+        {labels.securityValue,
          current.security ? shortSecurityName(qint64(*current.security)) : QString()},
-        {"PHYValue",
+        {labels.PHYValue,
          phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link)},
-        {"countryValue", displayValue(current.countryCode.value_or(QString()))},
-        {"macaddressValue", sample.hardwareAddress.value_or(QString())},
-        {"BSSIDValue", current.bssid.value_or(QString())},
-        {"RSSIValue", dBmText(current.rssiValue)},
-        {"noiseValue", dBmText(current.noiseMeasurement)},
-        {"TXRateValue",
+        {labels.countryValue, displayValue(current.countryCode.value_or(QString()))},
+        {labels.macaddressValue, sample.hardwareAddress.value_or(QString())},
+        {labels.BSSIDValue, current.bssid.value_or(QString())},
+        {labels.RSSIValue, dBmText(current.rssiValue)},
+        {labels.noiseValue, dBmText(current.noiseMeasurement)},
+        {labels.TXRateValue,
          current.transmitRate ? rateText(*current.transmitRate) + QStringLiteral(" Mbps")
                               : QString()},
-        {"channelValue", channel ? QString::number(channel->channelNumber) : QString()},
-        {"bandValue",
+        {labels.channelValue, channel ? QString::number(channel->channelNumber) : QString()},
+        {labels.bandValue,
          channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString()},
-        {"widthValue",
+        {labels.widthValue,
          channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
                  : QString()},
     };
