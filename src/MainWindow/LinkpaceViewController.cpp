@@ -244,7 +244,7 @@ void LinkpaceViewController::refreshWifiDetails()
 
 void LinkpaceViewController::fillDetails(const LinkSample &sample)
 {
-    for (const auto &[value, text] : linkDetailTexts(sample, LinkDetailLabels::of(*m_ui)))
+    for (const auto &[value, text] : linkDetailTexts(sample).inLabelsOf(*m_ui))
         m_widths.setText(value, text);
     m_widths.setText(m_ui->DNSValue, NetworkInfo::getDNSAddressesStr().trimmed());
 }

@@ -214,7 +214,8 @@ void SpeedTestPanel::showServersReady()
 
 void SpeedTestPanel::clearFigures()
 {
-    for (QLabel *figure : {m_ui->pingResultLable, m_ui->downloadResultLable, m_ui->uploadResultLable})
+    for (QLabel *figure :
+         {m_ui->pingResultLable, m_ui->downloadResultLable, m_ui->uploadResultLable})
         m_widths.setText(figure, kNoFigure);
     for (TransferView *phase : {&m_download, &m_upload}) {
         phase->result = 0;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QList>
 #include <QString>
 
+#include <array>
 #include <utility>
 
 class QLabel;
@@ -12,35 +12,43 @@ namespace Linkpace {
 
 struct LinkSample;
 
-// The labels that show the joined link's values; the popover's form and the main window's both
-// have them, under the same names.
-struct LinkDetailLabels
+// The joined link's values as the popover and the main window show them, each under the name of
+// the label that shows it. A value that is not known (every one while not joined, or a figure the
+// radio does not give) is the empty text, never a 0 that looks measured. Outside texts are made
+// safe to show (displayValue).
+struct LinkDetailTexts
 {
-    QLabel *securityValue = nullptr;
-    QLabel *PHYValue = nullptr;
-    QLabel *countryValue = nullptr;
-    QLabel *macaddressValue = nullptr;
-    QLabel *BSSIDValue = nullptr;
-    QLabel *RSSIValue = nullptr;
-    QLabel *noiseValue = nullptr;
-    QLabel *TXRateValue = nullptr;
-    QLabel *channelValue = nullptr;
-    QLabel *bandValue = nullptr;
-    QLabel *widthValue = nullptr;
+    QString securityValue;
+    QString PHYValue;
+    QString countryValue;
+    QString macaddressValue;
+    QString BSSIDValue;
+    QString RSSIValue;
+    QString noiseValue;
+    QString TXRateValue;
+    QString channelValue;
+    QString bandValue;
+    QString widthValue;
 
-    template<typename Form> static LinkDetailLabels of(const Form &form)
+    // Each text with its label in a form that has the value labels under these names (the
+    // popover's and the main window's).
+    template<typename Form>
+    std::array<std::pair<QLabel *, QString>, 11> inLabelsOf(const Form &form) const
     {
-        return {form.securityValue, form.PHYValue,     form.countryValue, form.macaddressValue,
-                form.BSSIDValue,    form.RSSIValue,    form.noiseValue,   form.TXRateValue,
-                form.channelValue,  form.bandValue,    form.widthValue};
+        return {{{form.securityValue, securityValue},
+                 {form.PHYValue, PHYValue},
+                 {form.countryValue, countryValue},
+                 {form.macaddressValue, macaddressValue},
+                 {form.BSSIDValue, BSSIDValue},
+                 {form.RSSIValue, RSSIValue},
+                 {form.noiseValue, noiseValue},
+                 {form.TXRateValue, TXRateValue},
+                 {form.channelValue, channelValue},
+                 {form.bandValue, bandValue},
+                 {form.widthValue, widthValue}}};
     }
 };
 
-// The joined link's values as the popover and the main window show them, each with the label that
-// shows it. A value that is not known (every one while not joined, or a figure the radio does not
-// give) is the empty text, never a 0 that looks measured. Outside texts are made safe to show
-// (displayValue).
-QList<std::pair<QLabel *, QString>> linkDetailTexts(const LinkSample &sample,
-                                                    const LinkDetailLabels &labels);
+LinkDetailTexts linkDetailTexts(const LinkSample &sample);
 
 } // namespace Linkpace

@@ -92,8 +92,8 @@ void WifiStatusViewController::localizeCaptions()
 
 void WifiStatusViewController::refreshStatus()
 {
-    for (const auto &[value, text] :
-         linkDetailTexts(m_services.sampler->latest(), LinkDetailLabels::of(*m_ui)))
+    const LinkDetailTexts texts = linkDetailTexts(m_services.sampler->latest());
+    for (const auto &[value, text] : texts.inLabelsOf(*m_ui))
         value->setText(text);
     m_ui->DNSValue->setText(NetworkInfo::getDNSAddressesStr());
 
