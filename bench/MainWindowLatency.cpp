@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
     qint64 detailsMs = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (detailsMs < 0 && !controller->label("BSSIDValue")->text().isEmpty())
+        if (detailsMs < 0 && !controller->findChild<QLabel *>("BSSIDValue")->text().isEmpty())
             detailsMs = sinceShow.elapsed();
     });
     poll.start(1);

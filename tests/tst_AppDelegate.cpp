@@ -49,6 +49,16 @@ namespace {
 
 using World = AppTests::AppWorld;
 
+QLabel *outlet(const QWidget *popover, const char *name)
+{
+    return popover->findChild<QLabel *>(QLatin1String(name));
+}
+
+QLabel *outlet(const std::unique_ptr<WifiStatusViewController> &popover, const char *name)
+{
+    return outlet(popover.get(), name);
+}
+
 // Counts a widget's resizes from the moment it is shown.
 struct ResizesWhileShown : QObject
 {
@@ -260,25 +270,25 @@ private Q_SLOTS:
         popover->localizeCaptions();
         popover->refreshStatus();
         const auto interface = world.wifi->interface();
-        QCOMPARE(popover->outlet("securityLabel")->text(), "Security");
-        QCOMPARE(popover->outlet("BSSIDValue")->text(), "3c:37:86:10:20:31");
-        QCOMPARE(popover->outlet("macaddressValue")->text(), "02:6c:70:00:00:01");
-        QCOMPARE(popover->outlet("PHYValue")->text(), "802.11ac");
-        QCOMPARE(popover->outlet("channelValue")->text(), "36");
-        QCOMPARE(popover->outlet("bandValue")->text(), "5 GHz");
-        QCOMPARE(popover->outlet("widthValue")->text(), "80 MHz");
-        QCOMPARE(popover->outlet("RSSIValue")->text(),
+        QCOMPARE(outlet(popover, "securityLabel")->text(), "Security");
+        QCOMPARE(outlet(popover, "BSSIDValue")->text(), "3c:37:86:10:20:31");
+        QCOMPARE(outlet(popover, "macaddressValue")->text(), "02:6c:70:00:00:01");
+        QCOMPARE(outlet(popover, "PHYValue")->text(), "802.11ac");
+        QCOMPARE(outlet(popover, "channelValue")->text(), "36");
+        QCOMPARE(outlet(popover, "bandValue")->text(), "5 GHz");
+        QCOMPARE(outlet(popover, "widthValue")->text(), "80 MHz");
+        QCOMPARE(outlet(popover, "RSSIValue")->text(),
                  QStringLiteral("%1 dBm").arg(interface->rssiValue().value()));
-        QCOMPARE(popover->outlet("TXRateValue")->text(), "866.7 Mbps");
-        QCOMPARE(popover->outlet("securityValue")->text(), "WPA2/WPA3 Personal");
-        QVERIFY(popover->outlet("DNSValue")->text().endsWith('\n'));
+        QCOMPARE(outlet(popover, "TXRateValue")->text(), "866.7 Mbps");
+        QCOMPARE(outlet(popover, "securityValue")->text(), "WPA2/WPA3 Personal");
+        QVERIFY(outlet(popover, "DNSValue")->text().endsWith('\n'));
 
         world.sampler.sampleNow();
         QTRY_COMPARE(world.sampler.latest().number, 2u);
         popover->updateTraffic();
-        QCOMPARE(popover->outlet("RXBytes")->text(), "2 KB/s");
-        QCOMPARE(popover->outlet("TXBytes")->text(), "1.5 MB/s");
-        QCOMPARE(popover->outlet("RXUnit")->text(), "");
+        QCOMPARE(outlet(popover, "RXBytes")->text(), "2 KB/s");
+        QCOMPARE(outlet(popover, "TXBytes")->text(), "1.5 MB/s");
+        QCOMPARE(outlet(popover, "RXUnit")->text(), "");
     }
 
     // Outside values (the country code, the public address and provider) sit on their captions'
@@ -314,7 +324,7 @@ private Q_SLOTS:
             {"ispValue", "WANLabel", "Example ISP"},
         };
         for (const auto &[value, caption, bare] : values) {
-            compareWithBareText(popover->outlet(value), popover->outlet(caption), bare);
+            compareWithBareText(outlet(popover, value), outlet(popover, caption), bare);
             if (QTest::currentTestFailed())
                 QFAIL(value);
         }
@@ -336,8 +346,8 @@ private Q_SLOTS:
             world.sampler.sampleNow();
             QTRY_COMPARE(world.sampler.latest().number, number);
             QTRY_COMPARE(delegate.statusItemButton()->downloadLabel()->text(), "2 KB/s");
-            QCOMPARE(delegate.popover()->outlet("RXBytes")->text(), "2 KB/s");
-            QCOMPARE(delegate.popover()->outlet("TXBytes")->text(), "1,000 bytes/s");
+            QCOMPARE(outlet(delegate.popover(), "RXBytes")->text(), "2 KB/s");
+            QCOMPARE(outlet(delegate.popover(), "TXBytes")->text(), "1,000 bytes/s");
         }
     }
 
@@ -421,7 +431,7 @@ private Q_SLOTS:
             QVERIFY(std::abs(opened.center().x() - at.x()) <= opened.width() / 2 + 1
                     || opened.left() == area.left() || opened.right() == area.right());
         // Its captions and values come in as it appears: they were measured before.
-        QTRY_COMPARE(popover->outlet("securityLabel")->text(), "Security");
+        QTRY_COMPARE(outlet(popover, "securityLabel")->text(), "Security");
         QCOMPARE(popover->geometry(), opened);
         QCOMPARE(resizes.count, 0);
     }
@@ -447,10 +457,10 @@ private Q_SLOTS:
             WifiStatusViewController::fromStoryboard(world.services().shared, placement));
         // Open once it has appeared: its captions are in and it has asked for the focus.
         const auto open = [&popover] {
-            popover->outlet("securityLabel")->clear();
+            outlet(popover, "securityLabel")->clear();
             popover->show();
             return QTest::qWaitFor(
-                [&popover] { return popover->outlet("securityLabel")->text() == "Security"; });
+                [&popover] { return outlet(popover, "securityLabel")->text() == "Security"; });
         };
         QVERIFY(open());
         QTest::keyClick(popover->windowHandle(), Qt::Key_Escape);
@@ -489,11 +499,11 @@ private Q_SLOTS:
         WifiStatusViewController *popover = delegate.popover();
         const char *const values[] = {"securityValue", "BSSIDValue",   "RSSIValue", "noiseValue",
                                       "TXRateValue",   "channelValue", "bandValue", "widthValue"};
-        for (const char *outlet : values)
-            popover->outlet(outlet)->setText("before");
+        for (const char *name : values)
+            outlet(popover, name)->setText("before");
         popover->refreshStatus();
-        for (const char *outlet : values)
-            QVERIFY2(popover->outlet(outlet)->text().isEmpty(), outlet);
+        for (const char *name : values)
+            QVERIFY2(outlet(popover, name)->text().isEmpty(), name);
     }
 
     // A joined link whose radio gives no noise figure shows none.
@@ -518,7 +528,7 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QTRY_COMPARE(world.sampler.latest().number, 1u);
         delegate.popover()->refreshStatus();
-        QCOMPARE(delegate.popover()->outlet("noiseValue")->text(), noise);
+        QCOMPARE(outlet(delegate.popover(), "noiseValue")->text(), noise);
     }
 
     // The popover asks for the client configuration once per opening, and not while the
@@ -555,8 +565,8 @@ private Q_SLOTS:
         // answer.
         QTRY_VERIFY(world.engine->freshClientLocation());
         popover->show();
-        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayValue("203.0.113.1"));
-        QCOMPARE(popover->outlet("ispValue")->text(), displayValue("Example ISP"));
+        QTRY_COMPARE(outlet(popover, "publicIPValue")->text(), displayValue("203.0.113.1"));
+        QCOMPARE(outlet(popover, "ispValue")->text(), displayValue("Example ISP"));
         popover->hide();
 
         // 59 s on it is still fresh; at a minute the next opening asks, once.
@@ -566,7 +576,7 @@ private Q_SLOTS:
         popover->hide();
         clockMs += 1000;
         popover->show();
-        QTRY_COMPARE(popover->outlet("publicIPValue")->text(), displayValue("203.0.113.2"));
+        QTRY_COMPARE(outlet(popover, "publicIPValue")->text(), displayValue("203.0.113.2"));
         QCOMPARE(configRequests(), 2);
         popover->hide();
     }

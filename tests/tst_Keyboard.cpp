@@ -86,7 +86,7 @@ private Q_SLOTS:
             QVERIFY(shown);
             QVERIFY(QTest::qWaitForWindowActive(shown));
         } else if (target == u"phone") {
-            controller->button("referiOS")->click();
+            controller->findChild<QAbstractButton *>("referiOS")->click();
             shown = controller->referiOSVC();
         } else if (target == u"rating") {
             shown = controller->ratingVC();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConsoleCapture.h"
+#include "MainWindow/KnownBSSIDs.h"
 #include "MainWindow/LinkpaceViewController.h"
 #include "History/HistoryStore.h"
 #include "Rating/RatingViewController.h"
@@ -267,9 +268,19 @@ LinkpaceViewController *controllerOf(const std::unique_ptr<QMainWindow> &window)
     return qobject_cast<LinkpaceViewController *>(window->centralWidget());
 }
 
+QLabel *label(LinkpaceViewController *controller, const char *outlet)
+{
+    return controller->findChild<QLabel *>(QLatin1String(outlet));
+}
+
+QAbstractButton *button(LinkpaceViewController *controller, const char *outlet)
+{
+    return controller->findChild<QAbstractButton *>(QLatin1String(outlet));
+}
+
 QString text(LinkpaceViewController *controller, const char *outlet)
 {
-    return controller->label(outlet)->text();
+    return label(controller, outlet)->text();
 }
 
 const QString kExplore = QStringLiteral("    Explore Wi-Fi:");
@@ -288,9 +299,22 @@ private Q_SLOTS:
         World world;
         auto window = world.window(false);
         LinkpaceViewController *controller = controllerOf(window);
-        QCOMPARE(LinkpaceViewController::missingOutlets(controller), QStringList());
-        delete controller->findChild<QWidget *>("uploadChart");
-        QCOMPARE(LinkpaceViewController::missingOutlets(controller), QStringList {"uploadChart"});
+        // The outlets keep their names: tests, style sheets and accessibility tools find them.
+        const char *const outlets[] = {
+            "securityLabel", "securityValue", "PHYLabel", "PHYValue", "localIPLabel",
+            "localIPValue", "gatewayIPLabel", "gatewayIPValue", "publicIPLabel", "publicIPValue",
+            "macaddressLabel", "macaddressValue", "RSSILabel", "RSSIValue", "noiseLabel",
+            "noiseValue", "bandLabel", "bandValue", "channelLabel", "channelValue", "pingLabel",
+            "downloadLabel", "uploadLabel", "countryLabel", "countryValue", "BSSIDLabel",
+            "BSSIDValue", "TXRateLabel", "TXRateValue", "widthLabel", "widthValue", "DNSLabel",
+            "DNSValue", "displayWifiStatusBar", "serverStatusLabel", "serverUpdatingProgress",
+            "downloadChart", "uploadChart", "startSpeedTestButton", "pingResultLable",
+            "downloadResultLable", "uploadResultLable", "historyButton",
+            "displayLinkpaceStatusBar", "checkPhishingWifiButton", "wifiExplorerButton",
+            "refreshButton", "adContainer", "referiOS", "startButton",
+        };
+        for (const char *outlet : outlets)
+            QVERIFY2(controller->findChild<QWidget *>(QLatin1String(outlet)), outlet);
         QVERIFY(controller->findChild<QWidget *>("adContainer")->isHidden());
     }
 
@@ -342,7 +366,7 @@ private Q_SLOTS:
         // Whatever stood there before, an unknown value leaves nothing.
         for (const QString &value : values) {
             if (value.section('=', 0, 0).endsWith("Value"))
-                controller->label(value.section('=', 0, 0).toLatin1())->setText("before");
+                label(controller, value.section('=', 0, 0).toLatin1())->setText("before");
         }
         controller->refreshWifiDetails();
         QCOMPARE(window->windowTitle(), title);
@@ -389,8 +413,8 @@ private Q_SLOTS:
         QVERIFY(window->windowTitle().contains("[*][*]"));
         QCOMPARE(controller->explorerTitle(),
                  kExplore + " " + displayText("A&B") + ", " + shown + ", ");
-        QVERIFY(controller->button("wifiExplorerButton")->text().contains("A&&B"));
-        QCOMPARE(controller->button("wifiExplorerButton")->toolTip(),
+        QVERIFY(button(controller, "wifiExplorerButton")->text().contains("A&&B"));
+        QCOMPARE(button(controller, "wifiExplorerButton")->toolTip(),
                  "<p>Explore Wi-Fi:<br>" + displayText("A&B").toHtmlEscaped() + "<br>"
                      + shown.toHtmlEscaped() + "</p>");
     }
@@ -497,7 +521,7 @@ private Q_SLOTS:
         world.radio->setNetworks(names);
         controller->updateExplorerButtonTitle();
         QTRY_VERIFY(controller->explorerTitle().endsWith(displayText("Network-1999") + ", "));
-        QAbstractButton *explorer = controller->button("wifiExplorerButton");
+        QAbstractButton *explorer = button(controller, "wifiExplorerButton");
         // Elision keeps the names' direction isolates, which take no room.
         QVERIFY(QString(explorer->text()).remove(QChar(0x2068)).remove(QChar(0x2069)).endsWith(
             QChar(0x2026)));
@@ -534,7 +558,7 @@ private Q_SLOTS:
         world.radio->setLink(link);
         auto window = world.window();
         LinkpaceViewController *controller = controllerOf(window);
-        QTRY_VERIFY(!controller->label("countryValue")->text().isEmpty());
+        QTRY_VERIFY(!label(controller, "countryValue")->text().isEmpty());
         controller->speedTestDidReceiveClientInfo("203.0.113.1", "Example ISP");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const std::tuple<const char *, const char *, QString> values[] = {
@@ -542,7 +566,7 @@ private Q_SLOTS:
             {"publicIPValue", "publicIPLabel", "203.0.113.1"},
         };
         for (const auto &[value, caption, bare] : values) {
-            compareWithBareText(controller->label(value), controller->label(caption), bare);
+            compareWithBareText(label(controller, value), label(controller, caption), bare);
             if (QTest::currentTestFailed())
                 QFAIL(value);
         }
@@ -808,9 +832,9 @@ private Q_SLOTS:
         world.defaults.set("DisplayStatusBar", true);
         auto window = world.window();
         LinkpaceViewController *controller = controllerOf(window);
-        QAbstractButton *name = controller->button("displayWifiStatusBar");
-        QAbstractButton *rates = controller->button("displayLinkpaceStatusBar");
-        QAbstractButton *phishing = controller->button("checkPhishingWifiButton");
+        QAbstractButton *name = button(controller, "displayWifiStatusBar");
+        QAbstractButton *rates = button(controller, "displayLinkpaceStatusBar");
+        QAbstractButton *phishing = button(controller, "checkPhishingWifiButton");
         QVERIFY(name->isChecked() && !rates->isChecked() && !phishing->isChecked());
         QCOMPARE(rates->text(), "Show the live receive and send rates in the panel");
 
@@ -849,7 +873,7 @@ private Q_SLOTS:
         LinkpaceViewController *controller = controllerOf(window);
         QTRY_COMPARE(text(controller, "BSSIDValue"), "3c:37:86:10:20:31");
         world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
-        QAbstractButton *refresh = controller->button("refreshButton");
+        QAbstractButton *refresh = button(controller, "refreshButton");
         refresh->click();
         QVERIFY(!refresh->isEnabled());
         QTRY_VERIFY(refresh->isEnabled());
@@ -874,7 +898,7 @@ private Q_SLOTS:
         QCOMPARE(world.defaults.integerForKey("alreadyAskedRatingCounter"), 1);
         rating->btnClose()->click();
 
-        controller->button("referiOS")->click();
+        button(controller, "referiOS")->click();
         QVERIFY(phone->isVisible());
         QCOMPARE(phone->parentWidget(), controller);
         QCOMPARE(phone->geometry().center(), controller->rect().center());

@@ -9,6 +9,7 @@
 
 #include "MainWindow/LinkpaceViewController.h"
 #include "MainWindow/SpeedTestChart.h"
+#include "MainWindow/SpeedTestPanel.h"
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Basics/SpeedText.h"
@@ -202,9 +203,15 @@ struct World
             QTRY_COMPARE(repliesHandled.load(), 2);
     }
 
-    QString label(const char *outlet) const { return controller->label(outlet)->text(); }
+    QString label(const char *outlet) const
+    {
+        return controller->findChild<QLabel *>(QLatin1String(outlet))->text();
+    }
     QString status() const { return label("serverStatusLabel"); }
-    QAbstractButton *startButton() const { return controller->button("startButton"); }
+    QAbstractButton *startButton() const
+    {
+        return controller->findChild<QAbstractButton *>("startButton");
+    }
     SpinningProgressIndicator *spinner() const
     {
         return controller->findChild<SpinningProgressIndicator *>("serverUpdatingProgress");
@@ -284,21 +291,21 @@ private Q_SLOTS:
             QSKIP("no local address with port 80 free (needs root)");
         world.serveLists();
         world.open();
-        LinkpaceViewController *controller = world.controller;
+        SpeedTestPanel *panel = world.controller->speedTestPanel();
         SpeedTestByOokla *engine = world.engine.get();
-        QCOMPARE(controller->pingResult(), 1001);
+        QCOMPARE(panel->pingResult(), 1001);
         QVERIFY(world.spinner()->isHidden());
 
         // A speed from before the test: each phase starts its chart from 0, not from it.
         Q_EMIT engine->speedTestDidUpdateDownload(1'000'000);
         Q_EMIT engine->speedTestDidUpdateUpload(1'000'000);
-        QTRY_COMPARE(controller->downloadResult(), 8.0);
-        QTRY_COMPARE(controller->uploadResult(), 8.0);
+        QTRY_COMPARE(panel->downloadResult(), 8.0);
+        QTRY_COMPARE(panel->uploadResult(), 8.0);
         QList<double> atPhaseStart;
         connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this,
-                [&] { atPhaseStart << controller->downloadResult(); });
+                [&] { atPhaseStart << panel->downloadResult(); });
         connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this,
-                [&] { atPhaseStart << controller->uploadResult(); });
+                [&] { atPhaseStart << panel->uploadResult(); });
         QSignalSpy pinged(engine, &SpeedTestByOokla::speedTestDidFinishPing);
         QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
         QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
@@ -309,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(atPhaseStart, (QList<double> {0, 0}));
 
         const int latencyMs = pinged.first().first().toInt();
-        QCOMPARE(controller->pingResult(), latencyMs);
+        QCOMPARE(panel->pingResult(), latencyMs);
         QCOMPARE(world.label("pingResultLable"), QString::number(latencyMs));
         const double download = downloaded.first().first().toDouble();
         const double upload = uploaded.first().first().toDouble();
@@ -466,10 +473,10 @@ private Q_SLOTS:
             QCOMPARE(world.label(outlet), QStringLiteral("–"));
         QVERIFY(world.points("downloadChart").isEmpty());
         QVERIFY(world.points("uploadChart").isEmpty());
-        QCOMPARE(world.controller->downloadResult(), 0.0);
-        QCOMPARE(world.controller->uploadResult(), 0.0);
+        QCOMPARE(world.controller->speedTestPanel()->downloadResult(), 0.0);
+        QCOMPARE(world.controller->speedTestPanel()->uploadResult(), 0.0);
         QVERIFY(downloadStarted.wait(10000));
-        QTRY_VERIFY(world.controller->downloadResult() > 0);
+        QTRY_VERIFY(world.controller->speedTestPanel()->downloadResult() > 0);
         QCOMPARE(pointsAtPhaseStart, QList<qsizetype> {0});
         QCOMPARE(labelsAtDownload, (QStringList {"–", "–"}));
         QVERIFY(world.label("pingResultLable") != QStringLiteral("–"));
@@ -619,7 +626,7 @@ private Q_SLOTS:
         world.startButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
         QCOMPARE(pinged.count(), 1);
-        QCOMPARE(world.label("pingResultLable"), QString::number(world.controller->pingResult()));
+        QCOMPARE(world.label("pingResultLable"), QString::number(world.controller->speedTestPanel()->pingResult()));
         QCOMPARE(statusWhileWaiting, text("SpeedTestDraining"));
         QCOMPARE(world.records().size(), 1);
         if (drainStep == 0) {
@@ -644,7 +651,7 @@ private Q_SLOTS:
         QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
         QSignalSpy uploadStarted(engine, &SpeedTestByOokla::speedTestDidStartUpload);
         world.startButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(world.controller->downloadResult() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(world.controller->speedTestPanel()->downloadResult() > 0, 10000);
         world.window.reset();
         QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 1, 12000);
         QVERIFY(engine->totalDownloadedData() > 0);

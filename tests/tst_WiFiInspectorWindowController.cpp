@@ -637,14 +637,12 @@ private Q_SLOTS:
 
         LinkSample sample;
         sample.link = world.client->interface()->link();
-        QHash<QString, QString> linkTexts;
-        for (const auto &[name, text] : linkDetailTexts(sample))
-            linkTexts.insert(QString::fromLatin1(name), text);
-        QCOMPARE(linkTexts["bandValue"], band);
-        QCOMPARE(linkTexts["PHYValue"], mode);
-        QCOMPARE(linkTexts["widthValue"], width);
-        QCOMPARE(linkTexts["TXRateValue"], "1201.0 Mbps");
-        QCOMPARE(linkTexts["securityValue"], shortSecurity);
+        const LinkDetailTexts linkTexts = linkDetailTexts(sample);
+        QCOMPARE(linkTexts.bandValue, band);
+        QCOMPARE(linkTexts.PHYValue, mode);
+        QCOMPARE(linkTexts.widthValue, width);
+        QCOMPARE(linkTexts.TXRateValue, "1201.0 Mbps");
+        QCOMPARE(linkTexts.securityValue, shortSecurity);
     }
 
     // The window on the demo scene, drawn to scanner-window.png beside the test.

@@ -9,39 +9,32 @@
 
 namespace Linkpace {
 
-namespace {
-
-void setLabel(QWidget *view, const char *name, const QString &text)
+void showLocalAddresses(NetworkInfo &networkInfo, QLabel *localIPValue, QLabel *gatewayIPValue)
 {
-    if (auto *label = view->findChild<QLabel *>(QLatin1String(name)))
-        label->setText(text);
-}
-
-} // namespace
-
-void showLocalAddresses(NetworkInfo &networkInfo, QWidget *view)
-{
-    QPointer<QWidget> shown(view);
-    networkInfo.getLocalIPAddress([shown](const std::optional<QVariantMap> &addresses) {
+    QPointer<QLabel> localShown(localIPValue);
+    QPointer<QLabel> gatewayShown(gatewayIPValue);
+    networkInfo.getLocalIPAddress([localShown, gatewayShown](
+                                      const std::optional<QVariantMap> &addresses) {
         if (!addresses || !addresses->contains(NetworkInfo::kLocalIP)
             || !addresses->contains(NetworkInfo::kRouterIP))
             return;
         const QString local = addresses->value(NetworkInfo::kLocalIP).toString();
         const QString router = addresses->value(NetworkInfo::kRouterIP).toString();
-        Dispatch::mainAsync(shown, [shown, local, router] {
-            setLabel(shown, "localIPValue", local);
-            setLabel(shown, "gatewayIPValue", router);
+        Dispatch::mainAsync(localShown, [localShown, gatewayShown, local, router] {
+            localShown->setText(local);
+            if (gatewayShown)
+                gatewayShown->setText(router);
         });
     });
 }
 
-void showPublicAddress(NetworkInfo &networkInfo, QWidget *view)
+void showPublicAddress(NetworkInfo &networkInfo, QLabel *publicIPValue)
 {
-    QPointer<QWidget> shown(view);
+    QPointer<QLabel> shown(publicIPValue);
     networkInfo.getPublicIPAddress([shown](const std::optional<QString> &address) {
         if (!address || address->isEmpty())
             return;
-        Dispatch::mainAsync(shown, [shown, text = *address] { setLabel(shown, "publicIPValue", text); });
+        Dispatch::mainAsync(shown, [shown, text = *address] { shown->setText(text); });
     });
 }
 

@@ -29,29 +29,29 @@ QString dBmText(std::optional<int> value)
 
 } // namespace
 
-QList<std::pair<const char *, QString>> linkDetailTexts(const LinkSample &sample)
+LinkDetailTexts linkDetailTexts(const LinkSample &sample)
 {
     const WifiLink current = sample.link.value_or(WifiLink {});
     const auto channel = current.wlanChannel;
     return {
-        {"securityValue",
-         current.security ? shortSecurityName(qint64(*current.security)) : QString()},
-        {"PHYValue",
-         phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)), WifiTextForm::Link)},
-        {"countryValue", displayValue(current.countryCode.value_or(QString()))},
-        {"macaddressValue", sample.hardwareAddress.value_or(QString())},
-        {"BSSIDValue", current.bssid.value_or(QString())},
-        {"RSSIValue", dBmText(current.rssiValue)},
-        {"noiseValue", dBmText(current.noiseMeasurement)},
-        {"TXRateValue",
-         current.transmitRate ? rateText(*current.transmitRate) + QStringLiteral(" Mbps")
-                              : QString()},
-        {"channelValue", channel ? QString::number(channel->channelNumber) : QString()},
-        {"bandValue",
-         channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString()},
-        {"widthValue",
-         channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
-                 : QString()},
+        .securityValue =
+            current.security ? shortSecurityName(qint64(*current.security)) : QString(),
+        .PHYValue = phyModeText(qint64(current.activePHYMode.value_or(CWPHYMode::None)),
+                                WifiTextForm::Link),
+        .countryValue = displayValue(current.countryCode.value_or(QString())),
+        .macaddressValue = sample.hardwareAddress.value_or(QString()),
+        .BSSIDValue = current.bssid.value_or(QString()),
+        .RSSIValue = dBmText(current.rssiValue),
+        .noiseValue = dBmText(current.noiseMeasurement),
+        .TXRateValue = current.transmitRate
+            ? rateText(*current.transmitRate) + QStringLiteral(" Mbps")
+            : QString(),
+        .channelValue = channel ? QString::number(channel->channelNumber) : QString(),
+        .bandValue = channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link)
+                             : QString(),
+        .widthValue = channel
+            ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
+            : QString(),
     };
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiStatusViewController.h"
+#include "ui_WifiStatusViewController.h"
 
 #include "LinkAddresses.h"
 #include "LinkDetailTexts.h"
@@ -8,38 +9,22 @@
 #include "Basics/Color.h"
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
-#include "Widgets/LayoutLoader.h"
 #include "Platform/AutoLogin.h"
-#include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UserDefaults.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 
-#include <cstdlib>
-
 namespace Linkpace {
 
 namespace {
-
-// Caption outlets and their keys.
-constexpr std::pair<const char *, const char *> kCaptions[] = {
-    {"securityLabel", "Security"}, {"PHYLabel", "PHY"},
-    {"countryLabel", "Country"},   {"LANLabel", "LAN"},
-    {"gatewayLabel", "Gateway"},   {"WANLabel", "WAN"},
-    {"RSSILabel", "RSSI"},         {"noiseLabel", "Noise"},
-    {"TXRateLabel", "TXRate"},     {"channelLabel", "Channel"},
-    {"bandLabel", "Band"},         {"widthLabel", "ChannelWidth"},
-    {"DNSLabel", "DNS"},           {"networkUsageLabel", "NetworkUsage"},
-};
 
 QString text(const char *key)
 {
@@ -58,37 +43,28 @@ WifiStatusViewController::placementFor(const QString &platformName)
 WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services services,
                                                                    Placement placement)
 {
-    LayoutLoader loader;
-    loader.registerClass(QStringLiteral("WifiStatusViewController"), [&services](QWidget *parent) {
-        return new WifiStatusViewController(std::move(services), parent);
-    });
-    auto *controller = qobject_cast<WifiStatusViewController *>(
-        loader.load(QStringLiteral("WifiStatusViewController")));
-    if (!controller) {
-        Console::print(
-            QStringLiteral("Why cant i find WifiStatusViewController? - Check Main.storyboard"));
-        std::abort();
-    }
+    auto *controller = new WifiStatusViewController(std::move(services), nullptr);
     controller->m_placement = placement;
     controller->setWindowFlags((placement == Placement::ByTheItem ? Qt::Popup : Qt::Window)
                                | Qt::FramelessWindowHint);
-    connect(controller->findChild<QAbstractButton *>(QStringLiteral("openSpeedTest")),
-            &QAbstractButton::clicked, controller, &WifiStatusViewController::openMain);
-    auto *settings =
-        controller->findChild<QAbstractButton *>(QStringLiteral("statusSettingButton"));
-    connect(settings, &QAbstractButton::clicked, controller, [controller, settings] {
+    const Ui::WifiStatusViewController &ui = *controller->m_ui;
+    connect(ui.openSpeedTest, &QAbstractButton::clicked, controller,
+            &WifiStatusViewController::openMain);
+    connect(ui.statusSettingButton, &QAbstractButton::clicked, controller, [controller, &ui] {
         QMenu *menu = controller->statusSettingMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(settings->mapToGlobal(QPoint(18, 18)));
+        menu->popup(ui.statusSettingButton->mapToGlobal(QPoint(18, 18)));
     });
     return controller;
 }
 
 WifiStatusViewController::WifiStatusViewController(Services services, QWidget *parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::WifiStatusViewController>())
     , m_services(std::move(services))
     , m_quit(new QAction(this))
 {
+    m_ui->setupUi(this);
     // One Quit, shown in the settings menu and held by the popover itself: its key works while
     // the popover is open, as the application menu's works in the main window.
     m_quit->setShortcuts(QKeySequence::Quit);
@@ -96,32 +72,32 @@ WifiStatusViewController::WifiStatusViewController(Services services, QWidget *p
     addAction(m_quit);
 }
 
-QLabel *WifiStatusViewController::outlet(const char *name) const
-{
-    return findChild<QLabel *>(QLatin1String(name));
-}
-
-void WifiStatusViewController::setText(const char *outletName, const QString &value)
-{
-    if (QLabel *label = outlet(outletName))
-        label->setText(value);
-}
+WifiStatusViewController::~WifiStatusViewController() = default;
 
 void WifiStatusViewController::localizeCaptions()
 {
-    for (const auto &[outletName, key] : kCaptions)
-        setText(outletName, text(key));
-    if (auto *button = findChild<QAbstractButton *>(QStringLiteral("openSpeedTest")))
-        button->setText(text("OpenMain"));
+    const std::pair<QLabel *, const char *> captions[] = {
+        {m_ui->securityLabel, "Security"}, {m_ui->PHYLabel, "PHY"},
+        {m_ui->countryLabel, "Country"},   {m_ui->LANLabel, "LAN"},
+        {m_ui->gatewayLabel, "Gateway"},   {m_ui->WANLabel, "WAN"},
+        {m_ui->RSSILabel, "RSSI"},         {m_ui->noiseLabel, "Noise"},
+        {m_ui->TXRateLabel, "TXRate"},     {m_ui->channelLabel, "Channel"},
+        {m_ui->bandLabel, "Band"},         {m_ui->widthLabel, "ChannelWidth"},
+        {m_ui->DNSLabel, "DNS"},           {m_ui->networkUsageLabel, "NetworkUsage"},
+    };
+    for (const auto &[caption, key] : captions)
+        caption->setText(text(key));
+    m_ui->openSpeedTest->setText(text("OpenMain"));
 }
 
 void WifiStatusViewController::refreshStatus()
 {
-    for (const auto &[outletName, value] : linkDetailTexts(m_services.sampler->latest()))
-        setText(outletName, value);
-    setText("DNSValue", NetworkInfo::getDNSAddressesStr());
+    const LinkDetailTexts texts = linkDetailTexts(m_services.sampler->latest());
+    for (const auto &[value, text] : texts.inLabelsOf(*m_ui))
+        value->setText(text);
+    m_ui->DNSValue->setText(NetworkInfo::getDNSAddressesStr());
 
-    showLocalAddresses(*m_services.networkInfo, this);
+    showLocalAddresses(*m_services.networkInfo, m_ui->localIPValue, m_ui->gatewayIPValue);
 }
 
 void WifiStatusViewController::updateTraffic()
@@ -131,10 +107,10 @@ void WifiStatusViewController::updateTraffic()
         refreshStatus();
         return;
     }
-    setText("RXBytes", rates->received);
-    setText("RXUnit", QString());
-    setText("TXBytes", rates->sent);
-    setText("TXUnit", QString());
+    m_ui->RXBytes->setText(rates->received);
+    m_ui->RXUnit->clear();
+    m_ui->TXBytes->setText(rates->sent);
+    m_ui->TXUnit->clear();
     refreshStatus();
 }
 
@@ -174,8 +150,8 @@ void WifiStatusViewController::speedTestDidReceiveClientInfo(const QString &addr
 {
     if (address.isEmpty())
         return;
-    setText("publicIPValue", displayValue(address));
-    setText("ispValue", displayValue(provider));
+    m_ui->publicIPValue->setText(displayValue(address));
+    m_ui->ispValue->setText(displayValue(provider));
 }
 
 void WifiStatusViewController::viewWillAppear()
@@ -186,7 +162,7 @@ void WifiStatusViewController::viewWillAppear()
                 &WifiStatusViewController::onNotificationAnswer);
     }
     refreshStatus();
-    showPublicAddress(*m_services.networkInfo, this);
+    showPublicAddress(*m_services.networkInfo, m_ui->publicIPValue);
     // The popover's tick is the link sampler's, so it shows what the tray item shows.
     if (!m_updateTimer)
         m_updateTimer = connect(m_services.sampler, &LinkSampler::sampled, this,

@@ -11,8 +11,11 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
+
+namespace Ui {
+class WifiStatusViewController;
+}
 
 namespace Linkpace {
 
@@ -48,14 +51,14 @@ public:
     enum class Placement { ByTheItem, ByTheCompositor };
     static Placement placementFor(const QString &platformName);
 
-    // The controller from its layout; the process stops when the layout lacks it.
+    // The controller with its form, placed and with its buttons connected.
     static WifiStatusViewController *
     fromStoryboard(Services services,
                    Placement placement = placementFor(QGuiApplication::platformName()));
 
     WifiStatusViewController(Services services, QWidget *parent);
+    ~WifiStatusViewController() override;
 
-    QLabel *outlet(const char *name) const;
     SpeedTestByOokla &speedTest() { return *m_services.speedTest; }
     // Following the link sampler (while shown).
     bool isTicking() const { return bool(m_updateTimer); }
@@ -87,9 +90,9 @@ protected:
 private:
     void viewWillAppear();
     void viewDidAppear();
-    void setText(const char *outletName, const QString &text);
     void onNotificationAnswer(const QString &identifier, const QString &action);
 
+    std::unique_ptr<Ui::WifiStatusViewController> m_ui;
     Services m_services;
     QAction *m_quit;
     Placement m_placement = Placement::ByTheItem;

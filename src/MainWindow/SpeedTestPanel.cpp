@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The speed-test panel of the main window: it drives the application's engine through a test
-// (ping, download, upload), shows what the engine reports and stores each finished test.
-
-#include "LinkpaceViewController.h"
+#include "SpeedTestPanel.h"
+#include "ui_SpeedTestPanel.h"
 
 #include "SpeedTestChart.h"
+#include "LiteralTitles.h"
 
 #include "Basics/LocalizedText.h"
-#include "Basics/OutsideText.h"
 #include "Basics/Saturating.h"
 #include "Basics/SpeedText.h"
 #include "Widgets/SpinningProgressIndicator.h"
@@ -15,8 +13,10 @@
 #include "History/SaveHistory.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Settings.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 
 namespace Linkpace {
@@ -26,15 +26,77 @@ constexpr int kChartTickMs = 100;
 constexpr int kStatusShownAfterMs = 2000;
 // What a result label shows before a test has measured it, as the layout has it.
 const QString kNoFigure = QStringLiteral("–");
+
+QString text(const char *key)
+{
+    return Localizable::text(QString::fromLatin1(key));
+}
 } // namespace
 
-void LinkpaceViewController::prepareSpeedTest()
+SpeedTestPanel::SpeedTestPanel(QWidget *parent)
+    : QGroupBox(parent)
+    , m_ui(std::make_unique<Ui::SpeedTestPanel>())
+    , m_download([this](double speed) { storeSpeed(m_download.result, m_download.label, speed); })
+    , m_upload([this](double speed) { storeSpeed(m_upload.result, m_upload.label, speed); })
 {
-    m_download.chart = findChild<SpeedTestChart *>(QStringLiteral("downloadChart"));
-    m_download.label = label("downloadResultLable");
+    m_ui->setupUi(this);
+    m_widths.remember(this);
+}
+
+SpeedTestPanel::~SpeedTestPanel() = default;
+
+void SpeedTestPanel::showCaptions()
+{
+    const std::pair<QLabel *, const char *> captions[] = {
+        {m_ui->historyButton, "History"},
+        {m_ui->pingLabel, "Ping"},
+        {m_ui->downloadLabel, "Download"},
+        {m_ui->uploadLabel, "Upload"},
+    };
+    for (const auto &[caption, key] : captions)
+        m_widths.setText(caption, text(key));
+    m_ui->startButton->setText(literalButtonTitle(text("Start")));
+    setTitle(text("Main.SpeedTest"));
+}
+
+void SpeedTestPanel::viewDidAppear()
+{
+    // The history is read once the window has been drawn (see paintEvent).
+    m_historyReadPending = true;
+    setupChartColors();
+}
+
+void SpeedTestPanel::paintEvent(QPaintEvent *event)
+{
+    QGroupBox::paintEvent(event);
+    // Opening the store (a plugin, the file) and reading a long history take milliseconds to tens
+    // of them: they come after the window's frame, not before it. The records are dropped:
+    // nothing shows them yet; a history that cannot be read is said.
+    if (std::exchange(m_historyReadPending, false))
+        Dispatch::mainAsync(this, [this] {
+            if (!SaveHistory::fetchAll(*m_services.history))
+                setHistoryNotice("HistoryUnavailable");
+            else if (m_historyNotice == "HistoryUnavailable")
+                setHistoryNotice("");
+        });
+}
+
+void SpeedTestPanel::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        m_widths.widenAll();
+}
+
+void SpeedTestPanel::prepareSpeedTest(Services services)
+{
+    m_services = std::move(services);
+    m_linkDrain.emplace(m_services.linkCounters());
+    m_download.chart = m_ui->downloadChart;
+    m_download.label = m_ui->downloadResultLable;
     m_download.colour = SpeedTestChart::systemGreen();
-    m_upload.chart = findChild<SpeedTestChart *>(QStringLiteral("uploadChart"));
-    m_upload.label = label("uploadResultLable");
+    m_upload.chart = m_ui->uploadChart;
+    m_upload.label = m_ui->uploadResultLable;
     m_upload.colour = SpeedTestChart::systemOrange();
     m_download.animationTimer.setObjectName(QStringLiteral("downloadAnimationTimer"));
     m_upload.animationTimer.setObjectName(QStringLiteral("uploadAnimationTimer"));
@@ -43,30 +105,28 @@ void LinkpaceViewController::prepareSpeedTest()
         connect(&phase->animationTimer, &QTimer::timeout, this,
                 [this, phase] { appendChartPoint(*phase); });
     }
-    connect(button("startButton"), &QAbstractButton::clicked, this,
-            &LinkpaceViewController::startSpeedTestAction);
+    connect(m_ui->startButton, &QAbstractButton::clicked, this,
+            &SpeedTestPanel::startSpeedTestAction);
 
     observeSpeedTest();
-    m_services.shared.speedTest->prepare();
+    m_services.speedTest->prepare();
     showLookingForServers("PrepareStart");
 }
 
-void LinkpaceViewController::observeSpeedTest()
+void SpeedTestPanel::observeSpeedTest()
 {
-    // Connected with this window as the context: they end with it. The list session's events
+    // Connected with this panel as the context: they end with it. The list session's events
     // hop to the main thread; so do the phases' updates, through their coalescing reporters,
-    // which take a report on the engine's thread without waiting and drop it once the window is
+    // which take a report on the engine's thread without waiting and drop it once the panel is
     // gone.
-    SpeedTestByOokla *engine = m_services.shared.speedTest;
-    using Self = LinkpaceViewController;
+    SpeedTestByOokla *engine = m_services.speedTest;
+    using Self = SpeedTestPanel;
     connect(engine, &SpeedTestByOokla::speedTestDidLoadServerList, this,
             &Self::speedTestDidLoadServerList);
     connect(engine, &SpeedTestByOokla::speedTestDidChooseServers, this,
             &Self::speedTestDidChooseServers);
     connect(engine, &SpeedTestByOokla::speedTestDidFailToFindServers, this,
             &Self::speedTestDidFailToFindServers);
-    connect(engine, &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
-            &Self::speedTestDidReceiveClientInfo);
     connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, this, &Self::speedTestDidFinishPing);
     connect(engine, &SpeedTestByOokla::speedTestDidFailPing, this, &Self::speedTestDidFailPing);
     connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this,
@@ -86,16 +146,16 @@ void LinkpaceViewController::observeSpeedTest()
     connect(engine, &SpeedTestByOokla::speedTestDidFailUpload, this, &Self::speedTestDidFailUpload);
 }
 
-void LinkpaceViewController::setServerStatus(const char *key)
+void SpeedTestPanel::setServerStatus(const char *key)
 {
     m_serverStatus = key;
     QString status = Localizable::text(QString::fromLatin1(key));
     if (!m_historyNotice.empty())
         status += u'\n' + Localizable::text(QString(QLatin1String(m_historyNotice)));
-    setText("serverStatusLabel", status);
+    m_widths.setText(m_ui->serverStatusLabel, status);
 }
 
-void LinkpaceViewController::setHistoryNotice(std::string_view key)
+void SpeedTestPanel::setHistoryNotice(std::string_view key)
 {
     if (m_historyNotice == key)
         return;
@@ -103,9 +163,9 @@ void LinkpaceViewController::setHistoryNotice(std::string_view key)
     setServerStatus(m_serverStatus);
 }
 
-void LinkpaceViewController::startSpeedTestAction()
+void SpeedTestPanel::startSpeedTestAction()
 {
-    SpeedTestByOokla &engine = *m_services.shared.speedTest;
+    SpeedTestByOokla &engine = *m_services.speedTest;
     if (engine.bestSpeedTestServers().isEmpty()) {
         engine.prepare();
         showLookingForServers("PrepareNoServer");
@@ -114,64 +174,60 @@ void LinkpaceViewController::startSpeedTestAction()
     showServersReady();
     clearFigures();
     // Before the phase starts: its failure may be told from within the call.
-    button("startButton")->setEnabled(false);
+    m_ui->startButton->setEnabled(false);
     engine.startPingPhase();
 }
 
-void LinkpaceViewController::showPrepareSuccess()
+void SpeedTestPanel::showPrepareSuccess()
 {
     // Only the first choice after the start, or after a look that found nothing, changes
     // anything; a list that left no server chosen is no success.
     if (m_serverSearch == ServerSearch::Ready
-        || m_services.shared.speedTest->bestSpeedTestServers().isEmpty())
+        || m_services.speedTest->bestSpeedTestServers().isEmpty())
         return;
     showServersReady();
-    QPointer<QLabel> status = label("serverStatusLabel");
+    QPointer<QLabel> status = m_ui->serverStatusLabel;
     Dispatch::mainAfter(kStatusShownAfterMs, this, [status] {
         if (status)
             status->show();
     });
 }
 
-SpinningProgressIndicator *LinkpaceViewController::serverSpinner() const
-{
-    return findChild<SpinningProgressIndicator *>(QStringLiteral("serverUpdatingProgress"));
-}
-
-void LinkpaceViewController::showLookingForServers(const char *statusKey)
+void SpeedTestPanel::showLookingForServers(const char *statusKey)
 {
     m_serverSearch = ServerSearch::Looking;
     setServerStatus(statusKey);
-    SpinningProgressIndicator *spinner = serverSpinner();
+    SpinningProgressIndicator *spinner = m_ui->serverUpdatingProgress;
     spinner->show();
     spinner->startAnimation();
 }
 
-void LinkpaceViewController::showServersReady()
+void SpeedTestPanel::showServersReady()
 {
     m_serverSearch = ServerSearch::Ready;
     setServerStatus("PrepareSuccess");
-    SpinningProgressIndicator *spinner = serverSpinner();
+    SpinningProgressIndicator *spinner = m_ui->serverUpdatingProgress;
     spinner->stopAnimation();
     spinner->hide();
 }
 
-void LinkpaceViewController::clearFigures()
+void SpeedTestPanel::clearFigures()
 {
-    for (const char *outlet : {"pingResultLable", "downloadResultLable", "uploadResultLable"})
-        setText(outlet, kNoFigure);
+    for (QLabel *figure :
+         {m_ui->pingResultLable, m_ui->downloadResultLable, m_ui->uploadResultLable})
+        m_widths.setText(figure, kNoFigure);
     for (TransferView *phase : {&m_download, &m_upload}) {
         phase->result = 0;
         resetSpeedChart(phase->chart, phase->colour);
     }
 }
 
-void LinkpaceViewController::enableStartButton()
+void SpeedTestPanel::enableStartButton()
 {
-    button("startButton")->setEnabled(true);
+    m_ui->startButton->setEnabled(true);
 }
 
-void LinkpaceViewController::setupChartColors()
+void SpeedTestPanel::setupChartColors()
 {
     for (const TransferView *phase : {&m_download, &m_upload}) {
         if (const auto &line = phase->chart->line()) {
@@ -182,17 +238,17 @@ void LinkpaceViewController::setupChartColors()
     }
 }
 
-void LinkpaceViewController::speedTestDidLoadServerList()
+void SpeedTestPanel::speedTestDidLoadServerList()
 {
     showPrepareSuccess();
 }
 
-void LinkpaceViewController::speedTestDidChooseServers()
+void SpeedTestPanel::speedTestDidChooseServers()
 {
     showPrepareSuccess();
 }
 
-void LinkpaceViewController::speedTestDidFailToFindServers()
+void SpeedTestPanel::speedTestDidFailToFindServers()
 {
     // Only a look the status line tells of ends here. The spinner would otherwise turn for as
     // long as the window is open; the reachability watch looks again.
@@ -200,86 +256,80 @@ void LinkpaceViewController::speedTestDidFailToFindServers()
         return;
     m_serverSearch = ServerSearch::NoneFound;
     setServerStatus("PrepareUnreachable");
-    SpinningProgressIndicator *spinner = serverSpinner();
+    SpinningProgressIndicator *spinner = m_ui->serverUpdatingProgress;
     spinner->stopAnimation();
     spinner->hide();
 }
 
-void LinkpaceViewController::speedTestDidReceiveClientInfo(const QString &address, const QString &)
-{
-    if (!address.isEmpty())
-        setText("publicIPValue", displayValue(address));
-}
-
-void LinkpaceViewController::speedTestDidFinishPing(int latencyMs)
+void SpeedTestPanel::speedTestDidFinishPing(int latencyMs)
 {
     m_pingResult = latencyMs;
-    setText("pingResultLable", QString::number(latencyMs));
-    m_services.shared.speedTest->startDownloadPhase();
+    m_widths.setText(m_ui->pingResultLable, QString::number(latencyMs));
+    m_services.speedTest->startDownloadPhase();
 }
 
-void LinkpaceViewController::speedTestDidFailPing()
+void SpeedTestPanel::speedTestDidFailPing()
 {
     speedTestFailed();
 }
 
-void LinkpaceViewController::speedTestDidStartDownload()
+void SpeedTestPanel::speedTestDidStartDownload()
 {
     startTransferPhase(m_download);
 }
 
-void LinkpaceViewController::speedTestDidFinishDownload(double bytesPerSecond)
+void SpeedTestPanel::speedTestDidFinishDownload(double bytesPerSecond)
 {
-    SpeedTestByOokla *engine = m_services.shared.speedTest;
+    SpeedTestByOokla *engine = m_services.speedTest;
     if (!finishTransferPhase(m_download, bytesPerSecond, engine->totalDownloadedData()))
         return;
     // The cancelled download still arrives for a while from the link's buffers: an upload timed
     // meanwhile would share the line with it.
     setServerStatus("SpeedTestDraining");
-    m_linkDrain.wait(bytesPerSecond, [this, engine] {
+    m_linkDrain->wait(bytesPerSecond, [this, engine] {
         setServerStatus("PrepareSuccess");
         engine->startUploadPhase();
     });
 }
 
-void LinkpaceViewController::speedTestDidFailDownload()
+void SpeedTestPanel::speedTestDidFailDownload()
 {
     speedTestFailed();
 }
 
-void LinkpaceViewController::speedTestDidStartUpload()
+void SpeedTestPanel::speedTestDidStartUpload()
 {
     startTransferPhase(m_upload);
 }
 
-void LinkpaceViewController::speedTestDidFinishUpload(double bytesPerSecond)
+void SpeedTestPanel::speedTestDidFinishUpload(double bytesPerSecond)
 {
     if (!finishTransferPhase(m_upload, bytesPerSecond,
-                             m_services.shared.speedTest->totalUploadedData()))
+                             m_services.speedTest->totalUploadedData()))
         return;
     HistoryStore &history = *m_services.history;
-    SaveHistory::save(history, *m_services.shared.wifi, m_pingResult, m_download.result,
+    SaveHistory::save(history, *m_services.wifi, m_pingResult, m_download.result,
                       m_upload.result);
     // What could not be written stays pending and goes with the next save.
     setHistoryNotice(history.hasChanges() ? "HistorySaveFailed" : "");
     enableStartButton();
-    Settings &settings = Settings::of(*m_services.shared.defaults);
+    Settings &settings = Settings::of(*m_services.defaults);
     settings.setTestSpeedCounter(saturatingAdd(settings.testSpeedCounter(), 1));
     settings.synchronize();
 }
 
-void LinkpaceViewController::speedTestDidFailUpload()
+void SpeedTestPanel::speedTestDidFailUpload()
 {
     speedTestFailed();
 }
 
-void LinkpaceViewController::speedTestFailed()
+void SpeedTestPanel::speedTestFailed()
 {
     setServerStatus("SpeedTestFailed");
     Dispatch::mainAsync(this, [this] { enableStartButton(); });
 }
 
-void LinkpaceViewController::startTransferPhase(TransferView &phase)
+void SpeedTestPanel::startTransferPhase(TransferView &phase)
 {
     phase.animationOffset = 0;
     // The chart plots the result from its first tick on: not the previous test's.
@@ -288,7 +338,7 @@ void LinkpaceViewController::startTransferPhase(TransferView &phase)
     phase.animationTimer.start();
 }
 
-bool LinkpaceViewController::finishTransferPhase(TransferView &phase, double bytesPerSecond,
+bool SpeedTestPanel::finishTransferPhase(TransferView &phase, double bytesPerSecond,
                                                  qint64 bytesMoved)
 {
     phase.result = mbpsValue(bytesPerSecond);
@@ -301,14 +351,14 @@ bool LinkpaceViewController::finishTransferPhase(TransferView &phase, double byt
     return false;
 }
 
-void LinkpaceViewController::resetSpeedChart(SpeedTestChart *chart, const QColor &colour)
+void SpeedTestPanel::resetSpeedChart(SpeedTestChart *chart, const QColor &colour)
 {
     chart->setData(nullptr);
     chart->setupChart();
     chart->line()->setFillColor(colour);
 }
 
-void LinkpaceViewController::appendChartPoint(TransferView &phase)
+void SpeedTestPanel::appendChartPoint(TransferView &phase)
 {
     const ChartEntry entry {phase.animationOffset, phase.result};
     phase.animationOffset += 1;
@@ -318,13 +368,13 @@ void LinkpaceViewController::appendChartPoint(TransferView &phase)
     phase.chart->notifyDataSetChanged();
 }
 
-void LinkpaceViewController::storeSpeed(double &result, QLabel *label, double bytesPerSecond)
+void SpeedTestPanel::storeSpeed(double &result, QLabel *label, double bytesPerSecond)
 {
     result = mbpsValue(bytesPerSecond);
     showSpeedInLabel(label, bytesPerSecond);
 }
 
-void LinkpaceViewController::showSpeedInLabel(QLabel *label, double bytesPerSecond)
+void SpeedTestPanel::showSpeedInLabel(QLabel *label, double bytesPerSecond)
 {
     label->setText(mbpsText(bytesPerSecond));
 }
