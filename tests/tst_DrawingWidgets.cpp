@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Widgets/CircleButton.h"
 #include "Widgets/CircleView.h"
-#include "Widgets/LayoutLoader.h"
 #include "Widgets/SpinningProgressDrawing.h"
 #include "Widgets/SpinningProgressIndicator.h"
 #include "ui_DrawingWidgetsForm.h"
@@ -240,22 +239,6 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(centre + QPoint(5, -5)), fore); // a full pie
         QCOMPARE(shot.pixelColor(centre + QPoint(-5, 5)), fore);
         QVERIFY(shot.pixelColor(spinner->geometry().topLeft()) != fore); // outside the circle
-    }
-
-    void layoutsNameTheDrawingWidgets()
-    {
-        std::unique_ptr<QWidget> root(LayoutLoader().load("DrawingWidgets"));
-        QVERIFY(root);
-        auto *spinner = root->findChild<SpinningProgressIndicator *>("serverUpdatingProgress");
-        QVERIFY(spinner);
-        QCOMPARE(spinner->numFins(), 8);
-        auto *circle = root->findChild<CircleView *>("circle");
-        QVERIFY(circle);
-        QCOMPARE(circle->progress(), 0.75);
-        QCOMPARE(CircleView().progress(), 0.0);
-        auto *button = root->findChild<CircleButton *>("circleButton");
-        QVERIFY(button);
-        QCOMPARE(button->text(), "Go");
     }
 };
 

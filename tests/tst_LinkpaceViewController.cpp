@@ -775,7 +775,10 @@ private Q_SLOTS:
         world.defaults.set("AutoLogin", true);
         QPointer<TestInspector> inspector = new TestInspector; // freed once it closes
         inspector->refuse = refuse;
-        world.factories.inspectorWindow = [inspector] { return inspector.data(); };
+        world.factories.inspectorWindow = [inspector](std::function<void()> closed) {
+            connect(inspector, &TestInspector::wifiInspectorClosed, inspector, std::move(closed));
+            return inspector.data();
+        };
         auto window = world.window();
         controllerOf(window)->showWiFiInspectorWindow();
         QVERIFY(inspector->isVisible());
@@ -794,9 +797,10 @@ private Q_SLOTS:
         World world;
         int made = 0;
         QPointer<TestInspector> last;
-        world.factories.inspectorWindow = [&] {
+        world.factories.inspectorWindow = [&](std::function<void()> closed) {
             ++made;
             last = new TestInspector;
+            connect(last, &TestInspector::wifiInspectorClosed, last, std::move(closed));
             return last.data();
         };
         auto window = world.window();

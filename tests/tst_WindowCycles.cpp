@@ -237,8 +237,11 @@ private Q_SLOTS:
             SpeedTestWorld world;
             ScannerWorld scanner(kDemoScene);
             AppDelegate::Services services = world.services();
-            services.mainWindowFactories.inspectorWindow = [&scanner] {
-                return static_cast<QWidget *>(scanner.window().release());
+            services.mainWindowFactories.inspectorWindow = [&scanner](std::function<void()> closed) {
+                auto *window = scanner.window().release();
+                connect(window, &WiFiInspectorWindowController::wifiInspectorClosed, window,
+                        std::move(closed));
+                return static_cast<QWidget *>(window);
             };
             for (int cycle = 0; cycle < kCycles; ++cycle) {
                 auto delegate = world.launch(services);

@@ -46,9 +46,12 @@ AppDelegate::Services AppDelegate::Services::standard(LinkSampler *sampler)
             &UsageReporter::shared(),
             &NetworkInfoDetector::shared(),
             &HistoryStore::shared(),
-            {[] {
-                 return static_cast<QWidget *>(new WiFiInspectorWindowController(
-                     WiFiInspectorWindowController::Services::standard()));
+            {[](std::function<void()> closed) {
+                 auto *window = new WiFiInspectorWindowController(
+                     WiFiInspectorWindowController::Services::standard());
+                 QObject::connect(window, &WiFiInspectorWindowController::wifiInspectorClosed,
+                                  window, std::move(closed));
+                 return static_cast<QWidget *>(window);
              },
              [] { return static_cast<QWidget *>(new ADBannerView()); },
              [] { return (new referiOSViewController(qApp))->view(); }}};

@@ -320,12 +320,13 @@ void LinkpaceViewController::showWiFiInspectorWindow()
         m_services.reporter->trackEvent(QStringLiteral("ClickOpenInspector"));
     if (!m_inspectorWindowController) {
         if (m_services.factories.inspectorWindow)
-            m_inspectorWindowController = m_services.factories.inspectorWindow();
+            m_inspectorWindowController =
+                m_services.factories.inspectorWindow([self = QPointer(this)] {
+                    if (self)
+                        self->handleWifiInspectorClosed();
+                });
         if (!m_inspectorWindowController)
             return;
-        // The window's class lies above this library: its signal is found by name.
-        connect(m_inspectorWindowController, SIGNAL(wifiInspectorClosed()), this,
-                SLOT(handleWifiInspectorClosed()));
     }
     QWidget *inspector = m_inspectorWindowController;
     if (!inspector->isVisible()) {

@@ -44,9 +44,9 @@ public:
     // Windows and views that other parts of the program make; a null factory makes nothing.
     struct Factories
     {
-        // The scanner window. It signals wifiInspectorClosed() once per confirmed close and
-        // refuses close() while its user cancels; this controller owns it until that signal.
-        std::function<QWidget *()> inspectorWindow;
+        // The scanner window, which calls `closed` once per confirmed close and refuses close()
+        // while its user cancels; this controller owns it until then.
+        std::function<QWidget *(std::function<void()> closed)> inspectorWindow;
         // The banner: made with the controller, owned by it, never put into a window.
         std::function<QWidget *()> adBanner;
         // The phone-app panel, laid over the content on its button.
@@ -122,11 +122,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private Q_SLOTS:
-    void handleWifiInspectorClosed();
-
 private:
     void viewDidLoad();
+    void handleWifiInspectorClosed();
     void viewDidAppear();
     void setupWifiAndSpeedTest();
     void setupAdBanner();

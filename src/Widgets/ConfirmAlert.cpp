@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfirmAlert.h"
 
-#include "Localizable.h"
+#include "Basics/LocalizedText.h"
 
 #include <QPushButton>
 
