@@ -2,7 +2,6 @@
 // The network table's main-thread cost, offscreen: a merged batch handed over (model, sort,
 // filters, selection, summary, the delegate's lists), alone and with the table of a 1280×800
 // view drawn anew (grabbed, so the drawing surely happens), and a keystroke in the search field.
-#include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/SimulatedBackend.h"
 #include "Wifi/WifiClient.h"
@@ -47,7 +46,6 @@ struct Table
 {
     QTemporaryDir dir;
     UserDefaults defaults {dir.filePath("Linkpace.ini")};
-    NotificationCenter center;
     WifiClient client {std::make_shared<SimulatedBackend>(*WifiScene::fromJson("{}", nullptr))};
     WifiDetailResultHandler handler;
     qsizetype shown = 0; // the rows the table last told, as the chart pane hears them
@@ -57,7 +55,7 @@ struct Table
 
     Table(int count, int selectEvery) : records(count)
     {
-        list.reset(WifiListViewController::create({&handler, &client, &defaults, &center}));
+        list.reset(WifiListViewController::create({&handler, &client, &defaults}));
         QObject::connect(list.get(), &WifiListViewController::wifiListDidChange,
                          [this](const WifiDetailResultList &, const WifiDetailResultList &rows) {
                              shown = rows.size();

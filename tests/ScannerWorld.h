@@ -3,7 +3,6 @@
 
 #include "SceneClient.h"
 
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiBackend.h"
@@ -132,7 +131,6 @@ struct ScannerWorld
 {
     QTemporaryDir dir;
     UserDefaults defaults {dir.filePath("Linkpace.ini")};
-    NotificationCenter columns;
     UsageReporter reporter {dir.filePath("usage.jsonl")};
     std::shared_ptr<TestRadio> radio = std::make_shared<TestRadio>();
     std::unique_ptr<WifiClient> client;
@@ -152,7 +150,7 @@ struct ScannerWorld
             discovery = std::make_unique<WifiDiscovery>(*client, VendorList::load());
         return std::make_unique<WiFiInspectorWindowController>(
             WiFiInspectorWindowController::Services {client.get(), discovery.get(), &handler,
-                                                     &reporter, &defaults, &columns});
+                                                     &reporter, &defaults});
     }
 
     // One scan's results handed to the window; true once they are merged.

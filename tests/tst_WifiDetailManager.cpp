@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConsoleCapture.h"
 
-#include "Platform/NotificationCenter.h"
+#include "Platform/Settings.h"
 #include "Platform/UserDefaults.h"
 #include "Scanner/Records/WifiDetailManager.h"
 
@@ -29,26 +29,14 @@ QByteArray json(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// A fresh settings file and notification centre per test.
+// A fresh settings file per test, and what its column settings announced.
 struct World
 {
     QTemporaryDir dir;
     UserDefaults defaults {dir.filePath("Linkpace.ini")};
-    NotificationCenter center;
-    QSignalSpy posted {&center, &NotificationCenter::posted};
+    QSignalSpy changed {&Settings::of(defaults), &Settings::wifiDetailsChanged};
 
     QList<WifiDetailItem> stored() const { return defaults.structArrayData<WifiDetailItem>(kKey); }
-    // The items of the notifications posted so far.
-    QList<WifiDetailItem> announced() const
-    {
-        QList<WifiDetailItem> items;
-        for (const auto &post : posted) {
-            if (post[0].toString() == WifiDetailManager::kColumnsChanged)
-                items.append(
-                    qobject_cast<WifiDetailItemObject *>(post[1].value<QObject *>())->item);
-        }
-        return items;
-    }
 };
 
 } // namespace
@@ -79,8 +67,9 @@ private Q_SLOTS:
         const QList<WifiDetailItem> three {item(T::mode, false), item(T::ssid, true),
                                            item(T::mode, true)};
         world.defaults.setStructArray(three, kKey);
+        world.changed.clear();
         QCOMPARE(WifiDetailManager::loadItems(world.defaults), three);
-        QCOMPARE(world.posted.size(), 0);
+        QCOMPARE(world.changed.size(), 0);
     }
 
     void storedForm()
@@ -96,22 +85,22 @@ private Q_SLOTS:
                  "List.Type.BSSID.description");
     }
 
-    void updateInPlaceWithOneNotification()
+    void updateInPlaceWithOneChange()
     {
         World world;
         WifiDetailManager::loadItems(world.defaults);
-        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults, world.center);
+        world.changed.clear();
+        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults);
         const QList<WifiDetailItem> stored = world.stored();
         QCOMPARE(stored.size(), 17);
         QCOMPARE(stored[3], item(T::vendor, false)); // at its own position, the fourth
         for (qsizetype i = 0; i < stored.size(); ++i)
             QCOMPARE(stored[i].selected, i != 3);
-        QCOMPARE(world.announced(), QList<WifiDetailItem> {item(T::vendor, false)});
+        QCOMPARE(world.changed.size(), 1);
 
-        WifiDetailManager::updateItem(item(T::vendor, true), world.defaults, world.center);
+        WifiDetailManager::updateItem(item(T::vendor, true), world.defaults);
         QCOMPARE(world.stored(), WifiDetailManager::defaultItems());
-        QCOMPARE(world.announced(),
-                 (QList<WifiDetailItem> {item(T::vendor, false), item(T::vendor, true)}));
+        QCOMPARE(world.changed.size(), 2);
     }
 
     void updatesThatChangeNothing_data()
@@ -127,9 +116,9 @@ private Q_SLOTS:
         World world;
         if (!stored.isEmpty())
             world.defaults.setStructArray(stored, kKey);
-        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults, world.center);
+        WifiDetailManager::updateItem(item(T::vendor, false), world.defaults);
         QCOMPARE(world.stored(), stored);
-        QCOMPARE(world.posted.size(), 0);
+        QCOMPARE(world.changed.size(), 0);
     }
 
     void aTypeStoredTwiceChangesTheFirst()
@@ -137,10 +126,10 @@ private Q_SLOTS:
         World world;
         world.defaults.setStructArray(
             QList {item(T::mode, true), item(T::vendor, true), item(T::mode, true)}, kKey);
-        WifiDetailManager::updateItem(item(T::mode, false), world.defaults, world.center);
+        WifiDetailManager::updateItem(item(T::mode, false), world.defaults);
         QCOMPARE(world.stored(),
                  (QList {item(T::mode, false), item(T::vendor, true), item(T::mode, true)}));
-        QCOMPARE(world.announced(), QList {item(T::mode, false)});
+        QCOMPARE(world.changed.size(), 1);
     }
 
     void damagedListKept_data()

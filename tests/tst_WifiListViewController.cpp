@@ -3,7 +3,6 @@
 
 #include "Basics/Color.h"
 #include "Basics/OutsideText.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "Resources/Resources.h"
 #include "Scanner/Table/AnnotationTextfield.h"
@@ -77,12 +76,11 @@ private:
     }
 };
 
-// The table over a scene, with settings and notifications of its own.
+// The table over a scene, with settings of its own.
 struct World
 {
     QTemporaryDir dir;
     UserDefaults defaults {dir.filePath("Linkpace.ini")};
-    NotificationCenter center;
     std::unique_ptr<WifiClient> client;
     std::unique_ptr<WifiDiscovery> discovery;
     Window window;
@@ -98,7 +96,7 @@ struct World
 
     WifiListViewController *newList()
     {
-        return WifiListViewController::create({&window.handler, client.get(), &defaults, &center});
+        return WifiListViewController::create({&window.handler, client.get(), &defaults});
     }
 
     // One scan of the scene handed to the window.
@@ -361,7 +359,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, title);
         World world(kScenes + "hostile-names.json");
-        PreferencesWindowController preferences(world.defaults, world.center);
+        PreferencesWindowController preferences(world.defaults);
         QCOMPARE(preferences.objectName(), "preferencesWindowVC");
         QCOMPARE(preferences.windowTitle(), "Preferences");
         QCOMPARE(preferences.findChild<QToolBar *>("preferenceToolbar"),
@@ -383,20 +381,24 @@ private Q_SLOTS:
         QCOMPARE(stored[row].detailType, type);
         QVERIFY(!stored[row].selected);
 
-        // After a restart the table loads with the column hidden, and follows the next change.
+        // After a restart the table loads with the column hidden, and follows the next changes;
+        // a column hidden before stays hidden when another one is shown again.
         std::unique_ptr<WifiListViewController> restarted(world.newList());
         QVERIFY(restarted->contentTableView()->isColumnHidden(column));
+        const QModelIndex ssidBox = settings->index(0, WifiColumnsModel::SelectBtn);
+        QVERIFY(settings->setData(ssidBox, Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(settings->setData(box, Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(!restarted->contentTableView()->isColumnHidden(column));
-        QVERIFY(!world.table()->isColumnHidden(column));
+        for (QTableView *table : {restarted->contentTableView(), world.table()}) {
+            QVERIFY(!table->isColumnHidden(column));
+            QVERIFY(table->isColumnHidden(Column::ssidColumn));
+        }
     }
 
     void descriptionLine()
     {
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath("Linkpace.ini"));
-        NotificationCenter center;
-        auto pane = std::make_unique<PreferencesViewController>(defaults, center);
+        auto pane = std::make_unique<PreferencesViewController>(defaults);
         pane->contentTableView()->selectRow(1);
         QCOMPARE(pane->optionDescriptionLabel()->text(),
                  "Your own note on the network, kept until Linkpace quits.");

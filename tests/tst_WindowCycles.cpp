@@ -177,7 +177,7 @@ private Q_SLOTS:
             ScannerWorld world;
             for (int cycle = 0; cycle < kCycles; ++cycle) {
                 QPointer<PreferencesWindowController> window =
-                    new PreferencesWindowController(world.defaults, world.columns);
+                    new PreferencesWindowController(world.defaults);
                 window->show();
                 runEventsAtRandom();
                 if (randomBelow(2)) {

@@ -16,7 +16,6 @@
 #include "Platform/DesktopNotifications.h"
 #include "Platform/InterfaceCounters.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/Settings.h"
 #include "Wifi/WifiClient.h"
@@ -236,8 +235,8 @@ void AppDelegate::AddAutoLogin(bool checked)
 void AppDelegate::geToPreferences()
 {
     if (!m_preferencesWindow)
-        m_preferencesWindow = std::make_unique<PreferencesWindowController>(
-            *m_services.shared.defaults, NotificationCenter::defaultCenter());
+        m_preferencesWindow =
+            std::make_unique<PreferencesWindowController>(*m_services.shared.defaults);
     if (!m_preferencesWindow->isVisible())
         fitOnScreen(m_preferencesWindow.get());
     m_preferencesWindow->show();

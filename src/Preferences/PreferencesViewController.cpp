@@ -28,12 +28,11 @@ protected:
 
 } // namespace
 
-PreferencesViewController::PreferencesViewController(UserDefaults &defaults,
-                                                     NotificationCenter &center, QWidget *parent)
+PreferencesViewController::PreferencesViewController(UserDefaults &defaults, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::PreferencesViewController>())
 {
     m_ui->setupUi(this);
-    viewDidLoad(defaults, center);
+    viewDidLoad(defaults);
 }
 
 PreferencesViewController::~PreferencesViewController() = default;
@@ -48,9 +47,9 @@ QLabel *PreferencesViewController::optionDescriptionLabel() const
     return m_ui->optionDescriptionLabel;
 }
 
-void PreferencesViewController::viewDidLoad(UserDefaults &defaults, NotificationCenter &center)
+void PreferencesViewController::viewDidLoad(UserDefaults &defaults)
 {
-    m_model = new WifiColumnsModel(defaults, center, this);
+    m_model = new WifiColumnsModel(defaults, this);
     QTableView *table = m_ui->contentTableView;
     table->setModel(m_model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -23,8 +23,7 @@ class PreferencesViewController final : public QWidget
     Q_OBJECT
 
 public:
-    PreferencesViewController(UserDefaults &defaults, NotificationCenter &center,
-                              QWidget *parent = nullptr);
+    explicit PreferencesViewController(UserDefaults &defaults, QWidget *parent = nullptr);
     ~PreferencesViewController() override;
 
     QTableView *contentTableView() const;
@@ -32,7 +31,7 @@ public:
     const QList<WifiDetailItem> &wifiDetails() const { return m_model->wifiDetails(); }
 
 private:
-    void viewDidLoad(UserDefaults &defaults, NotificationCenter &center);
+    void viewDidLoad(UserDefaults &defaults);
     void tableViewSelectionDidChange();
 
     std::unique_ptr<Ui::PreferencesViewController> m_ui;

@@ -4,7 +4,6 @@
 #include "PreferencesViewController.h"
 
 #include "Basics/LocalizedText.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 
 #include <QAction>
@@ -13,13 +12,10 @@
 namespace Linkpace {
 
 PreferencesWindowController::PreferencesWindowController(QWidget *parent)
-    : PreferencesWindowController(UserDefaults::standard(), NotificationCenter::defaultCenter(),
-                                  parent)
+    : PreferencesWindowController(UserDefaults::standard(), parent)
 { }
 
-PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
-                                                         NotificationCenter &center,
-                                                         QWidget *parent)
+PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("preferencesWindowVC"));
@@ -38,7 +34,7 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
     connect(m_columnsItem, &QAction::triggered, this,
             &PreferencesWindowController::columnsBtnAction);
 
-    m_columnsPane = new PreferencesViewController(defaults, center, this);
+    m_columnsPane = new PreferencesViewController(defaults, this);
     setCentralWidget(m_columnsPane);
     resize(460, 620);
 

@@ -8,7 +8,6 @@ class QToolBar;
 
 namespace Linkpace {
 
-class NotificationCenter;
 class PreferencesViewController;
 class UserDefaults;
 
@@ -20,8 +19,7 @@ class PreferencesWindowController final : public QMainWindow
 
 public:
     explicit PreferencesWindowController(QWidget *parent = nullptr);
-    PreferencesWindowController(UserDefaults &defaults, NotificationCenter &center,
-                                QWidget *parent = nullptr);
+    explicit PreferencesWindowController(UserDefaults &defaults, QWidget *parent = nullptr);
 
     QToolBar *preferenceToolbar() const { return m_preferenceToolbar; }
     QAction *columnsItem() const { return m_columnsItem; }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiDetailItem.h"
 
-#include <QHash>
-#include <QMutex>
-
 namespace Linkpace {
 
 namespace {
@@ -28,21 +25,6 @@ std::optional<WifiDetailItem> WifiDetailItem::fromJson(const QJsonObject &object
     if (!detail || !description || !selected.isBool())
         return std::nullopt;
     return WifiDetailItem {*detail, *description, selected.toBool()};
-}
-
-WifiDetailItemObject *WifiDetailItemObject::of(const WifiDetailItem &item)
-{
-    // 17 × 17 × 2 settings at most: kept for the life of the process.
-    static QMutex mutex;
-    // Never destroyed either, so that the objects stay reachable to the very end.
-    static auto &objects = *new QHash<int, WifiDetailItemObject *>;
-    const int key = (int(item.detailType) * kWifiDetailTypeCount + int(item.descriptionType)) * 2
-        + int(item.selected);
-    QMutexLocker lock(&mutex);
-    WifiDetailItemObject *&object = objects[key];
-    if (!object)
-        object = new WifiDetailItemObject(item);
-    return object;
 }
 
 } // namespace Linkpace

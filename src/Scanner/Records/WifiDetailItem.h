@@ -4,7 +4,7 @@
 #include "WifiDetailType.h"
 
 #include <QJsonObject>
-#include <QObject>
+#include <QMetaType>
 
 #include <optional>
 
@@ -23,22 +23,6 @@ struct WifiDetailItem
     static std::optional<WifiDetailItem> fromJson(const QJsonObject &object);
 
     bool operator==(const WifiDetailItem &) const = default;
-};
-
-// A column setting as the object of a "WifiColumnsChanged" notification. Never changed and never
-// deleted: one object per distinct setting, so an observer whose call is queued to another thread
-// still finds the value that was posted.
-class WifiDetailItemObject final : public QObject
-{
-    Q_OBJECT
-
-public:
-    static WifiDetailItemObject *of(const WifiDetailItem &item);
-
-    const WifiDetailItem item;
-
-private:
-    explicit WifiDetailItemObject(const WifiDetailItem &value) : item(value) { }
 };
 
 } // namespace Linkpace

@@ -2,12 +2,9 @@
 #include "WifiDetailManager.h"
 
 #include "Platform/Console.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/Settings.h"
 
 namespace Linkpace {
-
-const QString WifiDetailManager::kColumnsChanged = QStringLiteral("WifiColumnsChanged");
 
 QList<WifiDetailItem> WifiDetailManager::defaultItems()
 {
@@ -44,8 +41,7 @@ QList<WifiDetailItem> WifiDetailManager::loadItems()
     return loadItems(UserDefaults::standard());
 }
 
-void WifiDetailManager::updateItem(const WifiDetailItem &item, UserDefaults &defaults,
-                                   NotificationCenter &center)
+void WifiDetailManager::updateItem(const WifiDetailItem &item, UserDefaults &defaults)
 {
     QList<WifiDetailItem> items = Settings::of(defaults).wifiDetails<WifiDetailItem>();
     const auto stored = std::find_if(items.begin(), items.end(), [&](const WifiDetailItem &each) {
@@ -55,12 +51,11 @@ void WifiDetailManager::updateItem(const WifiDetailItem &item, UserDefaults &def
         return;
     *stored = item;
     Settings::of(defaults).setWifiDetails(items);
-    center.post(kColumnsChanged, WifiDetailItemObject::of(item));
 }
 
 void WifiDetailManager::updateItem(const WifiDetailItem &item)
 {
-    updateItem(item, UserDefaults::standard(), NotificationCenter::defaultCenter());
+    updateItem(item, UserDefaults::standard());
 }
 
 } // namespace Linkpace

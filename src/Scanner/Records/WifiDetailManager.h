@@ -7,28 +7,23 @@
 
 namespace Linkpace {
 
-class NotificationCenter;
 class UserDefaults;
 
 // The network table's column settings (Settings::wifiDetails): loaded (with the default list
-// written the first time) and changed one item at a time, each change stored at once and announced
-// with "WifiColumnsChanged" (object: a WifiDetailItemObject). Main thread only.
+// written the first time) and changed one item at a time, each change stored at once (whoever
+// shows the columns hears Settings::wifiDetailsChanged). Main thread only.
 class WifiDetailManager final
 {
 public:
-    static const QString kColumnsChanged; // "WifiColumnsChanged"
-
     // The stored list as it is (order, length, repeats); the default when nothing is stored. A
     // value that does not decode is kept aside (Settings::wifiDetailsDamaged), said once on the
     // console, and replaced by the default.
     static QList<WifiDetailItem> loadItems(UserDefaults &defaults);
     static QList<WifiDetailItem> loadItems();
 
-    // Replaces the first stored item of the same detailType, stores the list and posts
-    // "WifiColumnsChanged" before returning; nothing when no list is stored or the type is not
-    // in it.
-    static void updateItem(const WifiDetailItem &item, UserDefaults &defaults,
-                           NotificationCenter &center);
+    // Replaces the first stored item of the same detailType and stores the list; nothing when no
+    // list is stored or the type is not in it.
+    static void updateItem(const WifiDetailItem &item, UserDefaults &defaults);
     static void updateItem(const WifiDetailItem &item);
 
     // All 17 shown, the signal figures before noise and SNR.

@@ -5,11 +5,9 @@
 
 namespace Linkpace {
 
-WifiColumnsModel::WifiColumnsModel(UserDefaults &defaults, NotificationCenter &center,
-                                   QObject *parent)
+WifiColumnsModel::WifiColumnsModel(UserDefaults &defaults, QObject *parent)
     : QAbstractTableModel(parent)
     , m_defaults(defaults)
-    , m_center(center)
     , m_wifiDetails(WifiDetailManager::loadItems(defaults))
 { }
 
@@ -52,7 +50,7 @@ bool WifiColumnsModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
     WifiDetailItem &item = m_wifiDetails[index.row()];
     item.selected = value.value<Qt::CheckState>() != Qt::Unchecked;
-    WifiDetailManager::updateItem(item, m_defaults, m_center);
+    WifiDetailManager::updateItem(item, m_defaults);
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -7,7 +7,6 @@
 
 namespace Linkpace {
 
-class NotificationCenter;
 class UserDefaults;
 
 // The Columns pane's rows: one per stored column setting, read once. Column SelectBtn is a check
@@ -20,7 +19,7 @@ class WifiColumnsModel final : public QAbstractTableModel
 public:
     enum Column { SelectBtn, WifiDetailName, ColumnCount };
 
-    WifiColumnsModel(UserDefaults &defaults, NotificationCenter &center, QObject *parent = nullptr);
+    explicit WifiColumnsModel(UserDefaults &defaults, QObject *parent = nullptr);
 
     const QList<WifiDetailItem> &wifiDetails() const { return m_wifiDetails; }
 
@@ -32,7 +31,6 @@ public:
 
 private:
     UserDefaults &m_defaults;
-    NotificationCenter &m_center;
     QList<WifiDetailItem> m_wifiDetails;
 };
 

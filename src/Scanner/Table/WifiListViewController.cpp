@@ -10,7 +10,7 @@
 
 #include "Basics/LocalizedText.h"
 #include "Platform/Console.h"
-#include "Platform/NotificationCenter.h"
+#include "Platform/Settings.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiClient.h"
 #include "Wifi/WifiInterface.h"
@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <array>
 
 namespace Linkpace {
 
@@ -67,8 +69,7 @@ QList<int> rowsOf(const QItemSelection &selection)
 
 WifiListViewController::Services WifiListViewController::Services::standard()
 {
-    return {&WifiDetailResultHandler::shared(), &WifiClient::shared(), &UserDefaults::standard(),
-            &NotificationCenter::defaultCenter()};
+    return {&WifiDetailResultHandler::shared(), &WifiClient::shared(), &UserDefaults::standard()};
 }
 
 WifiListViewController::~WifiListViewController()
@@ -155,14 +156,22 @@ QLineEdit *WifiListViewController::filterSearchField() const
 void WifiListViewController::viewDidLoad(Services services)
 {
     m_services = services;
-    // Columns are found by their type, so a title shared by two columns cannot mislead.
-    for (const WifiDetailItem &item : WifiDetailManager::loadItems(*m_services.defaults)) {
+    showColumns(WifiDetailManager::loadItems(*m_services.defaults));
+    connect(&Settings::of(*m_services.defaults), &Settings::wifiDetailsChanged, this,
+            &WifiListViewController::wifiDetailResultColumnsChanged);
+}
+
+void WifiListViewController::showColumns(const QList<WifiDetailItem> &items)
+{
+    // Columns are found by their type, so a title shared by two columns cannot mislead. A column
+    // without a setting is shown; one whose setting is stored twice is hidden if either says so.
+    std::array<bool, WifiListModel::ColumnCount> hidden {};
+    for (const WifiDetailItem &item : items) {
         if (!item.selected)
-            m_ui->contentTableView->setColumnHidden(WifiListModel::columnOf(item.detailType), true);
+            hidden[WifiListModel::columnOf(item.detailType)] = true;
     }
-    m_services.center->addObserver(
-        this, WifiDetailManager::kColumnsChanged,
-        [this](QObject *object) { wifiDetailResultColumnsChangedWithNotification(object); });
+    for (int column = 0; column < WifiListModel::ColumnCount; ++column)
+        m_ui->contentTableView->setColumnHidden(column, hidden[column]);
 }
 
 void WifiListViewController::setupTable()
@@ -335,13 +344,10 @@ void WifiListViewController::secureTypeBtnAction(bool on)
     applyFilters();
 }
 
-void WifiListViewController::wifiDetailResultColumnsChangedWithNotification(QObject *object)
+void WifiListViewController::wifiDetailResultColumnsChanged()
 {
-    const auto *setting = qobject_cast<WifiDetailItemObject *>(object);
-    if (!setting)
-        return;
-    m_ui->contentTableView->setColumnHidden(WifiListModel::columnOf(setting->item.detailType),
-                                            !setting->item.selected);
+    // Read as stored: loading here could write the settings again while they are being changed.
+    showColumns(Settings::of(*m_services.defaults).wifiDetails<WifiDetailItem>());
 }
 
 void WifiListViewController::controlTextDidChange()

@@ -19,9 +19,9 @@ class WifiListViewController;
 namespace Linkpace {
 
 class AnnotationCellView;
-class NotificationCenter;
 class UserDefaults;
 class WifiClient;
+struct WifiDetailItem;
 
 // The network table: one row per scan record, a search field, five filter buttons (all, 2.4 GHz,
 // 5 GHz, open, secure), a summary line and a note per network. The scanner window hands it the
@@ -41,8 +41,7 @@ public:
     {
         WifiDetailResultHandler *resultHandler = nullptr;
         WifiClient *client = nullptr; // the joined network, read on the first reload
-        UserDefaults *defaults = nullptr; // the column settings
-        NotificationCenter *center = nullptr; // "WifiColumnsChanged"
+        UserDefaults *defaults = nullptr; // the column settings, followed as they change
 
         static Services standard();
     };
@@ -96,8 +95,8 @@ public:
     void openTypeBtnAction(bool on);
     void secureTypeBtnAction(bool on);
 
-    // A column setting changed: its column is shown or hidden at once.
-    void wifiDetailResultColumnsChangedWithNotification(QObject *object);
+    // The column settings changed: every column is shown or hidden as they now say, at once.
+    void wifiDetailResultColumnsChanged();
     // Sorts the rows anew and restores the user's selection (on the first reload: the joined
     // network's row). While a note is edited the rows keep their order.
     void reloadTable();
@@ -117,6 +116,7 @@ Q_SIGNALS:
 
 private:
     void setupTable();
+    void showColumns(const QList<WifiDetailItem> &items);
     void controlTextDidChange();
     void tableViewSelectionDidChange();
     void restoreSelection(bool scrollToFirst);

@@ -11,7 +11,6 @@
 #include "Basics/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/NotificationCenter.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "Wifi/WifiClient.h"
@@ -101,9 +100,8 @@ QIcon scanIcon(bool start, const QWidget *view)
 
 WiFiInspectorWindowController::Services WiFiInspectorWindowController::Services::standard()
 {
-    return {
-        &WifiClient::shared(),    &WifiDiscovery::shared(),  &WifiDetailResultHandler::shared(),
-        &UsageReporter::shared(), &UserDefaults::standard(), &NotificationCenter::defaultCenter()};
+    return {&WifiClient::shared(), &WifiDiscovery::shared(), &WifiDetailResultHandler::shared(),
+            &UsageReporter::shared(), &UserDefaults::standard()};
 }
 
 WiFiInspectorWindowController::WiFiInspectorWindowController(Services services, QWidget *parent)
@@ -233,7 +231,7 @@ void WiFiInspectorWindowController::windowDidLoad()
 {
     // The table and the chart pane work with this window's records.
     m_ui->wifiListVC->viewDidLoad(
-        {m_services.resultHandler, m_services.client, m_services.defaults, m_services.center});
+        {m_services.resultHandler, m_services.client, m_services.defaults});
     m_ui->chartVC->setResultHandler(*m_services.resultHandler);
 
     // Each toggle of the panel switch stays selected exactly while its pane is shown, however

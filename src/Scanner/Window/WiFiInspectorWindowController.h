@@ -25,7 +25,6 @@ namespace Linkpace {
 class ChartViewController;
 class ConfirmAlert;
 class HorizontalSplitViewController;
-class NotificationCenter;
 class UsageReporter;
 class UserDefaults;
 class VerticalSplitViewController;
@@ -52,7 +51,6 @@ public:
         WifiDetailResultHandler *resultHandler = nullptr;
         UsageReporter *reporter = nullptr;
         UserDefaults *defaults = nullptr; // the table's column settings
-        NotificationCenter *center = nullptr; // "WifiColumnsChanged"
 
         // The shared instances; the scanner is made here on first use.
         static Services standard();
