@@ -6,15 +6,15 @@
 // longest time one event kept it busy). Run by idle.sh under an X server with a tray host.
 // Usage: idle-run [seconds] [popover|main-window]   (default 60, popover)
 
-#include "TimedApplication.h"
 #include "App/AppDelegate.h"
-#include "Tray/WifiStatusViewController.h"
-#include "Platform/Endpoints.h"
-#include "Platform/Settings.h"
-#include "Wifi/WifiClient.h"
-#include "Resources/Resources.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
+#include "Platform/Endpoints.h"
+#include "Platform/Settings.h"
+#include "Resources/Resources.h"
+#include "TimedApplication.h"
+#include "Tray/WifiStatusViewController.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,17 +9,17 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Usage: mainwindow-latency
 
-#include "TimedApplication.h"
 #include "App/AppDelegate.h"
-#include "MainWindow/LinkpaceViewController.h"
-#include "Widgets/FontWarmup.h"
-#include "Platform/Endpoints.h"
-#include "Platform/Settings.h"
-#include "Wifi/WifiBackend.h"
-#include "Wifi/WifiClient.h"
-#include "Resources/Resources.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
+#include "MainWindow/LinkpaceViewController.h"
+#include "Platform/Endpoints.h"
+#include "Platform/Settings.h"
+#include "Resources/Resources.h"
+#include "TimedApplication.h"
+#include "Widgets/FontWarmup.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,9 +11,9 @@
 // The Endpoints settings are the user's, with the overrides on top; neither the settings nor the
 // cache folders of the user are written (the run keeps both in a temporary folder).
 
+#include "Link/LinkDrain.h"
 #include "Platform/TerminationSignals.h"
 #include "Platform/UserDefaults.h"
-#include "Link/LinkDrain.h"
 #include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // filters, selection, summary, the delegate's lists), alone and with the table of a 1280×800
 // view drawn anew (grabbed, so the drawing surely happens), and a keystroke in the search field.
 #include "Platform/UserDefaults.h"
-#include "Wifi/SimulatedBackend.h"
-#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
 #include "Scanner/Table/WifiListViewController.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QLineEdit>

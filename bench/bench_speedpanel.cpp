@@ -12,17 +12,17 @@
 // Target: every tick within 10 ms (late and cost).
 // Usage: bench_speedpanel
 
-#include "MainWindow/LinkpaceViewController.h"
 #include "History/HistoryStore.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
+#include "MainWindow/LinkpaceViewController.h"
 #include "Platform/Endpoints.h"
 #include "Platform/InterfaceCounters.h"
 #include "Platform/Settings.h"
+#include "Resources/Resources.h"
+#include "SpeedTest/SpeedTestByOokla.h"
 #include "Wifi/SimulatedBackend.h"
 #include "Wifi/WifiClient.h"
-#include "Resources/Resources.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
-#include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: rtnetlink dump replies as the kernel sends them, through every reader of
 // them: link statistics, routes, default routes, links, the links to the outside.
+#include "Net/RouteReachability.h"
 #include "Platform/DefaultRoute.h"
 #include "Platform/InterfaceCounters.h"
-#include "Net/RouteReachability.h"
 #include "Platform/OutsideLinks.h"
 #include "Platform/RtnetlinkRoute.h"
 

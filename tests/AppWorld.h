@@ -3,15 +3,15 @@
 
 #include "App/AppDelegate.h"
 #include "History/HistoryStore.h"
-#include "Platform/UsageReporter.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "Platform/Settings.h"
-#include "Wifi/WifiClient.h"
+#include "Platform/UsageReporter.h"
 #include "PrivateBus.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "Wifi/WifiClient.h"
 
 #include <QDir>
 #include <QTemporaryDir>

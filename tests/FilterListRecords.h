@@ -6,9 +6,8 @@
 #include <QStringList>
 
 // Records for the sidebar's tests: one per name, each the only field that differs.
-inline std::shared_ptr<Linkpace::WifiDetailResult> filterRecord(const QString &ssid,
-                                                                const QString &vendor = {},
-                                                                const QByteArray &ssidData = {})
+inline std::shared_ptr<Linkpace::WifiDetailResult>
+filterRecord(const QString &ssid, const QString &vendor = {}, const QByteArray &ssidData = {})
 {
     auto detail = std::make_shared<Linkpace::WifiDetail>();
     detail->ssid = ssid;

@@ -5,10 +5,10 @@
 
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Wifi/WifiBackend.h"
-#include "Scanner/Window/WiFiInspectorWindowController.h"
 #include "Scanner/Records/WifiDetailResultHandler.h"
 #include "Scanner/Records/WifiDiscovery.h"
+#include "Scanner/Window/WiFiInspectorWindowController.h"
+#include "Wifi/WifiBackend.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -3,11 +3,11 @@
 // mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye.
 #include "AppWorld.h"
 #include "MainWindow/LinkpaceViewController.h"
-#include "Rating/RatingViewController.h"
-#include "Tray/WifiStatusViewController.h"
-#include "Promotion/referiOSViewController.h"
-#include "Resources/Resources.h"
 #include "Preferences/PreferencesWindowController.h"
+#include "Promotion/referiOSViewController.h"
+#include "Rating/RatingViewController.h"
+#include "Resources/Resources.h"
+#include "Tray/WifiStatusViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("drainedAtMs");
 
         QTest::newRow("quiet at once") << QList<qint64> {5'000} << qint64(100);
-        QTest::newRow("tail for 300 ms") << QList<qint64> {90'000, 60'000, 20'000, 9'000, 0}
-                                         << qint64(400);
+        QTest::newRow("tail for 300 ms")
+            << QList<qint64> {90'000, 60'000, 20'000, 9'000, 0} << qint64(400);
         QTest::newRow("a tenth is not quiet") << QList<qint64> {10'000, 9'999} << qint64(200);
         QTest::newRow("never quiet: 1.5 s at most") << QList<qint64> {100'000} << qint64(1500);
         QTest::newRow("counter went back") << QList<qint64> {-1'000'000} << qint64(100);

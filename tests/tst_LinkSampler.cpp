@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Wifi/WifiBackend.h"
-#include "Wifi/WifiClient.h"
-#include "SceneClient.h"
-#include "ScriptedCounters.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
+#include "SceneClient.h"
+#include "ScriptedCounters.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -121,7 +121,8 @@ private Q_SLOTS:
             QElapsedTimer posted;
             posted.start();
             bool handled = false;
-            QMetaObject::invokeMethod(this, [&] { handled = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [&] { handled = true; }, Qt::QueuedConnection);
             QTRY_VERIFY(handled);
             // Far below the reading's three seconds: nothing on this thread waited for it.
             QVERIFY2(posted.elapsed() < 500, qPrintable(QString::number(posted.elapsed())));

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Basics/OutsideText.h"
 #include "ConsoleCapture.h"
+#include "History/HistoryStore.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "MainWindow/KnownBSSIDs.h"
 #include "MainWindow/LinkpaceViewController.h"
-#include "History/HistoryStore.h"
-#include "Rating/RatingViewController.h"
-#include "Basics/OutsideText.h"
-#include "Widgets/ApplicationWindows.h"
-#include "Widgets/ConfirmAlert.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Wifi/WifiBackend.h"
-#include "Wifi/WifiClient.h"
 #include "PrivateBus.h"
+#include "Rating/RatingViewController.h"
 #include "Resources/Resources.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "TestNotificationService.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "TestNotificationService.h"
 #include "ValueLook.h"
+#include "Widgets/ApplicationWindows.h"
+#include "Widgets/ConfirmAlert.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -301,17 +301,56 @@ private Q_SLOTS:
         LinkpaceViewController *controller = controllerOf(window);
         // The outlets keep their names: tests, style sheets and accessibility tools find them.
         const char *const outlets[] = {
-            "securityLabel", "securityValue", "PHYLabel", "PHYValue", "localIPLabel",
-            "localIPValue", "gatewayIPLabel", "gatewayIPValue", "publicIPLabel", "publicIPValue",
-            "macaddressLabel", "macaddressValue", "RSSILabel", "RSSIValue", "noiseLabel",
-            "noiseValue", "bandLabel", "bandValue", "channelLabel", "channelValue", "pingLabel",
-            "downloadLabel", "uploadLabel", "countryLabel", "countryValue", "BSSIDLabel",
-            "BSSIDValue", "TXRateLabel", "TXRateValue", "widthLabel", "widthValue", "DNSLabel",
-            "DNSValue", "displayWifiStatusBar", "serverStatusLabel", "serverUpdatingProgress",
-            "downloadChart", "uploadChart", "startSpeedTestButton", "pingResultLable",
-            "downloadResultLable", "uploadResultLable", "historyButton",
-            "displayLinkpaceStatusBar", "checkPhishingWifiButton", "wifiExplorerButton",
-            "refreshButton", "adContainer", "referiOS", "startButton",
+            "securityLabel",
+            "securityValue",
+            "PHYLabel",
+            "PHYValue",
+            "localIPLabel",
+            "localIPValue",
+            "gatewayIPLabel",
+            "gatewayIPValue",
+            "publicIPLabel",
+            "publicIPValue",
+            "macaddressLabel",
+            "macaddressValue",
+            "RSSILabel",
+            "RSSIValue",
+            "noiseLabel",
+            "noiseValue",
+            "bandLabel",
+            "bandValue",
+            "channelLabel",
+            "channelValue",
+            "pingLabel",
+            "downloadLabel",
+            "uploadLabel",
+            "countryLabel",
+            "countryValue",
+            "BSSIDLabel",
+            "BSSIDValue",
+            "TXRateLabel",
+            "TXRateValue",
+            "widthLabel",
+            "widthValue",
+            "DNSLabel",
+            "DNSValue",
+            "displayWifiStatusBar",
+            "serverStatusLabel",
+            "serverUpdatingProgress",
+            "downloadChart",
+            "uploadChart",
+            "startSpeedTestButton",
+            "pingResultLable",
+            "downloadResultLable",
+            "uploadResultLable",
+            "historyButton",
+            "displayLinkpaceStatusBar",
+            "checkPhishingWifiButton",
+            "wifiExplorerButton",
+            "refreshButton",
+            "adContainer",
+            "referiOS",
+            "startButton",
         };
         for (const char *outlet : outlets)
             QVERIFY2(controller->findChild<QWidget *>(QLatin1String(outlet)), outlet);
@@ -523,8 +562,10 @@ private Q_SLOTS:
         QTRY_VERIFY(controller->explorerTitle().endsWith(displayText("Network-1999") + ", "));
         QAbstractButton *explorer = button(controller, "wifiExplorerButton");
         // Elision keeps the names' direction isolates, which take no room.
-        QVERIFY(QString(explorer->text()).remove(QChar(0x2068)).remove(QChar(0x2069)).endsWith(
-            QChar(0x2026)));
+        QVERIFY(QString(explorer->text())
+                    .remove(QChar(0x2068))
+                    .remove(QChar(0x2069))
+                    .endsWith(QChar(0x2026)));
         QVERIFY(explorer->fontMetrics().horizontalAdvance(explorer->text()) <= explorer->width());
         const QString tip = explorer->toolTip();
         QVERIFY(tip.startsWith("<p>Explore Wi-Fi:<br>" + displayText("Network-0") + "<br>"));
@@ -606,8 +647,8 @@ private Q_SLOTS:
         world.radio->hold(false);
         QTRY_COMPARE(scanned.size(), 2);
         QCOMPARE(world.radio->scans(), 2);
-        QCOMPARE(controller->explorerTitle(), kExplore + " " + displayText("A") + ", "
-                     + displayText("B") + ", ");
+        QCOMPARE(controller->explorerTitle(),
+                 kExplore + " " + displayText("A") + ", " + displayText("B") + ", ");
         for (QThread *thread : world.radio->scanThreads())
             QVERIFY(thread != QThread::currentThread());
     }
@@ -617,8 +658,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("known"); // after the answer
         QTest::newRow("trust: the access point warned about")
-            << "TRUST_ACTION" << "3c:37:86:10:20:31;3c:37:86:10:20:41";
-        QTest::newRow("suspicious: nothing") << "SUSPICIOUS_ACTION" << "3c:37:86:10:20:31";
+            << "TRUST_ACTION"
+            << "3c:37:86:10:20:31;3c:37:86:10:20:41";
+        QTest::newRow("suspicious: nothing") << "SUSPICIOUS_ACTION"
+                                             << "3c:37:86:10:20:31";
     }
 
     // The first sighting of a name is recorded silently; another access point of it warns, the
@@ -691,12 +734,12 @@ private Q_SLOTS:
             << QVariant() << false << false << true << ok << true << true;
         QTest::newRow("first close, Cancel, text in the tray: hide")
             << QVariant(0) << false << true << true << cancel << false << false;
-        QTest::newRow("second close: no sheet, hide") << QVariant(1) << false << true << true
-                                                      << none << false << false;
-        QTest::newRow("third close offers again") << QVariant(2) << false << true << true << ok
-                                                  << true << false;
-        QTest::newRow("launch at login on: no sheet") << QVariant(0) << true << false << true
-                                                      << none << true << true;
+        QTest::newRow("second close: no sheet, hide")
+            << QVariant(1) << false << true << true << none << false << false;
+        QTest::newRow("third close offers again")
+            << QVariant(2) << false << true << true << ok << true << false;
+        QTest::newRow("launch at login on: no sheet")
+            << QVariant(0) << true << false << true << none << true << true;
         QTest::newRow("text in the tray but no tray: quit")
             << QVariant(1) << false << true << false << none << false << true;
         QTest::newRow("not a number counts from 0")

@@ -2,14 +2,14 @@
 #include "ChartRecords.h"
 #include "ConsoleCapture.h"
 
+#include "Basics/OutsideText.h"
 #include "Charts/BarChartView.h"
 #include "Charts/LineChartView.h"
-#include "Basics/OutsideText.h"
-#include "Widgets/ElidedLabel.h"
 #include "Resources/Resources.h"
 #include "Scanner/Charts/ChartValueLabelView.h"
 #include "Scanner/Charts/ChartValues.h"
 #include "Scanner/Charts/NetworkDetailView.h"
+#include "Widgets/ElidedLabel.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Link/NetworkInfo.h"
 #include "LocalHttpServer.h"
 #include "Platform/DefaultRoute.h"
 #include "Platform/ResolvedDns.h"
-#include "Wifi/WifiClient.h"
-#include "Wifi/WifiInterface.h"
 #include "RtnetlinkReplies.h"
 #include "SceneClient.h"
 #include "ScriptedCounters.h"
-#include "Link/NetworkInfo.h"
+#include "Wifi/WifiClient.h"
+#include "Wifi/WifiInterface.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,8 +2,8 @@
 #include "LocalHttpServer.h"
 #include "ScriptedMonitor.h"
 
-#include "Platform/UserDefaults.h"
 #include "Link/NetworkInfoDetector.h"
+#include "Platform/UserDefaults.h"
 #include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Wifi/NetworkManagerScan.h"
 #include "PrivateBus.h"
+#include "Wifi/NetworkManagerScan.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

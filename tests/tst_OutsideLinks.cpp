@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "Platform/InterfaceCounters.h"
 #include "Platform/OutsideLinks.h"
 #include "RtnetlinkReplies.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Rating/RatingPrompt.h"
 #include "Platform/UserDefaults.h"
+#include "Rating/RatingPrompt.h"
 
 #include <QDesktopServices>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ using namespace Linkpace;
 namespace {
 constexpr qint64 kHuge = std::numeric_limits<qint64>::max();
 const QString kStorePage = QStringLiteral("https://127.0.0.1/review?id=1");
-}
+} // namespace
 
 // Stands in for the browser: records the pages the program asks to open.
 class Browser final : public QObject

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Rating/RatingViewController.h"
 #include "Platform/UserDefaults.h"
+#include "Rating/RatingViewController.h"
 #include "Resources/Resources.h"
 
 #include <QAbstractButton>

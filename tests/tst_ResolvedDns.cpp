@@ -190,7 +190,8 @@ private Q_SLOTS:
 
         const QString file = LINKPACE_FIXTURES "/net/resolved-upstream.conf";
         const ResolvedDns hung(bus.connect(QStringLiteral("asker")), file);
-        const QStringList fromFile = ResolvedDns(QDBusConnection(QStringLiteral("no bus")), file).servers(3);
+        const QStringList fromFile =
+            ResolvedDns(QDBusConnection(QStringLiteral("no bus")), file).servers(3);
         QCOMPARE(hung.servers(3), fromFile); // timed out
         QCOMPARE(hung.servers(3), fromFile); // not asked
 

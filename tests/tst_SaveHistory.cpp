@@ -60,13 +60,15 @@ private Q_SLOTS:
         joined("plain", "Lindgren-Home");
         joined("markup", "<b>Free</b> & <i>fast</i>");
         joined("control characters", "a\x1b[31m\r\nb\x07");
-        joined("right-to-left override", "\xe2\x80\xae" "emoH");
+        joined("right-to-left override",
+               "\xe2\x80\xae"
+               "emoH");
         joined("invalid UTF-8", "\xff\xfe\xc3(x");
         joined("NUL inside", QByteArray("a\0b", 3));
         joined("32 bytes", QByteArray(32, 'W'));
         joined("SQL", "x'); DROP TABLE History; --");
-        QTest::newRow("not joined") << QByteArray(R"({"interface": {"name": "wlan0"}})")
-                                    << QString("");
+        QTest::newRow("not joined")
+            << QByteArray(R"({"interface": {"name": "wlan0"}})") << QString("");
         QTest::newRow("no interface") << QByteArray("{}") << QString("");
     }
 
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(record.download, 95.37);
         QCOMPARE(record.upload, 12.5);
         QVERIFY(record.date && record.date->timeSpec() == Qt::UTC);
-        QVERIFY(*record.date >= before.addMSecs(-1) && *record.date <= QDateTime::currentDateTimeUtc());
+        QVERIFY(*record.date >= before.addMSecs(-1)
+                && *record.date <= QDateTime::currentDateTimeUtc());
     }
 
     // A test that could not be stored is written with the next one.

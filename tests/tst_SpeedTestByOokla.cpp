@@ -3,8 +3,8 @@
 #include "IcmpClients.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
-#include "TlsFixtures.h"
 #include "SpeedTestServers.h"
+#include "TlsFixtures.h"
 
 #include "Platform/UserDefaults.h"
 #include "SpeedTest/SpeedTestByOokla.h"
@@ -233,10 +233,7 @@ class tst_SpeedTestByOokla : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(enterOwnNetworkNamespace());
-    }
+    void initTestCase() { QVERIFY(enterOwnNetworkNamespace()); }
 
     void init()
     {
@@ -732,8 +729,8 @@ private Q_SLOTS:
         QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
     }
 
-    // Where no ICMP socket may be opened, the chosen server's latency file timed over HTTP stands in
-    // for the echoes: the lowest of three requests.
+    // Where no ICMP socket may be opened, the chosen server's latency file timed over HTTP stands
+    // in for the echoes: the lowest of three requests.
     void httpLatencyWithoutIcmp()
     {
         auto images = chooseImageServer();

@@ -7,21 +7,21 @@
 #include "ScriptedMonitor.h"
 #include "SpeedTestServers.h"
 
-#include "MainWindow/LinkpaceViewController.h"
-#include "MainWindow/SpeedTestChart.h"
-#include "MainWindow/SpeedTestPanel.h"
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Basics/SpeedText.h"
-#include "Widgets/SpinningProgressIndicator.h"
 #include "History/HistoryStore.h"
-#include "Platform/AppIdentity.h"
-#include "Platform/UserDefaults.h"
-#include "Resources/Resources.h"
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
 #include "Link/NetworkInfoDetector.h"
+#include "MainWindow/LinkpaceViewController.h"
+#include "MainWindow/SpeedTestChart.h"
+#include "MainWindow/SpeedTestPanel.h"
+#include "Platform/AppIdentity.h"
+#include "Platform/UserDefaults.h"
+#include "Resources/Resources.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "Widgets/SpinningProgressIndicator.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -220,10 +220,7 @@ struct World
     {
         return controller->findChild<SpeedTestChart *>(QLatin1String(outlet));
     }
-    QList<ChartEntry> points(const char *outlet) const
-    {
-        return chart(outlet)->line()->entries();
-    }
+    QList<ChartEntry> points(const char *outlet) const { return chart(outlet)->line()->entries(); }
     QList<History> records() const { return history->fetchAll().value_or(QList<History>()); }
     qint64 testCounter() const { return defaults->integerForKey("testSpeedCounter"); }
 
@@ -235,8 +232,9 @@ struct World
 };
 
 // The chosen server's answers: the latency file as usual, every transfer as `transfer` says.
-void serveTransfers(LocalHttpServer &images,
-                    std::function<LocalHttpServer::Response(const LocalHttpServer::Request &)> transfer)
+void serveTransfers(
+    LocalHttpServer &images,
+    std::function<LocalHttpServer::Response(const LocalHttpServer::Request &)> transfer)
 {
     images.setHandler([transfer](const LocalHttpServer::Request &request) {
         if (request.target == "/speedtest/latency.txt")
@@ -259,7 +257,8 @@ LocalHttpServer::Response trickle(const LocalHttpServer::Request &)
 // A chart's points: x = 0, 1, 2, … with no gap, each speed at least 0.
 void verifyChart(const QList<ChartEntry> &points)
 {
-    QVERIFY2(points.size() >= 70 && points.size() <= 86, qPrintable(QString::number(points.size())));
+    QVERIFY2(points.size() >= 70 && points.size() <= 86,
+             qPrintable(QString::number(points.size())));
     for (qsizetype i = 0; i < points.size(); ++i) {
         QCOMPARE(points[i].x, double(i));
         QVERIFY(points[i].y >= 0);
@@ -343,14 +342,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("statusKey");
         QTest::addColumn<QStringList>("labels"); // ping, download, upload: "" a measured figure
-        QTest::newRow("no server") << "no server" << "PrepareNoServer"
-                                   << QStringList {"–", "–", "–"};
-        QTest::newRow("ping unanswered") << "ping unanswered" << "SpeedTestFailed"
-                                         << QStringList {"–", "–", "–"};
-        QTest::newRow("downloads reset at once") << "downloads reset" << "SpeedTestFailed"
-                                                 << QStringList {"", "0.00", "–"};
-        QTest::newRow("uploads reset at once") << "uploads reset" << "SpeedTestFailed"
-                                               << QStringList {"", "", "0.00"};
+        QTest::newRow("no server") << "no server"
+                                   << "PrepareNoServer" << QStringList {"–", "–", "–"};
+        QTest::newRow("ping unanswered") << "ping unanswered"
+                                         << "SpeedTestFailed" << QStringList {"–", "–", "–"};
+        QTest::newRow("downloads reset at once")
+            << "downloads reset"
+            << "SpeedTestFailed" << QStringList {"", "0.00", "–"};
+        QTest::newRow("uploads reset at once") << "uploads reset"
+                                               << "SpeedTestFailed" << QStringList {"", "", "0.00"};
     }
 
     // A test that cannot end: the status says why, the button is back, the labels tell what was
@@ -574,8 +574,9 @@ private Q_SLOTS:
         world.serveLists(true, world.lists.baseUrl() + "/upload");
         serveTransfers(*world.images, trickle);
         world.open(Echo::Refused);
-        connect(world.engine.get(), &SpeedTestByOokla::speedTestDidStartDownload, this,
-                [&world] { QTimer::singleShot(1000, world.images.get(), &LocalHttpServer::close); });
+        connect(world.engine.get(), &SpeedTestByOokla::speedTestDidStartDownload, this, [&world] {
+            QTimer::singleShot(1000, world.images.get(), &LocalHttpServer::close);
+        });
         QSignalSpy uploaded(world.engine.get(), &SpeedTestByOokla::speedTestDidFinishUpload);
 
         world.startButton()->click();
@@ -626,7 +627,8 @@ private Q_SLOTS:
         world.startButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 30000);
         QCOMPARE(pinged.count(), 1);
-        QCOMPARE(world.label("pingResultLable"), QString::number(world.controller->speedTestPanel()->pingResult()));
+        QCOMPARE(world.label("pingResultLable"),
+                 QString::number(world.controller->speedTestPanel()->pingResult()));
         QCOMPARE(statusWhileWaiting, text("SpeedTestDraining"));
         QCOMPARE(world.records().size(), 1);
         if (drainStep == 0) {

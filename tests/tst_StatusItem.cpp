@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Basics/OutsideText.h"
+#include "PrivateBus.h"
 #include "Tray/StatusItem.h"
 #include "Tray/StatusItemIcon.h"
 #include "Tray/SystemStatusItemView.h"
-#include "Basics/OutsideText.h"
-#include "PrivateBus.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ QString plainText(const QString &markup)
 // break of HTML, an entity of HTML) shows nothing at all. Null then.
 QString pangoText(const QString &markup)
 {
-    static const QStringList tags {"markup", "b", "big", "i", "s", "span",
+    static const QStringList tags {"markup", "b",   "big",   "i",  "s", "span",
                                    "sub",    "sup", "small", "tt", "u"};
     QXmlStreamReader reader("<markup>" + markup + "</markup>");
     QString text;
@@ -334,14 +334,14 @@ private Q_SLOTS:
         const double mega = 1024 * 1024;
         using Arrow = StatusItemIcon::Arrow;
         for (int size : {22, 28}) {
-            QTest::addRow("both alike, %d px", size)
-                << size << 3.8 * mega << 3.8 * mega << "3.8" << "M" << Arrow::Down;
-            QTest::addRow("sending, %d px", size)
-                << size << 340.0 * 1024 << 12.0 * 1024 << "340" << "K" << Arrow::Up;
-            QTest::addRow("receiving, %d px", size)
-                << size << 512.0 << 25.0 * mega << "25" << "M" << Arrow::Down;
-            QTest::addRow("bytes, %d px", size)
-                << size << 0.0 << 512.0 << "512" << "B" << Arrow::Down;
+            QTest::addRow("both alike, %d px", size) << size << 3.8 * mega << 3.8 * mega << "3.8"
+                                                     << "M" << Arrow::Down;
+            QTest::addRow("sending, %d px", size) << size << 340.0 * 1024 << 12.0 * 1024 << "340"
+                                                  << "K" << Arrow::Up;
+            QTest::addRow("receiving, %d px", size) << size << 512.0 << 25.0 * mega << "25"
+                                                    << "M" << Arrow::Down;
+            QTest::addRow("bytes, %d px", size) << size << 0.0 << 512.0 << "512"
+                                                << "B" << Arrow::Down;
         }
     }
 
@@ -359,10 +359,9 @@ private Q_SLOTS:
         QCOMPARE(icon.rate, figure + unit);
         QCOMPARE(icon.arrow, arrow);
         QDir().mkpath("tst_StatusItem-icons");
-        const QStringList read = ocr(icon.draw(size),
-                                     QStringLiteral("tst_StatusItem-icons/ocr-%1%2-%3.png")
-                                         .arg(figure, unit)
-                                         .arg(size));
+        const QStringList read =
+            ocr(icon.draw(size),
+                QStringLiteral("tst_StatusItem-icons/ocr-%1%2-%3.png").arg(figure, unit).arg(size));
         QVERIFY2(read.size() == 2 && read[0] == figure && read[1].endsWith(unit),
                  qPrintable(read.join(" / ")));
     }

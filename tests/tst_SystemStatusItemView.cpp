@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Tray/SystemStatusItemView.h"
 #include "Basics/OutsideText.h"
+#include "Tray/SystemStatusItemView.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Wifi/WifiClient.h"
 #include "Scanner/Records/WifiDiscovery.h"
 #include "SceneClient.h"
+#include "Wifi/WifiClient.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

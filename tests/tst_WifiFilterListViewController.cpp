@@ -5,9 +5,9 @@
 
 #include "Basics/OutsideText.h"
 #include "Resources/Resources.h"
+#include "Scanner/Records/WifiDiscovery.h"
 #include "Scanner/Sidebar/FilterListHeaderView.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
-#include "Scanner/Records/WifiDiscovery.h"
 
 #include <QApplication>
 #include <QSet>

@@ -4,15 +4,15 @@
 #include "Basics/Color.h"
 #include "Basics/OutsideText.h"
 #include "Platform/UserDefaults.h"
-#include "Resources/Resources.h"
-#include "Scanner/Table/AnnotationTextfield.h"
 #include "Preferences/PreferencesViewController.h"
 #include "Preferences/PreferencesWindowController.h"
+#include "Resources/Resources.h"
+#include "Scanner/Records/WifiDetailManager.h"
+#include "Scanner/Records/WifiDiscovery.h"
+#include "Scanner/Table/AnnotationTextfield.h"
 #include "Scanner/Table/ProgressView.h"
 #include "Scanner/Table/SSIDCellView.h"
 #include "Scanner/Table/WifiListViewController.h"
-#include "Scanner/Records/WifiDetailManager.h"
-#include "Scanner/Records/WifiDiscovery.h"
 
 #include <QAbstractButton>
 #include <QAction>

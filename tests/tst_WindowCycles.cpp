@@ -8,10 +8,10 @@
 #include "ScannerWorld.h"
 #include "SpeedTestServers.h"
 
+#include "Preferences/PreferencesWindowController.h"
+#include "Resources/Resources.h"
 #include "Tray/WifiStatusViewController.h"
 #include "Widgets/ConfirmAlert.h"
-#include "Resources/Resources.h"
-#include "Preferences/PreferencesWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -237,12 +237,13 @@ private Q_SLOTS:
             SpeedTestWorld world;
             ScannerWorld scanner(kDemoScene);
             AppDelegate::Services services = world.services();
-            services.mainWindowFactories.inspectorWindow = [&scanner](std::function<void()> closed) {
-                auto *window = scanner.window().release();
-                connect(window, &WiFiInspectorWindowController::wifiInspectorClosed, window,
-                        std::move(closed));
-                return static_cast<QWidget *>(window);
-            };
+            services.mainWindowFactories.inspectorWindow =
+                [&scanner](std::function<void()> closed) {
+                    auto *window = scanner.window().release();
+                    connect(window, &WiFiInspectorWindowController::wifiInspectorClosed, window,
+                            std::move(closed));
+                    return static_cast<QWidget *>(window);
+                };
             for (int cycle = 0; cycle < kCycles; ++cycle) {
                 auto delegate = world.launch(services);
                 connect(qApp, &QCoreApplication::aboutToQuit, delegate.get(),

@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDelegate.h"
 
-#include "Tray/StatusItem.h"
-#include "Tray/SystemStatusItemView.h"
-#include "Tray/TrafficRates.h"
-#include "Tray/WifiStatusViewController.h"
 #include "Basics/LocalizedText.h"
-#include "Widgets/ApplicationWindows.h"
 #include "History/HistoryStore.h"
-#include "Promotion/ADBannerView.h"
-#include "Promotion/referiOSViewController.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
+#include "Link/NetworkInfoDetector.h"
 #include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/DesktopNotifications.h"
-#include "Platform/InterfaceCounters.h"
 #include "Platform/Dispatch.h"
-#include "Platform/UsageReporter.h"
+#include "Platform/InterfaceCounters.h"
 #include "Platform/Settings.h"
-#include "Wifi/WifiClient.h"
-#include "Scanner/Window/WiFiInspectorWindowController.h"
+#include "Platform/UsageReporter.h"
 #include "Preferences/PreferencesWindowController.h"
-#include "Link/NetworkInfo.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfoDetector.h"
+#include "Promotion/ADBannerView.h"
+#include "Promotion/referiOSViewController.h"
+#include "Scanner/Window/WiFiInspectorWindowController.h"
+#include "Tray/StatusItem.h"
+#include "Tray/SystemStatusItemView.h"
+#include "Tray/TrafficRates.h"
+#include "Tray/WifiStatusViewController.h"
+#include "Widgets/ApplicationWindows.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -303,8 +303,7 @@ void AppDelegate::setupStatusItem(const std::optional<QString> &name)
             m_statusItem->setView(built, length);
         } else {
             m_statusItem = std::make_unique<StatusItem>(built, length, m_services.bus);
-            connect(m_statusItem.get(), &StatusItem::activated, this,
-                    &AppDelegate::togglePopover);
+            connect(m_statusItem.get(), &StatusItem::activated, this, &AppDelegate::togglePopover);
             // The popover's settings menu, also on a right click on the item.
             m_statusItem->setMenu([this]() -> QMenu * {
                 return m_popover ? m_popover->statusSettingMenu() : nullptr;

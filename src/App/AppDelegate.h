@@ -2,9 +2,9 @@
 #pragma once
 
 #include "MainWindow/LinkpaceViewController.h"
-#include "Tray/WifiStatusViewController.h"
 #include "Platform/LoginItem.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "Tray/WifiStatusViewController.h"
 
 #include <QAction>
 #include <QDBusConnection>

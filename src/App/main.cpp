@@ -4,13 +4,13 @@
 #include "Widgets/ApplicationWindows.h"
 #include "Widgets/FontWarmup.h"
 
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "Platform/AppIdentity.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
-#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HttpPostTransfer.h"
 
-#include "Net/TcpStatistics.h"
 #include "HttpWire.h"
+#include "Net/TcpStatistics.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkSampler.h"
 
+#include "NetworkInfo.h"
 #include "Wifi/WifiClient.h"
 #include "Wifi/WifiInterface.h"
-#include "NetworkInfo.h"
 
 #include <chrono>
 #include <utility>
@@ -65,7 +65,8 @@ void LinkSampler::sampleNow()
         return;
     }
     m_reading = true;
-    QMetaObject::invokeMethod(m_reader, [this] { read(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_reader, [this] { read(); }, Qt::QueuedConnection);
 }
 
 void LinkSampler::tick()
@@ -94,7 +95,8 @@ void LinkSampler::read()
         sample.hardwareAddress = interface->hardwareAddress();
         sample.link = interface->link();
     }
-    QMetaObject::invokeMethod(this, [this, sample] { deliver(sample); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, sample] { deliver(sample); }, Qt::QueuedConnection);
 }
 
 void LinkSampler::deliver(const LinkSample &sample)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NetworkInfoDetector.h"
 
-#include "Platform/Console.h"
 #include "Net/RtnetlinkReachabilityMonitor.h"
+#include "Platform/Console.h"
 #include "SpeedTest/SpeedTestByOokla.h"
 
 namespace Linkpace {

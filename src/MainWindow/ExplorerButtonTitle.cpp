@@ -5,10 +5,10 @@
 
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
+#include "Link/LinkSampler.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Wifi/WifiClient.h"
-#include "Link/LinkSampler.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -38,10 +38,7 @@ struct ScanOutcome
 
 ExplorerButtonTitle::ExplorerButtonTitle(QAbstractButton *button, WifiClient *wifi,
                                          LinkSampler &sampler, QObject *parent)
-    : QObject(parent)
-    , m_button(button)
-    , m_wifi(wifi)
-    , m_sampler(sampler)
+    : QObject(parent), m_button(button), m_wifi(wifi), m_sampler(sampler)
 {
     m_button->installEventFilter(this);
 }
@@ -62,8 +59,7 @@ void ExplorerButtonTitle::scanForExplorerTitle()
     // and holds the radio layer it scans.
     const auto name = m_sampler.latest().interfaceName;
     WifiClient *wifi = m_wifi;
-    std::shared_ptr<WifiInterface> interface =
-        name && wifi ? wifi->interfaceNamed(*name) : nullptr;
+    std::shared_ptr<WifiInterface> interface = name && wifi ? wifi->interfaceNamed(*name) : nullptr;
     QPointer<ExplorerButtonTitle> self(this);
     Dispatch::globalAsync(Dispatch::Priority::Utility, [self, interface] {
         ScanOutcome outcome;
@@ -83,9 +79,8 @@ void ExplorerButtonTitle::scanForExplorerTitle()
                         list += names.back() + QStringLiteral(", ");
                     }
                 } else {
-                    Console::print(
-                        QStringLiteral("Ooops!  Something went wrong with wifi scan: ")
-                        + outcome.error);
+                    Console::print(QStringLiteral("Ooops!  Something went wrong with wifi scan: ")
+                                   + outcome.error);
                 }
                 self->setExplorerTitle(QStringLiteral("    ") + text("ExploreWifi") + list, names);
             }
@@ -121,9 +116,10 @@ void ExplorerButtonTitle::showElidedExplorerTitle()
     QAbstractButton *explorer = m_button;
     QStyleOptionButton option;
     option.initFrom(explorer);
-    const QRect contents = explorer->style()->subElementRect(QStyle::SE_PushButtonContents,
-                                                             &option, explorer);
-    const int margin = 2 * explorer->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, explorer);
+    const QRect contents =
+        explorer->style()->subElementRect(QStyle::SE_PushButtonContents, &option, explorer);
+    const int margin =
+        2 * explorer->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, explorer);
     const int width = std::max(0, contents.width() - margin);
     // Laying out thousands of names to cut all but a few takes long: only a head that surely
     // overfills the button is measured.

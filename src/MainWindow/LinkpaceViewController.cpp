@@ -7,23 +7,23 @@
 #include "SpeedTestPanel.h"
 #include "SuspiciousNetworkWarning.h"
 
+#include "Rating/RatingViewController.h"
 #include "Tray/LinkAddresses.h"
 #include "Tray/LinkDetailTexts.h"
-#include "Rating/RatingViewController.h"
 
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Basics/Saturating.h"
-#include "Widgets/ApplicationWindows.h"
-#include "Widgets/ConfirmAlert.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
-#include "Platform/UsageReporter.h"
 #include "Platform/Settings.h"
+#include "Platform/UsageReporter.h"
+#include "Widgets/ApplicationWindows.h"
+#include "Widgets/ConfirmAlert.h"
 #include "Wifi/WifiClient.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -285,8 +285,9 @@ void LinkpaceViewController::toggleDisplayRealTimeSpeed()
     const bool on = m_ui->displayLinkpaceStatusBar->isChecked();
     settings.setDisplayLinkpaceStatusBar(on);
     if (reporter)
-        reporter->trackEvent(QStringLiteral("toggleDisplayRealTimeSpeed"),
-                             {{QStringLiteral("statusOn"), on ? QStringLiteral("on") : QStringLiteral("off")}});
+        reporter->trackEvent(
+            QStringLiteral("toggleDisplayRealTimeSpeed"),
+            {{QStringLiteral("statusOn"), on ? QStringLiteral("on") : QStringLiteral("off")}});
     if (on && !settings.autoLogin()) {
         showAddLoginSheet([reporter](bool added) {
             if (reporter)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ValueColumnWidths.h"
+#include "Platform/QuitWatch.h"
 #include "Rating/RatingPrompt.h"
 #include "Rating/RatingViewController.h"
 #include "Tray/WifiStatusViewController.h"
-#include "Platform/QuitWatch.h"
+#include "ValueColumnWidths.h"
 
 #include <QPointer>
 #include <QWidget>

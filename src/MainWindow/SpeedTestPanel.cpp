@@ -2,18 +2,18 @@
 #include "SpeedTestPanel.h"
 #include "ui_SpeedTestPanel.h"
 
-#include "SpeedTestChart.h"
 #include "LiteralTitles.h"
+#include "SpeedTestChart.h"
 
 #include "Basics/LocalizedText.h"
 #include "Basics/Saturating.h"
 #include "Basics/SpeedText.h"
-#include "Widgets/SpinningProgressIndicator.h"
 #include "History/HistoryStore.h"
 #include "History/SaveHistory.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Settings.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "Widgets/SpinningProgressIndicator.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -139,8 +139,8 @@ void SpeedTestPanel::observeSpeedTest()
             &Self::speedTestDidFailDownload);
     connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this,
             &Self::speedTestDidStartUpload);
-    connect(engine, &SpeedTestByOokla::speedTestDidUpdateUpload, this,
-            m_upload.updates.reporter(), Qt::DirectConnection);
+    connect(engine, &SpeedTestByOokla::speedTestDidUpdateUpload, this, m_upload.updates.reporter(),
+            Qt::DirectConnection);
     connect(engine, &SpeedTestByOokla::speedTestDidFinishUpload, this,
             &Self::speedTestDidFinishUpload);
     connect(engine, &SpeedTestByOokla::speedTestDidFailUpload, this, &Self::speedTestDidFailUpload);
@@ -304,12 +304,10 @@ void SpeedTestPanel::speedTestDidStartUpload()
 
 void SpeedTestPanel::speedTestDidFinishUpload(double bytesPerSecond)
 {
-    if (!finishTransferPhase(m_upload, bytesPerSecond,
-                             m_services.speedTest->totalUploadedData()))
+    if (!finishTransferPhase(m_upload, bytesPerSecond, m_services.speedTest->totalUploadedData()))
         return;
     HistoryStore &history = *m_services.history;
-    SaveHistory::save(history, *m_services.wifi, m_pingResult, m_download.result,
-                      m_upload.result);
+    SaveHistory::save(history, *m_services.wifi, m_pingResult, m_download.result, m_upload.result);
     // What could not be written stays pending and goes with the next save.
     setHistoryNotice(history.hasChanges() ? "HistorySaveFailed" : "");
     enableStartButton();
@@ -339,7 +337,7 @@ void SpeedTestPanel::startTransferPhase(TransferView &phase)
 }
 
 bool SpeedTestPanel::finishTransferPhase(TransferView &phase, double bytesPerSecond,
-                                                 qint64 bytesMoved)
+                                         qint64 bytesMoved)
 {
     phase.result = mbpsValue(bytesPerSecond);
     showSpeedInLabel(phase.label, bytesPerSecond);

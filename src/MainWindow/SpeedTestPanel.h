@@ -3,8 +3,8 @@
 
 #include "ValueColumnWidths.h"
 
-#include "Platform/CoalescedValue.h"
 #include "Link/LinkDrain.h"
+#include "Platform/CoalescedValue.h"
 
 #include <QGroupBox>
 #include <QTimer>

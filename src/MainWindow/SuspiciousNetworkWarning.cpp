@@ -3,8 +3,8 @@
 
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
-#include "Platform/Console.h"
 #include "Link/LinkSample.h"
+#include "Platform/Console.h"
 
 #include <QUuid>
 
@@ -26,9 +26,7 @@ QString text(const char *key)
 SuspiciousNetworkWarning::SuspiciousNetworkWarning(UserDefaults &defaults,
                                                    DesktopNotifications *notifications,
                                                    QObject *parent)
-    : QObject(parent)
-    , m_knownBSSIDs(defaults)
-    , m_notifications(notifications)
+    : QObject(parent), m_knownBSSIDs(defaults), m_notifications(notifications)
 {
     m_warningTrigger.setSingleShot(true);
     m_warningTrigger.setInterval(kWarningDelayMs);

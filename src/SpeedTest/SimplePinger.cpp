@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimplePinger.h"
 
-#include "Platform/Console.h"
 #include "Net/SocketIcmpEchoClient.h"
+#include "Platform/Console.h"
 
 #include <QTimer>
 

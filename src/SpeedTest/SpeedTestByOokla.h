@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/Dispatch.h"
-#include "Location.h"
 #include "Http/NetworkSession.h"
+#include "Location.h"
+#include "Platform/Dispatch.h"
 #include "ServerInfo.h"
 #include "SimplePinger.h"
 

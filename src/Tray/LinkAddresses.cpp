@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkAddresses.h"
 
-#include "Platform/Dispatch.h"
 #include "Link/NetworkInfo.h"
+#include "Platform/Dispatch.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,19 +13,19 @@ void showLocalAddresses(NetworkInfo &networkInfo, QLabel *localIPValue, QLabel *
 {
     QPointer<QLabel> localShown(localIPValue);
     QPointer<QLabel> gatewayShown(gatewayIPValue);
-    networkInfo.getLocalIPAddress([localShown, gatewayShown](
-                                      const std::optional<QVariantMap> &addresses) {
-        if (!addresses || !addresses->contains(NetworkInfo::kLocalIP)
-            || !addresses->contains(NetworkInfo::kRouterIP))
-            return;
-        const QString local = addresses->value(NetworkInfo::kLocalIP).toString();
-        const QString router = addresses->value(NetworkInfo::kRouterIP).toString();
-        Dispatch::mainAsync(localShown, [localShown, gatewayShown, local, router] {
-            localShown->setText(local);
-            if (gatewayShown)
-                gatewayShown->setText(router);
+    networkInfo.getLocalIPAddress(
+        [localShown, gatewayShown](const std::optional<QVariantMap> &addresses) {
+            if (!addresses || !addresses->contains(NetworkInfo::kLocalIP)
+                || !addresses->contains(NetworkInfo::kRouterIP))
+                return;
+            const QString local = addresses->value(NetworkInfo::kLocalIP).toString();
+            const QString router = addresses->value(NetworkInfo::kRouterIP).toString();
+            Dispatch::mainAsync(localShown, [localShown, gatewayShown, local, router] {
+                localShown->setText(local);
+                if (gatewayShown)
+                    gatewayShown->setText(router);
+            });
         });
-    });
 }
 
 void showPublicAddress(NetworkInfo &networkInfo, QLabel *publicIPValue)

@@ -47,11 +47,10 @@ LinkDetailTexts linkDetailTexts(const LinkSample &sample)
             ? rateText(*current.transmitRate) + QStringLiteral(" Mbps")
             : QString(),
         .channelValue = channel ? QString::number(channel->channelNumber) : QString(),
-        .bandValue = channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link)
-                             : QString(),
-        .widthValue = channel
-            ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
-            : QString(),
+        .bandValue =
+            channel ? channelBandText(qint64(channel->channelBand), WifiTextForm::Link) : QString(),
+        .widthValue = channel ? channelWidthText(qint64(channel->channelWidth), WifiTextForm::Link)
+                              : QString(),
     };
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Link/LinkSample.h"
 #include "StatusItemIcon.h"
 #include "StatusNotifierItem.h"
-#include "Link/LinkSample.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -9,12 +9,12 @@
 #include "Basics/Color.h"
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
+#include "Link/LinkSampler.h"
+#include "Link/NetworkInfo.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UserDefaults.h"
-#include "Link/LinkSampler.h"
-#include "Link/NetworkInfo.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -36,8 +36,7 @@ QString text(const char *key)
 WifiStatusViewController::Placement
 WifiStatusViewController::placementFor(const QString &platformName)
 {
-    return platformName.startsWith(u"wayland") ? Placement::ByTheCompositor
-                                               : Placement::ByTheItem;
+    return platformName.startsWith(u"wayland") ? Placement::ByTheCompositor : Placement::ByTheItem;
 }
 
 WifiStatusViewController *WifiStatusViewController::fromStoryboard(Services services,

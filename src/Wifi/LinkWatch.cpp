@@ -14,8 +14,7 @@ QObject *LinkWatch::start(QThread *thread, std::function<void(const QString &)> 
     // A thread that ends before the context is gone takes it with it, as it finishes and on that
     // thread: a deferred delete posted to an ending thread may never run, and would leak it.
     QObject::connect(
-        thread, &QThread::finished, context, [context] { delete context; },
-        Qt::DirectConnection);
+        thread, &QThread::finished, context, [context] { delete context; }, Qt::DirectConnection);
     m_context = context;
     m_changed = std::move(changed);
     return context;

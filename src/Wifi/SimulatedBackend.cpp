@@ -12,8 +12,7 @@
 namespace Linkpace {
 
 SimulatedBackend::SimulatedBackend(WifiScene scene, Clock elapsedMs)
-    : m_scene(std::move(scene))
-    , m_elapsedMs(std::move(elapsedMs))
+    : m_scene(std::move(scene)), m_elapsedMs(std::move(elapsedMs))
 {
     m_started.start();
     if (!m_elapsedMs)

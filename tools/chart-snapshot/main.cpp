@@ -17,12 +17,12 @@
 // rectangle in the PNG ([x, y, width, height]) and the value ranges of its axes.
 #include "Charts/ChartViewBase.h"
 #include "Platform/Console.h"
-#include "Wifi/SimulatedBackend.h"
-#include "Wifi/WifiClient.h"
 #include "Resources/Resources.h"
+#include "Scanner/Charts/ChartViewController.h"
 #include "Scanner/Records/VendorList.h"
 #include "Scanner/Records/WifiDiscovery.h"
-#include "Scanner/Charts/ChartViewController.h"
+#include "Wifi/SimulatedBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QAbstractButton>
 #include <QApplication>

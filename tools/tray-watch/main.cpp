@@ -8,8 +8,8 @@
 //   --count N       stop after N rounds
 //   --icons FOLDER  also write every item's icon, each size, as FOLDER/<size>.png (the last
 //                   item's, when there are several): what a panel without labels shows
-#include "Tray/StatusNotifierTypes.h"
 #include "StatusNotifierWatcher.h"
+#include "Tray/StatusNotifierTypes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

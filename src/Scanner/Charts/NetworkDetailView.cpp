@@ -7,12 +7,12 @@
 #include "FloatingLabel.h"
 #include "SignalLine.h"
 
-#include "Charts/BarChartView.h"
-#include "Charts/LineChartView.h"
 #include "Basics/DateStrings.h"
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
 #include "Basics/SignalQuality.h"
+#include "Charts/BarChartView.h"
+#include "Charts/LineChartView.h"
 #include "Platform/Console.h"
 
 #include <QLabel>

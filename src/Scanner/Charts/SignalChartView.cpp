@@ -7,8 +7,8 @@
 #include "FloatingLabel.h"
 #include "SignalLine.h"
 
-#include "Charts/LineChartView.h"
 #include "Basics/DateStrings.h"
+#include "Charts/LineChartView.h"
 #include "Platform/Console.h"
 
 #include <QLabel>

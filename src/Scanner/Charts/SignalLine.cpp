@@ -4,8 +4,8 @@
 #include "ChartValues.h"
 #include "TimeNameFormatter.h"
 
-#include "Charts/LineChartView.h"
 #include "Basics/LocalizedText.h"
+#include "Charts/LineChartView.h"
 
 namespace Linkpace::SignalLine {
 

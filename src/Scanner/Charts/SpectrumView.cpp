@@ -6,8 +6,8 @@
 #include "ChartValues.h"
 #include "SpectrumCurve.h"
 
-#include "Charts/LineChartView.h"
 #include "Basics/LocalizedText.h"
+#include "Charts/LineChartView.h"
 #include "Platform/Console.h"
 
 #include <QLabel>

@@ -16,8 +16,8 @@ inline constexpr int kFilterGroupCount = 5;
 using FilterListGroups = std::array<FilterListItems, kFilterGroupCount>;
 
 // The records grouped five ways: per group one item per distinct key (network names by their
-// bytes, the others by their text), holding its records in the order given, the items in FilterNameOrder.
-// Reads only each record's first sighting, so it runs on any thread.
+// bytes, the others by their text), holding its records in the order given, the items in
+// FilterNameOrder. Reads only each record's first sighting, so it runs on any thread.
 FilterListGroups groupFilterLists(const WifiDetailResultList &records);
 
 } // namespace Linkpace

@@ -12,9 +12,9 @@
 #include "Platform/Console.h"
 #include "Platform/Settings.h"
 #include "Platform/UserDefaults.h"
+#include "Scanner/Records/WifiDetailManager.h"
 #include "Wifi/WifiClient.h"
 #include "Wifi/WifiInterface.h"
-#include "Scanner/Records/WifiDetailManager.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -7,17 +7,17 @@
 
 #include "Basics/LocalizedText.h"
 #include "Basics/OutsideText.h"
-#include "Widgets/ConfirmAlert.h"
 #include "Basics/WifiTexts.h"
 #include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
-#include "Wifi/WifiClient.h"
+#include "Scanner/Charts/ChartViewController.h"
+#include "Scanner/Records/WifiDiscovery.h"
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
 #include "Scanner/Table/WifiListViewController.h"
-#include "Scanner/Records/WifiDiscovery.h"
-#include "Scanner/Charts/ChartViewController.h"
+#include "Widgets/ConfirmAlert.h"
+#include "Wifi/WifiClient.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Platform/QuitWatch.h"
 #include "Scanner/Records/FilterListItem.h"
 #include "Scanner/Records/WifiDiscovery.h"
-#include "Platform/QuitWatch.h"
 
 #include <QMainWindow>
 #include <QPointer>
