@@ -3,7 +3,8 @@
 // then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
 // plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main
 // thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
-// arrays, and the growth of the process's resident memory over the hour).
+// arrays, and the growth of the process's resident memory over the hour). The spectrum draws on
+// a worker: a batch's wall time includes waiting for it, its CPU time is the main thread's own.
 //
 // scan-hour [networks for the merge] [networks for the charts] [batches]
 // (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
