@@ -225,13 +225,17 @@ void ChartViewBase::startDrawing()
     auto promise = std::make_shared<QPromise<QImage>>();
     m_drawing.setFuture(promise->future());
     promise->start();
+    // The layer is made and cleared on the worker too: a megabyte a chart.
+    const qreal ratio = devicePixelRatioF();
     QThreadPool::globalInstance()->start([promise, drawing = std::move(drawing),
-                                          layer = emptyLayer(), plot = m_plot,
-                                          font = font()]() mutable {
+                                          pixels = (QSizeF(size()) * ratio).toSize(), ratio,
+                                          plot = m_plot] {
         if (!promise->isCanceled()) {
+            QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(ratio);
+            layer.fill(Qt::transparent);
             {
                 QPainter painter(&layer);
-                painter.setFont(font);
                 painter.setClipRect(plot);
                 drawing(painter);
             }
