@@ -3,10 +3,12 @@
 // then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
 // plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main
 // thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
-// arrays, and the growth of the process's resident memory over the hour).
+// arrays, and the growth of the process's resident memory over the hour). The spectrum draws on
+// a worker: a batch's wall time includes waiting for it, its CPU time is the main thread's own.
 //
 // scan-hour [networks for the merge] [networks for the charts] [batches]
 // (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
+#include "Charts/ChartViewBase.h"
 #include "Scanner/Charts/SignalChartView.h"
 #include "Scanner/Charts/SpectrumView.h"
 
@@ -174,27 +176,36 @@ int main(int argc, char **argv)
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
         QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
         std::vector<double> signalWall;
-        std::vector<double> spectrumWall;
+        std::vector<double> spectrumCpu;
         auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
             scanTime += 5000;
             const double start = wallMs();
             signal->updateSelectedDetails(all, all);
             signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
             const double between = wallMs();
+            const double cpuBetween = threadCpuMs();
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            // Its charts draw on a worker: the main thread waits idle for them (as it would
+            // for the next scan), then takes and paints their layers.
+            const auto charts = spectrum->findChildren<ChartViewBase *>();
+            while (std::any_of(charts.cbegin(), charts.cend(),
+                               [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); }))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
             signalWall.push_back(between - start);
-            spectrumWall.push_back(wallMs() - between);
+            spectrumCpu.push_back(threadCpuMs() - cpuBetween);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
-        std::fprintf(stderr,
-                     "  of which the signal page %.2f / %.2f ms, the spectrum %.2f / %.2f ms "
-                     "(medians, first / last minute)\n",
-                     median({signalWall.begin(), signalWall.begin() + kMinute}),
-                     median({signalWall.end() - kMinute, signalWall.end()}),
-                     median({spectrumWall.begin(), spectrumWall.begin() + kMinute}),
-                     median({spectrumWall.end() - kMinute, spectrumWall.end()}));
+        std::fprintf(
+            stderr,
+            "  of which the signal page %.2f / %.2f ms wall, the spectrum %.2f / %.2f ms CPU "
+            "(medians, first / last minute)\n",
+            median({signalWall.begin(), signalWall.begin() + kMinute}),
+            median({signalWall.end() - kMinute, signalWall.end()}),
+            median({spectrumCpu.begin(), spectrumCpu.begin() + kMinute}),
+            median({spectrumCpu.end() - kMinute, spectrumCpu.end()}));
     }
     return 0;
 }

@@ -207,6 +207,43 @@ private Q_SLOTS:
 
     // Grid lines are whole pixels: a column over the rows inside the plot, a row from the plot's
     // left pixel to its right one; even along their length, blended twice where they cross.
+    void backgroundDrawingShowsTheLatestData_data()
+    {
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::newRow("data replaced while drawing") << QSize(200, 120);
+        QTest::newRow("resized while drawing") << QSize(240, 150);
+    }
+
+    // A chart drawing off the main thread shows what the main thread draws, from the data and
+    // size it has now: a drawing started before a change is dropped, never shown after it.
+    void backgroundDrawingShowsTheLatestData()
+    {
+        QFETCH(QSize, resizedTo);
+        const auto older = lineData({{0, 10}, {100, 90}});
+        const auto newer = lineData({{0, 90}, {100, 10}});
+        for (const auto &data : {older, newer})
+            data->dataSets.front()->setDrawFilledEnabled(true);
+        LineChartView reference;
+        reference.resize(resizedTo);
+        reference.setData(newer);
+        const QImage expected = rendered(reference);
+
+        LineChartView chart;
+        chart.setDrawsInBackground(true);
+        chart.resize(200, 120);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QSignalSpy drawn(&chart, &ChartViewBase::plotDrawn);
+        chart.setData(older);
+        (void)rendered(chart); // starts drawing the older data
+        QVERIFY(!chart.isPlotCurrent());
+        chart.resize(resizedTo);
+        chart.setData(newer);
+        QTRY_VERIFY(chart.isPlotCurrent());
+        QCOMPARE(drawn.count(), 1);
+        QCOMPARE(rendered(chart), expected);
+    }
+
     // Axis labels are drawn in the chart's own font, the one they are measured and placed in,
     // whatever the application's font (a platform theme sets it once the charts are up); a new
     // chart font lays the chart out again.

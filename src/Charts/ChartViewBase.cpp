@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -44,6 +46,14 @@ ChartViewBase::ChartViewBase(QWidget *parent) : QWidget(parent)
     QFont small = font();
     small.setPointSizeF(9);
     setFont(small);
+    connect(&m_drawing, &QFutureWatcherBase::finished, this, &ChartViewBase::drawingFinished);
+}
+
+ChartViewBase::~ChartViewBase()
+{
+    // A drawing not started yet is dropped; one under way holds all it reads, and its layer
+    // goes nowhere.
+    m_drawing.cancel();
 }
 
 void ChartViewBase::setNoDataText(const QString &text)
@@ -68,6 +78,7 @@ void ChartViewBase::notifyDataSetChanged()
 {
     m_layoutValid = false;
     m_plottedValid = false;
+    ++m_generation;
     update();
 }
 
@@ -172,31 +183,93 @@ void ChartViewBase::drawXLabels(QPainter &painter) const
     }
 }
 
-void ChartViewBase::renderPlot()
+QImage ChartViewBase::emptyLayer() const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_plotted.size() != pixels)
-        m_plotted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_plotted.setDevicePixelRatio(ratio);
-    m_plotted.fill(Qt::transparent);
+    QImage layer((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
 
+void ChartViewBase::renderPlot()
+{
+    // The layer drawn before is cleared and drawn over, not made again: thousands of redraws.
+    QImage layer = std::exchange(m_plotted, QImage());
+    if (layer.size() == (QSizeF(size()) * devicePixelRatioF()).toSize()) {
+        layer.setDevicePixelRatio(devicePixelRatioF());
+        layer.fill(Qt::transparent);
+    } else {
+        layer = emptyLayer();
+    }
+    {
+        QPainter painter(&layer);
+        // A painter on an image starts with the application's font, not the chart's.
+        painter.setFont(font());
+        painter.setClipRect(m_plot);
+        drawData(painter);
+    }
+    finishLayer(std::move(layer));
+}
+
+void ChartViewBase::startDrawing()
+{
+    if (m_drawing.isRunning())
+        return; // drawingFinished() starts the next one
+    DataDrawing drawing = dataDrawing();
+    if (!drawing) {
+        renderPlot();
+        return;
+    }
+    m_drawingGeneration = m_generation;
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_drawing.setFuture(promise->future());
+    promise->start();
+    // The layer is made and cleared on the worker too: a megabyte a chart.
+    const qreal ratio = devicePixelRatioF();
+    QThreadPool::globalInstance()->start([promise, drawing = std::move(drawing),
+                                          pixels = (QSizeF(size()) * ratio).toSize(), ratio,
+                                          plot = m_plot] {
+        if (!promise->isCanceled()) {
+            QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(ratio);
+            layer.fill(Qt::transparent);
+            {
+                QPainter painter(&layer);
+                painter.setClipRect(plot);
+                drawing(painter);
+            }
+            promise->addResult(std::move(layer));
+        }
+        promise->finish();
+    });
+}
+
+void ChartViewBase::drawingFinished()
+{
+    // Drawn from data that has changed since: never shown over what came later.
+    if (m_drawingGeneration != m_generation || m_drawing.future().resultCount() == 0) {
+        update();
+        return;
+    }
+    finishLayer(m_drawing.future().takeResult());
+    update();
+}
+
+void ChartViewBase::finishLayer(QImage layer)
+{
+    m_plotted = std::move(layer);
     QPainter painter(&m_plotted);
-    // A painter on an image starts with the application's font, not the chart's: the labels are
-    // measured in the chart's.
     painter.setFont(font());
     // The data first and the grid under it: a chart may draw its data front to back, and leave
     // out what lies under opaque pixels.
-    painter.save();
-    painter.setClipRect(m_plot);
-    drawData(painter);
-    painter.restore();
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
     drawGrid(painter);
     painter.restore();
     drawXLabels(painter);
     m_plottedValid = true;
+    Q_EMIT plotDrawn();
 }
 
 void ChartViewBase::paintEvent(QPaintEvent *)
@@ -210,9 +283,14 @@ void ChartViewBase::paintEvent(QPaintEvent *)
         return;
     }
     ensureLayout();
-    if (!m_plottedValid)
-        renderPlot();
-    painter.drawImage(QPointF(0, 0), m_plotted);
+    if (!m_plottedValid) {
+        if (m_drawsInBackground)
+            startDrawing();
+        else
+            renderPlot();
+    }
+    if (!m_plotted.isNull())
+        painter.drawImage(QPointF(0, 0), m_plotted);
     if (m_highlight) {
         painter.setClipRect(m_plot);
         drawHighlight(painter, *m_highlight);

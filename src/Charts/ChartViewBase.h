@@ -5,9 +5,11 @@
 #include "ChartDataSet.h"
 #include "ChartHighlight.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace Linkpace {
@@ -18,6 +20,10 @@ namespace Linkpace {
 // highlight repaints only the highlight over it.
 //
 // Settings changed after the data was set take effect with notifyDataSetChanged().
+//
+// A chart may draw its data on a worker thread (setDrawsInBackground()): the main thread then
+// only puts the grid and labels around the finished layer and paints it; until it is done, the
+// chart shows the layer drawn before.
 class ChartViewBase : public QWidget
 {
     Q_OBJECT
@@ -32,6 +38,7 @@ public:
     };
 
     explicit ChartViewBase(QWidget *parent = nullptr);
+    ~ChartViewBase() override;
 
     QString noDataText() const { return m_noDataText; }
     void setNoDataText(const QString &text);
@@ -48,6 +55,11 @@ public:
 
     // After a data set changed in place, or a setting after the data was set.
     void notifyDataSetChanged();
+
+    // Only for data that is replaced, never changed in place (the drawing reads it meanwhile).
+    void setDrawsInBackground(bool background) { m_drawsInBackground = background; }
+    // Whether what the chart paints is drawn from its data as it is now (or there is none).
+    bool isPlotCurrent() const { return m_plottedValid || !hasEntries(); }
 
     // Where values are plotted, in the view's coordinates, and the ranges shown there.
     QRectF plotRect() const;
@@ -75,6 +87,8 @@ Q_SIGNALS:
     // A click highlighted an entry (highlight per tap).
     void chartValueSelected(const ChartEntry &entry, const ChartHighlight &highlight);
     void chartValueNothingSelected();
+    // The plotted layer was drawn anew from the data as it is now.
+    void plotDrawn();
 
 protected:
     virtual bool hasEntries() const = 0;
@@ -83,6 +97,10 @@ protected:
     virtual Range dataRange() const = 0;
     // Onto a transparent layer, clipped to the plot; the grid then goes under it.
     virtual void drawData(QPainter &painter) const = 0;
+    // The same drawing made to run on another thread: it holds what it reads. Empty when the
+    // chart cannot draw so.
+    using DataDrawing = std::function<void(QPainter &)>;
+    virtual DataDrawing dataDrawing() const { return {}; }
     virtual void drawHighlight(QPainter &painter, const ChartHighlight &highlight) const = 0;
     // New data: the old highlight may name an entry that is gone.
     void dataReplaced();
@@ -100,6 +118,12 @@ private:
     }
     void layOut() const;
     void renderPlot();
+    QImage emptyLayer() const;
+    // Starts drawing the data on a worker, unless a drawing is on its way already.
+    void startDrawing();
+    void drawingFinished();
+    // Puts the grid under the data's layer and the labels over it.
+    void finishLayer(QImage layer);
     void drawGrid(QPainter &painter) const;
     void drawXLabels(QPainter &painter) const;
 
@@ -116,6 +140,11 @@ private:
     mutable Range m_range;
     QImage m_plotted;
     bool m_plottedValid = false;
+    bool m_drawsInBackground = false;
+    // Counts the changes; a drawing made before the last one is dropped when it comes.
+    quint64 m_generation = 0;
+    quint64 m_drawingGeneration = 0;
+    QFutureWatcher<QImage> m_drawing;
 };
 
 } // namespace Linkpace

@@ -36,6 +36,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Linkpace;
@@ -258,6 +259,13 @@ int main(int argc, char *argv[])
         button->click();
         QApplication::processEvents();
         const QString name = QStringLiteral("page-%1").arg(page);
+        // A chart that draws on a worker starts when first painted: then it is waited for.
+        (void)pane->grab();
+        const auto shown = pane->chartsTabView()->currentWidget()->findChildren<ChartViewBase *>();
+        while (std::any_of(shown.cbegin(), shown.cend(), [](const ChartViewBase *chart) {
+            return chart->isVisible() && !chart->isPlotCurrent();
+        }))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!pane->grab().save(out.filePath(name + QStringLiteral(".png")))) {
             Console::printError(QStringLiteral("%1: cannot be written").arg(out.path()));
             return 1;

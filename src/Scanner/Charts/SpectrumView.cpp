@@ -82,6 +82,8 @@ void SpectrumView::setupChart(LineChartView *chart, qint64 band)
     chart->setNoDataText(Localizable::text(QStringLiteral("Charts.NoData")));
     chart->setNoDataTextColor(Qt::darkGray);
     chart->setHighlightPerTapEnabled(false);
+    // Its curves are made anew each redraw, never changed after: drawn off the main thread.
+    chart->setDrawsInBackground(true);
     ChartAxis &x = chart->xAxis();
     x.setLabelCount(int(slots.size()));
     x.setAxisMinimum(0);
