@@ -218,11 +218,16 @@ private Q_SLOTS:
         QTRY_VERIFY(delegate.statusItem());
         QTRY_COMPARE(delegate.statusItemButton()->uploadLabel()->text(), "0 bytes/s");
         const StatusItem *before = delegate.statusItem();
-        const SystemStatusItemView *beforeView = delegate.statusItemButton();
+        // Watched by a guard, not by address: a later view may be made where a freed one was.
+        QPointer<SystemStatusItemView> beforeView = delegate.statusItemButton();
         WifiDiscovery scanner(*world.wifi, VendorList());
         QVERIFY(refreshes.wait(5000)); // a second after the change
-        // Laid out anew for the name, in the same tray item.
-        QCOMPARE(delegate.statusItemButton() != beforeView, name);
+        // Laid out anew for the name (the new name comes with the sampler's next reading, which
+        // a loaded machine may deliver after the refresh), in the same tray item.
+        if (name)
+            QTRY_VERIFY(beforeView.isNull());
+        else
+            QVERIFY(!beforeView.isNull());
         QCOMPARE(delegate.statusItem(), before);
     }
 
