@@ -170,6 +170,28 @@ private Q_SLOTS:
         QVERIFY(!QToolTip::isVisible());
     }
 
+    // A theme's larger font widens the values' column: a BSSID and a security show whole.
+    void usualValuesWholeInALargerFont()
+    {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 1.4);
+        QApplication::setFont(large);
+        WifiDetail detail = wifi("aa:bb:cc:00:00:01", "home", 2, 36);
+        detail.strSecurity = "WPA2/WPA3 Personal";
+        ChartRecords records;
+        const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}});
+        auto page = shownPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->updateSelectedDetails({home}, {home});
+        for (const char *outlet : {"lblValueBSSID", "lblValueSecurity"}) {
+            auto *value = page->findChild<ElidedLabel *>(outlet);
+            QVERIFY(value);
+            QTRY_COMPARE(value->shownText(), value->text());
+        }
+    }
+
     // A value isolated by invisible direction marks is as high as the same value without them,
     // whichever font is in use (one without the marks leaves them to a taller fallback font).
     void valuesKeepTheirFontsHeight_data()

@@ -57,6 +57,28 @@ void NetworkDetailView::setupViews()
     setupSignalThumbChart();
     setupBarThumbChart(m_ui->channelThumbChart);
     setupBarThumbChart(m_ui->apThumbChart);
+    fitValuesToFont();
+}
+
+void NetworkDetailView::fitValuesToFont()
+{
+    // The values' column holds a BSSID, a security and a type whole in the font in use: a fixed
+    // width cut them under a theme's larger font. Longer values (vendors, names) are elided.
+    const QFontMetrics metrics = m_ui->lblValueBSSID->fontMetrics();
+    int width = 0;
+    for (const char *sample : {"00:00:00:00:00:00", "WPA2/WPA3 Personal", "Infrastructure"})
+        width = std::max(width, metrics.horizontalAdvance(QLatin1String(sample)));
+    // A character more: the label elides at its last pixel.
+    width += metrics.averageCharWidth();
+    for (QLabel *label : m_valueLabels)
+        label->setMinimumWidth(width);
+}
+
+void NetworkDetailView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitValuesToFont();
 }
 
 void NetworkDetailView::setupSignalThumbChart()

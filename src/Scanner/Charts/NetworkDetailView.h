@@ -56,9 +56,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setupViews();
+    void fitValuesToFont();
     void setupSignalThumbChart();
     void setupBarThumbChart(BarChartView *chart);
     void showDetail(bool show);

@@ -214,6 +214,11 @@ void WifiListViewController::setupTable()
         const int titleWidth = title.isEmpty() ? 0 : metrics.horizontalAdvance(title) + 28;
         header->resizeSection(column, std::max(kColumnWidths[column], titleWidth));
     }
+    // A BSSID is always shown whole, in the font in use (a theme's larger one cut it).
+    const int bssidWidth =
+        QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("00:00:00:00:00:00")) + 16;
+    if (header->sectionSize(WifiListModel::bssidColumn) < bssidWidth)
+        header->resizeSection(WifiListModel::bssidColumn, bssidWidth);
     header->setSectionResizeMode(WifiListModel::colorColumn, QHeaderView::Fixed);
     // No sort until a header is clicked: the rows stay in first-seen order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
