@@ -526,6 +526,42 @@ private Q_SLOTS:
         }
     }
 
+    // The values and the speed test's captions become selectable where the pointer goes, without
+    // moving or redrawing a pixel; a drag then selects.
+    void valuesSelectableWhereThePointerGoes_data()
+    {
+        QTest::addColumn<QString>("outlet");
+        QTest::newRow("BSSID") << "BSSIDValue";
+        QTest::newRow("DNS, two lines") << "DNSValue";
+        QTest::newRow("a figure's caption") << "downloadLabel";
+        QTest::newRow("server status, wrapped") << "serverStatusLabel";
+        QTest::newRow("history") << "historyButton";
+    }
+    void valuesSelectableWhereThePointerGoes()
+    {
+        QFETCH(QString, outlet);
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        auto window = world.window();
+        LinkpaceViewController *controller = controllerOf(window);
+        QTRY_COMPARE(text(controller, "channelValue"), "36");
+        QLabel *value = label(controller, qPrintable(outlet));
+        QVERIFY(value && !value->text().isEmpty());
+        QVERIFY(!value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        const QImage before = value->grab().toImage();
+        const QRect geometry = value->geometry();
+
+        QTest::mouseMove(value, QPoint(2, value->height() / 2));
+        QTRY_COMPARE(value->textInteractionFlags(), Qt::TextSelectableByMouse);
+        QCOMPARE(value->geometry(), geometry);
+        QCOMPARE(value->grab().toImage(), before);
+
+        const int line = value->fontMetrics().height() / 2;
+        QTest::mousePress(value, Qt::LeftButton, {}, QPoint(1, line));
+        QTest::mouseMove(value, QPoint(value->width() - 1, line));
+        QTest::mouseRelease(value, Qt::LeftButton, {}, QPoint(value->width() - 1, line));
+        QVERIFY(value->hasSelectedText());
+    }
+
     // Thousands of names: the button shows what fits, the tooltip the first twenty, one a line,
     // and how many more there are; the window keeps its size, whichever font draws the names'
     // invisible direction marks (one that lacks them leaves them to a fallback font of other

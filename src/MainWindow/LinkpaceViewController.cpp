@@ -23,6 +23,7 @@
 #include "Platform/UsageReporter.h"
 #include "Widgets/ApplicationWindows.h"
 #include "Widgets/ConfirmAlert.h"
+#include "Widgets/SelectableOnPointer.h"
 #include "Wifi/WifiClient.h"
 
 #include <QAbstractButton>
@@ -60,6 +61,10 @@ LinkpaceViewController::LinkpaceViewController(Services services, QWidget *paren
 {
     m_ui->setupUi(this);
     m_widths.remember(m_ui->detailsBox);
+    selectableOnPointer({m_ui->securityValue, m_ui->PHYValue, m_ui->countryValue, m_ui->BSSIDValue,
+                         m_ui->macaddressValue, m_ui->localIPValue, m_ui->gatewayIPValue,
+                         m_ui->publicIPValue, m_ui->RSSIValue, m_ui->noiseValue, m_ui->TXRateValue,
+                         m_ui->channelValue, m_ui->bandValue, m_ui->widthValue, m_ui->DNSValue});
     m_warning = new SuspiciousNetworkWarning(*m_services.shared.defaults,
                                              m_services.shared.notifications, this);
     m_explorer = new ExplorerButtonTitle(m_ui->wifiExplorerButton, m_services.shared.wifi,

@@ -13,6 +13,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Settings.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "Widgets/SelectableOnPointer.h"
 #include "Widgets/SpinningProgressIndicator.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,10 @@ SpeedTestPanel::SpeedTestPanel(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_widths.remember(this);
+    // The three figures stay selectable from the start: laid out as documents, their large
+    // centred text sits a pixel higher, and would jump when the pointer came.
+    selectableOnPointer({m_ui->pingLabel, m_ui->downloadLabel, m_ui->uploadLabel,
+                         m_ui->serverStatusLabel, m_ui->historyButton});
 }
 
 SpeedTestPanel::~SpeedTestPanel() = default;
