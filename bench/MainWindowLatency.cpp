@@ -4,8 +4,11 @@
 //  - the main thread's longest stall (the longest time one event kept it busy) while the window
 //    comes to the screen, while its details are refreshed and after the joined network changed;
 //  - the time from show to the Wi-Fi details on screen;
-//  - start to mapped window of the program's window and of an empty Qt window, each started as a
-//    process of its own, alternately, five times (medians).
+//  - start to mapped window (its first frame drawn) of the program's window, of an empty Qt
+//    window and of a window showing one line of text, each started as a process of its own,
+//    alternately, five times (medians). The line of text costs what any window's first text
+//    costs: the system's font configuration and font list read (fontconfig), which the empty
+//    window never needs.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 // Usage: mainwindow-latency
 
@@ -103,10 +106,35 @@ void quietSettings()
     settings.synchronize(); // written now, not while the window shows
 }
 
-// A child: shows its window, says "mapped" once it is exposed, and ends at once.
-int mapWindow(int argc, char *argv[], bool linkpace)
+// A child: shows its window, says "mapped" once the window's first frame is drawn (its first
+// exposure handled: a widget window paints and flushes while handling it), and ends at once.
+// What the program does after that frame (the history, the first details) the user sees come
+// into a window already there.
+class FirstFrameApplication final : public QApplication
 {
-    QApplication application(argc, argv);
+public:
+    using QApplication::QApplication;
+    QWindow *window = nullptr;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool handled = QApplication::notify(receiver, event);
+        if (window && receiver == window && event->type() == QEvent::Expose
+            && window->isExposed()) {
+            std::printf("mapped\n");
+            std::fflush(stdout);
+            std::_Exit(0); // a scan may still run on the pool
+        }
+        return handled;
+    }
+};
+
+enum class Window { Linkpace, Empty, Text };
+
+int mapWindow(int argc, char *argv[], Window kind)
+{
+    const bool linkpace = kind == Window::Linkpace;
+    FirstFrameApplication application(argc, argv);
     std::unique_ptr<QMainWindow> empty;
     std::unique_ptr<LinkSampler> sampler;
     std::unique_ptr<AppDelegate> delegate;
@@ -125,17 +153,11 @@ int mapWindow(int argc, char *argv[], bool linkpace)
     } else {
         empty = std::make_unique<QMainWindow>();
         window = empty.get();
+        if (kind == Window::Text)
+            empty->setCentralWidget(new QLabel(QStringLiteral("Linkpace")));
     }
     window->show();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [window] {
-        if (window->windowHandle() && window->windowHandle()->isExposed()) {
-            std::printf("mapped\n");
-            std::fflush(stdout);
-            std::_Exit(0); // a scan may still run on the pool
-        }
-    });
-    poll.start(1);
+    application.window = window->windowHandle(); // exposed later, by the window system
     return application.exec();
 }
 
@@ -169,8 +191,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (mode == "--empty" || mode == "--linkpace")
-        return mapWindow(argc, argv, mode == "--linkpace");
+    if (mode == "--linkpace")
+        return mapWindow(argc, argv, Window::Linkpace);
+    if (mode == "--empty")
+        return mapWindow(argc, argv, Window::Empty);
+    if (mode == "--text")
+        return mapWindow(argc, argv, Window::Text);
 
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
@@ -216,19 +242,22 @@ int main(int argc, char *argv[])
     const double ssidStallMs = application.longestNs / 1e6;
 
     const QString self = QCoreApplication::applicationFilePath();
-    QList<double> linkpaceMs, emptyMs;
+    QList<double> linkpaceMs, emptyMs, textMs;
     for (int run = 0; run < 5; ++run) {
         emptyMs << startToMappedMs(self, QStringLiteral("--empty"), home.path());
+        textMs << startToMappedMs(self, QStringLiteral("--text"), home.path());
         linkpaceMs << startToMappedMs(self, QStringLiteral("--linkpace"), home.path());
     }
-    const double linkpace = median(linkpaceMs), empty = median(emptyMs);
+    const double linkpace = median(linkpaceMs), empty = median(emptyMs), text = median(textMs);
     std::printf("{\"platform\": \"%s\", \"scan_ms\": %d, \"networks\": %d, "
                 "\"longest_stall_show_ms\": %.2f, \"longest_stall_refresh_ms\": %.2f, "
                 "\"longest_stall_ssid_change_ms\": %.2f, \"details_after_show_ms\": %lld, "
                 "\"start_to_mapped_ms\": %.1f, \"empty_window_start_to_mapped_ms\": %.1f, "
-                "\"start_ratio\": %.2f}\n",
+                "\"text_window_start_to_mapped_ms\": %.1f, \"start_ratio\": %.2f, "
+                "\"text_window_ratio\": %.2f, \"start_ratio_to_text_window\": %.2f}\n",
                 qPrintable(QGuiApplication::platformName()), kScanMs, kNetworks, showStallMs,
-                refreshStallMs, ssidStallMs, detailsMs, linkpace, empty, linkpace / empty);
+                refreshStallMs, ssidStallMs, detailsMs, linkpace, empty, text, linkpace / empty,
+                text / empty, linkpace / text);
     std::fflush(stdout);
     std::_Exit(0); // a scan may still run on the pool
 }
