@@ -1,20 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An hour of scans, 5 s apart (720 batches): 10,000 access points through the scanner's merge,
 // then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
-// plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main
-// thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
-// arrays, and the growth of the process's resident memory over the hour). The spectrum draws on
-// a worker: a batch's wall time includes waiting for it, its CPU time is the main thread's own.
+// plot of about 1000 × 300), then 10,000 through the whole scanner window as it opens (its table,
+// sidebar and chart pane drawn after each batch). Prints, for the first and the last minute of the
+// hour, the main thread's wall time and CPU time per batch, and the bytes the beacons hold per
+// beacon (their arrays, and the growth of the process's resident memory over the hour). The
+// spectrum draws on a worker: a batch's wall time includes waiting for it, its CPU time is the main
+// thread's own.
 //
-// scan-hour [networks for the merge] [networks for the charts] [batches]
+// scan-hour [networks for the merge] [networks for the charts] [batches] [networks for the window]
 // (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
 #include "Charts/ChartViewBase.h"
+#include "Platform/UserDefaults.h"
+#include "Resources/Resources.h"
 #include "Scanner/Charts/SignalChartView.h"
 #include "Scanner/Charts/SpectrumView.h"
+#include "Scanner/Records/VendorList.h"
+#include "Scanner/Records/WifiDiscovery.h"
+#include "Scanner/Window/WiFiInspectorWindowController.h"
+#include "Wifi/WifiBackend.h"
+#include "Wifi/WifiClient.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +91,33 @@ QList<std::shared_ptr<const WifiDetail>> accessPoints(int count)
         batch.append(detail);
     }
     return batch;
+}
+
+// A radio that is there and never scans by itself: the benchmark hands the window its batches.
+class IdleRadio final : public WifiBackend
+{
+public:
+    std::optional<QString> defaultInterfaceName() override { return QStringLiteral("wlan0"); }
+    std::optional<QString> hardwareAddress(const QString &) override { return {}; }
+    bool powerOn(const QString &) override { return true; }
+    std::optional<WifiLink> link(const QString &) override { return {}; }
+    std::optional<QList<WifiNetwork>> scan(const QString &, QString *) override { return {}; }
+    std::optional<QList<WifiNetwork>> cachedScanResults(const QString &) override { return {}; }
+    bool watchLink(QThread *, std::function<void(const QString &)>, QString *) override
+    {
+        return true;
+    }
+    void stopWatchingLink() override { }
+};
+
+// Waits, idle, for the charts under `root` that draw on a worker, as the main thread would wait
+// for the next scan.
+void waitForBackgroundCharts(const QWidget *root)
+{
+    const auto charts = root->findChildren<ChartViewBase *>();
+    while (std::any_of(charts.cbegin(), charts.cend(),
+                       [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); }))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct Hour
@@ -150,9 +187,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Resources::installTranslations(app);
     const int mergeNetworks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int chartNetworks = argc > 2 ? std::atoi(argv[2]) : 2000;
     scans = argc > 3 ? std::max(std::atoi(argv[3]), 2 * kMinute) : 720;
+    const int windowNetworks = argc > 4 ? std::atoi(argv[4]) : 10000;
 
     if (mergeNetworks > 0) {
         qint64 scanTime = kStart;
@@ -187,12 +226,9 @@ int main(int argc, char **argv)
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            // Its charts draw on a worker: the main thread waits idle for them (as it would
-            // for the next scan), then takes and paints their layers.
-            const auto charts = spectrum->findChildren<ChartViewBase *>();
-            while (std::any_of(charts.cbegin(), charts.cend(),
-                               [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); }))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // Its charts draw on a worker: the main thread waits idle for them, then takes and
+            // paints their layers.
+            waitForBackgroundCharts(spectrum.get());
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
             signalWall.push_back(between - start);
             spectrumCpu.push_back(threadCpuMs() - cpuBetween);
@@ -206,6 +242,42 @@ int main(int argc, char **argv)
             median({signalWall.end() - kMinute, signalWall.end()}),
             median({spectrumCpu.begin(), spectrumCpu.begin() + kMinute}),
             median({spectrumCpu.end() - kMinute, spectrumCpu.end()}));
+    }
+
+    if (windowNetworks > 0) {
+        qint64 scanTime = kStart;
+        WifiDetailResultHandler handler([&scanTime] { return scanTime; });
+        QTemporaryDir settings;
+        UserDefaults defaults(settings.filePath(QStringLiteral("Linkpace.ini")));
+        WifiClient client(std::make_shared<IdleRadio>());
+        WifiDiscovery discovery(client, VendorList::load());
+        WiFiInspectorWindowController window({&client, &discovery, &handler, nullptr, &defaults});
+        window.resize(1366, 768);
+        window.show();
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        auto batch = accessPoints(windowNetworks);
+        Hour hour;
+        for (int scan = 0; scan < scans; ++scan) {
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                auto wandering = std::make_shared<WifiDetail>(*batch[i]);
+                wandering->rssi = -40 - (i + scan / 7) % 50;
+                batch[i] = wandering;
+            }
+            const double wallStart = wallMs();
+            const double cpuStart = threadCpuMs();
+            Q_EMIT discovery.wifiDiscoveryDidUpdate(batch);
+            QCoreApplication::processEvents(); // what the batch queued (the chart pane's reload)
+            window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            waitForBackgroundCharts(&window);
+            window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            hour.wall.push_back(wallMs() - wallStart);
+            hour.cpu.push_back(threadCpuMs() - cpuStart);
+            scanTime += 5000;
+            if (scan == kMinute - 1)
+                hour.bytesAfterFirstMinute = residentBytes();
+        }
+        hour.bytesAtEnd = residentBytes();
+        print("the scanner window as it opens", windowNetworks, hour, handler);
     }
     return 0;
 }
