@@ -414,8 +414,9 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QTRY_VERIFY(delegate.statusItem());
         // No new sample while it opens: a longer rate, on a loaded machine a second later, would
-        // rightly widen it.
+        // rightly widen it. A reading already under way still comes.
         world.sampler.stop();
+        QTRY_VERIFY(!world.sampler.isReading());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint at = click.isNull()
             ? click

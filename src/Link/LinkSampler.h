@@ -33,11 +33,12 @@ public:
     LinkSampler(NetworkInfo &networkInfo, WifiClient *wifi, Clock clock = {});
     ~LinkSampler() override;
 
-    // Starts ticking with a reading at once; stop() ends the ticks and waits for a reading in
-    // progress.
+    // Starts ticking with a reading at once; stop() ends the ticks (a reading in progress still
+    // comes: it runs on the reader's thread, which the main thread never waits for).
     void start();
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
+    bool isReading() const { return m_reading; }
 
     // A reading now, out of the tick (the joined network changed). Taken after the one in
     // progress when there is one.
