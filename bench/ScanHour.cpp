@@ -3,8 +3,9 @@
 // then 2,000 with every network selected through the signal and spectrum pages (offscreen, a
 // plot of about 1000 × 300). Prints, for the first and the last minute of the hour, the main
 // thread's wall time and CPU time per batch, and the bytes the beacons hold per beacon (their
-// arrays, and the growth of the process's resident memory over the hour). The spectrum draws on
-// a worker: a batch's wall time includes waiting for it, its CPU time is the main thread's own.
+// arrays, and the growth of the process's resident memory over the hour). Both pages draw their
+// lines on a worker: a batch's wall time includes waiting for them, its CPU time is the main
+// thread's own, and so are the pages' shares.
 //
 // scan-hour [networks for the merge] [networks for the charts] [batches]
 // (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Linkpace;
@@ -175,37 +177,47 @@ int main(int argc, char **argv)
         spectrum->show();
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
         QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> signalWall;
+        std::vector<double> signalCpu;
         std::vector<double> spectrumCpu;
+        std::vector<double> takingCpu;
+        const auto charts =
+            signal->findChildren<ChartViewBase *>() + spectrum->findChildren<ChartViewBase *>();
         auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
             scanTime += 5000;
-            const double start = wallMs();
+            const double start = threadCpuMs();
             signal->updateSelectedDetails(all, all);
             signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            const double between = wallMs();
-            const double cpuBetween = threadCpuMs();
+            const double between = threadCpuMs();
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            // Its charts draw on a worker: the main thread waits idle for them (as it would
-            // for the next scan), then takes and paints their layers.
-            const auto charts = spectrum->findChildren<ChartViewBase *>();
+            const double waiting = threadCpuMs();
+            // Their charts draw on workers: the main thread waits idle for them (as it would
+            // for the next scan), takes their layers in as they come and paints them.
             while (std::any_of(charts.cbegin(), charts.cend(),
                                [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); }))
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const double taken = threadCpuMs();
+            signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            const double signalPainted = threadCpuMs();
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            signalWall.push_back(between - start);
-            spectrumCpu.push_back(threadCpuMs() - cpuBetween);
+            signalCpu.push_back(between - start + signalPainted - taken);
+            spectrumCpu.push_back(waiting - between + threadCpuMs() - signalPainted);
+            takingCpu.push_back(taken - waiting);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
-        std::fprintf(
-            stderr,
-            "  of which the signal page %.2f / %.2f ms wall, the spectrum %.2f / %.2f ms CPU "
-            "(medians, first / last minute)\n",
-            median({signalWall.begin(), signalWall.begin() + kMinute}),
-            median({signalWall.end() - kMinute, signalWall.end()}),
-            median({spectrumCpu.begin(), spectrumCpu.begin() + kMinute}),
-            median({spectrumCpu.end() - kMinute, spectrumCpu.end()}));
+        const auto minutes = [](const std::vector<double> &each) {
+            return std::pair(median({each.begin(), each.begin() + kMinute}),
+                             median({each.end() - kMinute, each.end()}));
+        };
+        const auto [signalFirst, signalLast] = minutes(signalCpu);
+        const auto [spectrumFirst, spectrumLast] = minutes(spectrumCpu);
+        const auto [takingFirst, takingLast] = minutes(takingCpu);
+        std::fprintf(stderr,
+                     "  of which CPU the signal page %.2f / %.2f ms, the spectrum %.2f / %.2f ms, "
+                     "taking the finished layers in %.2f / %.2f ms (medians, first / last "
+                     "minute)\n",
+                     signalFirst, signalLast, spectrumFirst, spectrumLast, takingFirst, takingLast);
     }
     return 0;
 }
