@@ -10,7 +10,15 @@
 
 #include <cmath>
 
+// GCC says so one way, Clang the other.
 #if defined(__SANITIZE_THREAD__)
+#define LINKPACE_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LINKPACE_THREAD_SANITIZER
+#endif
+#endif
+#ifdef LINKPACE_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -25,14 +33,14 @@ constexpr double kLabelGap = 4;
 // here, so that it reports what a drawing and the main thread truly share.
 void handOver([[maybe_unused]] const void *tag)
 {
-#if defined(__SANITIZE_THREAD__)
+#ifdef LINKPACE_THREAD_SANITIZER
     __tsan_release(const_cast<void *>(tag));
 #endif
 }
 
 void takeOver([[maybe_unused]] const void *tag)
 {
-#if defined(__SANITIZE_THREAD__)
+#ifdef LINKPACE_THREAD_SANITIZER
     __tsan_acquire(const_cast<void *>(tag));
 #endif
 }
