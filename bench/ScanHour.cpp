@@ -4,9 +4,9 @@
 // plot of about 1000 × 300), then 10,000 through the whole scanner window as it opens (its table,
 // sidebar and chart pane drawn after each batch). Prints, for the first and the last minute of the
 // hour, the main thread's wall time and CPU time per batch, and the bytes the beacons hold per
-// beacon (their arrays, and the growth of the process's resident memory over the hour). The
-// spectrum draws on a worker: a batch's wall time includes waiting for it, its CPU time is the main
-// thread's own.
+// beacon (their arrays, and the growth of the process's resident memory over the hour). Both pages
+// draw their lines on a worker: a batch's wall time includes waiting for them, its CPU time is the
+// main thread's own, and so are the pages' shares.
 //
 // scan-hour [networks for the merge] [networks for the charts] [batches] [networks for the window]
 // (fewer batches than 720 for a quick look; the figures to compare are the full hour's)
@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Linkpace;
@@ -110,11 +111,10 @@ public:
     void stopWatchingLink() override { }
 };
 
-// Waits, idle, for the charts under `root` that draw on a worker, as the main thread would wait
-// for the next scan.
-void waitForBackgroundCharts(const QWidget *root)
+// Waits, idle, for the charts that draw on a worker, as the main thread would wait for the next
+// scan, taking their layers in as they come.
+void waitForBackgroundCharts(const QList<ChartViewBase *> &charts)
 {
-    const auto charts = root->findChildren<ChartViewBase *>();
     while (std::any_of(charts.cbegin(), charts.cend(),
                        [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); }))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -214,34 +214,45 @@ int main(int argc, char **argv)
         spectrum->show();
         QImage signalImage(signal->size(), QImage::Format_ARGB32_Premultiplied);
         QImage spectrumImage(spectrum->size(), QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> signalWall;
+        std::vector<double> signalCpu;
         std::vector<double> spectrumCpu;
+        std::vector<double> takingCpu;
+        const auto charts =
+            signal->findChildren<ChartViewBase *>() + spectrum->findChildren<ChartViewBase *>();
         auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
             scanTime += 5000;
-            const double start = wallMs();
+            const double start = threadCpuMs();
             signal->updateSelectedDetails(all, all);
             signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            const double between = wallMs();
-            const double cpuBetween = threadCpuMs();
+            const double between = threadCpuMs();
             spectrum->setSelectedDetails(all);
             spectrum->updateChart(all);
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            // Its charts draw on a worker: the main thread waits idle for them, then takes and
-            // paints their layers.
-            waitForBackgroundCharts(spectrum.get());
+            const double waiting = threadCpuMs();
+            // Their charts draw on workers: the main thread waits idle for them (as it would
+            // for the next scan), takes their layers in as they come and paints them.
+            waitForBackgroundCharts(charts);
+            const double taken = threadCpuMs();
+            signal->render(&signalImage, QPoint(), QRegion(), QWidget::DrawChildren);
+            const double signalPainted = threadCpuMs();
             spectrum->render(&spectrumImage, QPoint(), QRegion(), QWidget::DrawChildren);
-            signalWall.push_back(between - start);
-            spectrumCpu.push_back(threadCpuMs() - cpuBetween);
+            signalCpu.push_back(between - start + signalPainted - taken);
+            spectrumCpu.push_back(waiting - between + threadCpuMs() - signalPainted);
+            takingCpu.push_back(taken - waiting);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
-        std::fprintf(
-            stderr,
-            "  of which the signal page %.2f / %.2f ms wall, the spectrum %.2f / %.2f ms CPU "
-            "(medians, first / last minute)\n",
-            median({signalWall.begin(), signalWall.begin() + kMinute}),
-            median({signalWall.end() - kMinute, signalWall.end()}),
-            median({spectrumCpu.begin(), spectrumCpu.begin() + kMinute}),
-            median({spectrumCpu.end() - kMinute, spectrumCpu.end()}));
+        const auto minutes = [](const std::vector<double> &each) {
+            return std::pair(median({each.begin(), each.begin() + kMinute}),
+                             median({each.end() - kMinute, each.end()}));
+        };
+        const auto [signalFirst, signalLast] = minutes(signalCpu);
+        const auto [spectrumFirst, spectrumLast] = minutes(spectrumCpu);
+        const auto [takingFirst, takingLast] = minutes(takingCpu);
+        std::fprintf(stderr,
+                     "  of which CPU the signal page %.2f / %.2f ms, the spectrum %.2f / %.2f ms, "
+                     "taking the finished layers in %.2f / %.2f ms (medians, first / last "
+                     "minute)\n",
+                     signalFirst, signalLast, spectrumFirst, spectrumLast, takingFirst, takingLast);
     }
 
     if (windowNetworks > 0) {
@@ -255,6 +266,7 @@ int main(int argc, char **argv)
         window.resize(1366, 768);
         window.show();
         QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        const auto charts = window.findChildren<ChartViewBase *>();
         auto batch = accessPoints(windowNetworks);
         Hour hour;
         for (int scan = 0; scan < scans; ++scan) {
@@ -268,7 +280,7 @@ int main(int argc, char **argv)
             Q_EMIT discovery.wifiDiscoveryDidUpdate(batch);
             QCoreApplication::processEvents(); // what the batch queued (the chart pane's reload)
             window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            waitForBackgroundCharts(&window);
+            waitForBackgroundCharts(charts);
             window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
             hour.wall.push_back(wallMs() - wallStart);
             hour.cpu.push_back(threadCpuMs() - cpuStart);

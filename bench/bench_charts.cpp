@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cost of the scanner's chart pages, offscreen on the main thread with a plot of about
-// 1000 × 300 pixels: redrawing the signal page (data and paint) for 50 networks with 720 and
-// with 7,200 beacons each, after a new scan and at its first drawing, one hover move over it, both
-// spectrum charts for 200 networks, and the detail page with 2,000 shown networks.
+// Cost of the scanner's chart pages, offscreen with a plot of about 1000 × 300 pixels: redrawing
+// the signal page (data and paint) for 50 networks with 720 and with 7,200 beacons each, after a
+// new scan and at its first drawing, one hover move over it, both spectrum charts for 200
+// networks, and the detail page with 2,000 shown networks. Charts that draw on a worker are
+// waited for: the figures are the whole redraw's.
 #include "Charts/LineChartView.h"
 #include "Scanner/Charts/NetworkDetailView.h"
 #include "Scanner/Charts/SignalChartView.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -64,10 +67,21 @@ std::unique_ptr<Records> records(int networks, int scans, int channels = 13)
     return made;
 }
 
-// The widget painted as the screen would, into an image of its size. Out of line, so that a
-// profile (callgrind) tells the first drawing from the measured ones by the calling line.
+// The widget painted as the screen would, into an image of its size; charts drawing on a worker
+// are waited for and painted again once drawn. Out of line, so that a profile (callgrind) tells
+// the first drawing from the measured ones by the calling line.
 [[gnu::noinline]] void paint(QWidget &widget, QImage &image)
 {
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto charts = widget.findChildren<ChartViewBase *>();
+    const auto drawing = [&charts] {
+        return std::any_of(charts.cbegin(), charts.cend(),
+                           [](const ChartViewBase *chart) { return !chart->isPlotCurrent(); });
+    };
+    if (!drawing())
+        return;
+    while (drawing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 

@@ -8,6 +8,7 @@
 #include "Scanner/Charts/SignalChartView.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <QTest>
@@ -225,6 +226,69 @@ private Q_SLOTS:
         page->updateSelectedDetails({}, {a, b});
         const QList<ChartEntry> again = grown + QList<ChartEntry> {{start + 15, 55}};
         QCOMPARE(entriesOf(*chart->data()->dataSets[0]), again);
+    }
+
+    void drawingOnTheWorkerReadsWhatItWasHanded_data()
+    {
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("scans merged meanwhile") << false;
+        QTest::newRow("scans merged and another network selected meanwhile") << true;
+    }
+
+    // The page draws its lines on a worker: a drawing reads the beacons and the styles as they
+    // were when it started, while the main thread merges many more scans into the same records;
+    // one started before the next redraw is dropped, never shown after it. One network's clock
+    // stepped back (its line holds sorted entries).
+    void drawingOnTheWorkerReadsWhatItWasHanded()
+    {
+        QFETCH(bool, redrawn);
+        constexpr int kHanded = 300;
+        constexpr int kLater = 6000;
+        const auto scan = [](ChartRecords &records, int from, int to) {
+            WifiDetailResultList all;
+            for (int n = 0; n < 3; ++n) {
+                QList<std::pair<qint64, qint64>> beacons;
+                for (int i = from; i < to; ++i)
+                    beacons.append({at(9, 0, 0) + i * 5000 - (n == 2 && i >= 100) * 600000,
+                                    -40 - (i / 7 + n * 13) % 50});
+                all.append(records.add(wifi(QStringLiteral("aa:0%1").arg(n), "net", 1, 6),
+                                       QStringList {"#ff0000", "#00ff00", "#3399ff"}[n], beacons));
+            }
+            return all;
+        };
+        const auto shownPage = [] {
+            auto page = std::make_unique<SignalChartView>();
+            page->resize(800, 300);
+            page->show();
+            return page;
+        };
+        const auto drawn = [](LineChartView *chart) {
+            (void)chart->grab(); // starts the drawing
+            [[maybe_unused]] const bool done =
+                QTest::qWaitFor([chart] { return chart->isPlotCurrent(); });
+            return chart->grab().toImage();
+        };
+
+        ChartRecords records;
+        const WifiDetailResultList handed = scan(records, 0, kHanded);
+        auto page = shownPage();
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        QSignalSpy plotted(chart, &ChartViewBase::plotDrawn);
+        page->updateSelectedDetails({handed[0]}, handed);
+        (void)chart->grab();
+        QVERIFY(!chart->isPlotCurrent());
+        const WifiDetailResultList later = scan(records, kHanded, kLater);
+        if (redrawn)
+            page->updateSelectedDetails({later[1]}, later);
+        QTRY_VERIFY(chart->isPlotCurrent());
+        QCOMPARE(plotted.count(), 1);
+
+        ChartRecords expected;
+        const WifiDetailResultList shown = scan(expected, 0, redrawn ? kLater : kHanded);
+        auto reference = shownPage();
+        reference->updateSelectedDetails({shown[redrawn ? 1 : 0]}, shown);
+        QCOMPARE(chart->grab().toImage(),
+                 drawn(reference->findChild<LineChartView *>("signalChartView")));
     }
 
     // The first scan: one beacon each, no time span yet; and a page with nothing to show.

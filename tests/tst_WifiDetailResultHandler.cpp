@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace Linkpace;
 
 namespace {
@@ -180,6 +183,84 @@ private Q_SLOTS:
         QCOMPARE(read.rssi(), rssi);
         QCOMPARE(read.noise(), noise);
         QCOMPARE(read.snr(), noise ? std::optional<qint64>(rssi - *noise) : std::nullopt);
+    }
+
+    // Beacons lie in chunks that double in size: a list grown past a chunk's end reads back every
+    // beacon as it went in, by index and in order, however the clock went meanwhile.
+    void beaconsReadBackAcrossChunks_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("steppedBackAt"); // the clock goes back an hour before this one
+        QTest::newRow("one") << 1 << -1;
+        QTest::newRow("the first chunk full") << 8 << -1;
+        QTest::newRow("one into the second") << 9 << -1;
+        QTest::newRow("the second full, stepped back in it") << 24 << 20;
+        QTest::newRow("one into the third, stepped back at its start") << 25 << 24;
+        QTest::newRow("an hour of scans") << 720 << -1;
+        QTest::newRow("seventh chunk full, stepped back before its end") << 1016 << 1015;
+        QTest::newRow("one into the eighth") << 1017 << 500;
+        QTest::newRow("into the eleventh, stepped back at the tenth's end") << 12000 << 8183;
+    }
+
+    void beaconsReadBackAcrossChunks()
+    {
+        QFETCH(int, count);
+        QFETCH(int, steppedBackAt);
+        const qint64 first = 1765000000000;
+        const auto timeOf = [&](int i) {
+            return first + qint64(i) * 5000 - (steppedBackAt >= 0 && i >= steppedBackAt) * 3600000;
+        };
+        const auto rssiOf = [](int i) { return qint64(-20 - i % 80); };
+        const auto noiseOf = [](int i) {
+            return i % 7 == 0 ? std::nullopt : std::optional<qint64>(-90 - i % 9);
+        };
+        BeaconList beacons;
+        for (int i = 0; i < count; ++i)
+            beacons.append(Beacon(timeOf(i), rssiOf(i), noiseOf(i), {}));
+        QCOMPARE(beacons.size(), size_t(count));
+        int i = 0;
+        for (const Beacon &beacon : beacons) {
+            QCOMPARE(beacon.msecsSinceEpoch(), timeOf(i));
+            QCOMPARE(beacon.rssi(), rssiOf(i));
+            QCOMPARE(beacon.noise(), noiseOf(i));
+            QCOMPARE(beacons.msecsSinceEpochAt(size_t(i)), timeOf(i));
+            QCOMPARE(beacons.rssiAt(size_t(i)), rssiOf(i));
+            QCOMPARE(beacons[size_t(i)].rssi(), rssiOf(i));
+            ++i;
+        }
+        QCOMPARE(i, count);
+        QCOMPARE(beacons.back().msecsSinceEpoch(), timeOf(count - 1));
+        // Room for later beacons, as a doubling array keeps: at most as much as the beacons
+        // take, and the first chunk.
+        QVERIFY(beacons.heapBytes() >= size_t(count) * 8);
+        QVERIFY(beacons.heapBytes() <= (size_t(count) * 2 + 8) * 8);
+    }
+
+    // Another thread reads the beacons it was handed while this one appends many more: what it
+    // reads never moves under it.
+    void beaconsReadWhileAppending()
+    {
+        BeaconList beacons;
+        const qint64 first = 1765000000000;
+        constexpr int kHanded = 1000;
+        for (int i = 0; i < kHanded; ++i)
+            beacons.append(Beacon(first + i * 100, -(i % 100), -95, {}));
+        std::atomic<bool> appended = false;
+        std::atomic<int> wrong = 0;
+        std::thread reader([&] {
+            do {
+                for (int i = 0; i < kHanded; ++i)
+                    if (beacons.msecsSinceEpochAt(size_t(i)) != first + i * 100
+                        || beacons.rssiAt(size_t(i)) != -(i % 100))
+                        ++wrong;
+            } while (!appended);
+        });
+        for (int i = kHanded; i < 200000; ++i)
+            beacons.append(Beacon(first + i * 100, -(i % 100), -95, {}));
+        appended = true;
+        reader.join();
+        QCOMPARE(wrong.load(), 0);
+        QCOMPARE(beacons.rssiAt(199999), -99);
     }
 
     // Tests and tools make records with the times and colours they choose.

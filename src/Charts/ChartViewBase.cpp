@@ -10,11 +10,85 @@
 
 #include <cmath>
 
+// GCC says so one way, Clang the other.
+#if defined(__SANITIZE_THREAD__)
+#define LINKPACE_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LINKPACE_THREAD_SANITIZER
+#endif
+#endif
+#ifdef LINKPACE_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace Linkpace {
 
 namespace {
 
 constexpr double kLabelGap = 4;
+
+// Qt's thread pool and futures hand a drawing over, and its layer back, through synchronisation
+// that ThreadSanitizer does not see (Qt is not built with it). The hand-overs are told to it
+// here, so that it reports what a drawing and the main thread truly share.
+void handOver([[maybe_unused]] const void *tag)
+{
+#ifdef LINKPACE_THREAD_SANITIZER
+    __tsan_release(const_cast<void *>(tag));
+#endif
+}
+
+void takeOver([[maybe_unused]] const void *tag)
+{
+#ifdef LINKPACE_THREAD_SANITIZER
+    __tsan_acquire(const_cast<void *>(tag));
+#endif
+}
+
+// A chart's data drawn onto a layer of its own on a worker, handed back through the promise.
+class LayerDrawing final : public QRunnable
+{
+public:
+    LayerDrawing(const ChartViewBase *chart, std::shared_ptr<QPromise<QImage>> promise,
+                 std::function<void(QPainter &)> drawing, QSize pixels, qreal ratio, QRectF plot)
+        : m_chart(chart)
+        , m_promise(std::move(promise))
+        , m_drawing(std::move(drawing))
+        , m_pixels(pixels)
+        , m_ratio(ratio)
+        , m_plot(plot)
+    { }
+
+    void run() override
+    {
+        takeOver(this);
+        if (!m_promise->isCanceled()) {
+            // The layer is made and cleared here too: a megabyte a chart.
+            QImage layer(m_pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.setDevicePixelRatio(m_ratio);
+            layer.fill(Qt::transparent);
+            {
+                QPainter painter(&layer);
+                painter.setClipRect(m_plot);
+                m_drawing(painter);
+            }
+            m_promise->addResult(std::move(layer));
+        }
+        // What it read goes before the chart takes the layer (the chart may be gone: its
+        // address only names the hand-over).
+        m_drawing = {};
+        handOver(m_chart);
+        m_promise->finish();
+    }
+
+private:
+    const ChartViewBase *m_chart;
+    std::shared_ptr<QPromise<QImage>> m_promise;
+    std::function<void(QPainter &)> m_drawing;
+    QSize m_pixels;
+    qreal m_ratio;
+    QRectF m_plot;
+};
 
 // An axis end from the axis when fixed, else from the data with a tenth of the span as room.
 void resolveEnds(const ChartAxis &axis, double dataMin, double dataMax, double room, double &min,
@@ -225,28 +299,16 @@ void ChartViewBase::startDrawing()
     auto promise = std::make_shared<QPromise<QImage>>();
     m_drawing.setFuture(promise->future());
     promise->start();
-    // The layer is made and cleared on the worker too: a megabyte a chart.
     const qreal ratio = devicePixelRatioF();
-    QThreadPool::globalInstance()->start([promise, drawing = std::move(drawing),
-                                          pixels = (QSizeF(size()) * ratio).toSize(), ratio,
-                                          plot = m_plot] {
-        if (!promise->isCanceled()) {
-            QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-            layer.setDevicePixelRatio(ratio);
-            layer.fill(Qt::transparent);
-            {
-                QPainter painter(&layer);
-                painter.setClipRect(plot);
-                drawing(painter);
-            }
-            promise->addResult(std::move(layer));
-        }
-        promise->finish();
-    });
+    auto *job = new LayerDrawing(this, std::move(promise), std::move(drawing),
+                                 (QSizeF(size()) * ratio).toSize(), ratio, m_plot);
+    handOver(job);
+    QThreadPool::globalInstance()->start(job);
 }
 
 void ChartViewBase::drawingFinished()
 {
+    takeOver(this);
     // Drawn from data that has changed since: never shown over what came later.
     if (m_drawingGeneration != m_generation || m_drawing.future().resultCount() == 0) {
         update();

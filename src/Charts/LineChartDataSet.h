@@ -5,6 +5,7 @@
 #include "SteppedColumns.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Linkpace {
 
@@ -19,7 +20,12 @@ public:
     using ChartDataSet::ChartDataSet;
 
     Mode mode() const { return m_mode; }
-    void setMode(Mode mode) { m_mode = mode; }
+    void setMode(Mode mode)
+    {
+        m_mode = mode;
+        if (mode == Mode::Stepped && !m_stepped)
+            m_stepped = std::make_shared<SteppedCaches>();
+    }
     // 0 draws no line.
     double lineWidth() const { return m_lineWidth; }
     void setLineWidth(double width) { m_lineWidth = width; }
@@ -48,9 +54,13 @@ public:
 
     // A stepped line's merged columns, kept by the chart that draws it: in blocks of a few dozen
     // pixels (what shows of the line is decided block by block), and for a line of far more
-    // entries than pixels in buckets of under one pixel.
-    SteppedBucketCache &blockCache() const { return m_blocks; }
-    SteppedBucketCache &bucketCache() const { return m_buckets; }
+    // entries than pixels in buckets of under one pixel. Only a drawing reads and updates them.
+    //
+    // A copy of a set shares them: a chart that draws on a worker is handed a copy of each line
+    // as it is at one moment, while the line itself grows on, and the next copy's drawing goes
+    // on merging where the last one stopped. The chart draws one at a time.
+    SteppedBucketCache &blockCache() const { return m_stepped->blocks; }
+    SteppedBucketCache &bucketCache() const { return m_stepped->buckets; }
 
 private:
     Mode m_mode = Mode::Linear;
@@ -61,8 +71,13 @@ private:
     double m_fillAlpha = 0.33;
     bool m_verticalHighlight = true;
     bool m_horizontalHighlight = true;
-    mutable SteppedBucketCache m_blocks {16};
-    mutable SteppedBucketCache m_buckets {0.5};
+    struct SteppedCaches
+    {
+        SteppedBucketCache blocks {16};
+        SteppedBucketCache buckets {0.5};
+    };
+    // Made with the stepped mode: other lines need none.
+    std::shared_ptr<SteppedCaches> m_stepped;
 };
 
 } // namespace Linkpace

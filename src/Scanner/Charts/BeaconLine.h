@@ -12,6 +12,8 @@ namespace Linkpace {
 // A record's signal line that reads its points from the record's own beacons (x: seconds since
 // 1970, y: dBm + 100) instead of holding them again: the beacons are kept for the life of the
 // process, and a copy of each as a chart entry doubled what an hour of scans costs in memory.
+// The beacons never move once appended, so a copy of the line (which reads as many as the line
+// had taken in) may be drawn on another thread while the record gains more.
 class BeaconLine final : public LineChartDataSet
 {
 public:

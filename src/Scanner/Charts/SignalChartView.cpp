@@ -30,6 +30,8 @@ SignalChartView::SignalChartView(QWidget *parent)
     setMouseTracking(true);
     setupViews();
     SignalLine::setupChart(m_signalChartView, 10, 10);
+    // Thousands of lines: drawn on a worker, from copies made per redraw (SignalLineCache).
+    m_signalChartView->setDrawsInBackground(true);
 }
 
 SignalChartView::~SignalChartView() = default;

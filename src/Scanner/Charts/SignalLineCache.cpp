@@ -17,21 +17,21 @@ SignalLineCache::line(const std::shared_ptr<WifiDetailResult> &record, const QCo
         SignalLine::style(*reading, color);
         kept = {record, reading, reading, 0};
     }
-    if (kept.reading) {
-        if (kept.reading->catchUp()) {
-            kept.beacons = beacons.size();
-            kept.line->setColor(color);
-            return kept.line;
-        }
+    if (kept.reading && !kept.reading->catchUp()) {
         kept.reading.reset();
         kept.line = SignalLine::make(*record, color);
-        kept.beacons = beacons.size();
-        return kept.line;
+    } else if (!kept.reading) {
+        for (; kept.beacons < beacons.size(); ++kept.beacons)
+            kept.line->addEntry(SignalLine::entry(beacons[kept.beacons]));
     }
-    for (; kept.beacons < beacons.size(); ++kept.beacons)
-        kept.line->addEntry(SignalLine::entry(beacons[kept.beacons]));
-    kept.line->setColor(color);
-    return kept.line;
+    kept.beacons = beacons.size();
+    std::shared_ptr<LineChartDataSet> shown;
+    if (kept.reading)
+        shown = std::make_shared<BeaconLine>(*kept.reading);
+    else
+        shown = std::make_shared<LineChartDataSet>(*kept.line);
+    shown->setColor(color);
+    return shown;
 }
 
 void SignalLineCache::retain(const WifiDetailResultList &shown)

@@ -15,10 +15,16 @@ namespace Linkpace {
 // only ever appended, so its line is made once and then grows by the beacons each batch adds: a
 // redraw costs what is new, not every sample of every network again. The lines read the records'
 // own beacons; only a record whose beacons went back in time gets a line of sorted entries.
+//
+// The chart draws on a worker thread while the next scan is merged: what it is handed is a copy
+// of the kept line as it is now (how many beacons it reads, its ranges, its style), which no one
+// changes after. The copy shares the kept line's merged columns (only drawings touch those) and,
+// for a line of sorted entries, its entries until the kept one grows.
 class SignalLineCache
 {
 public:
-    // The record's stepped line with all of its beacons, in `color`.
+    // The record's stepped line with all of its beacons, in `color`: a copy of its own, for the
+    // caller to style further and then leave as it is.
     std::shared_ptr<LineChartDataSet> line(const std::shared_ptr<WifiDetailResult> &record,
                                            const QColor &color);
     // Forgets the lines of records that are not among `shown`.
