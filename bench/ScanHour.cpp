@@ -128,9 +128,8 @@ struct Hour
     double bytesAtEnd = 0;
 };
 
-// Runs 720 batches, the signals wandering; `batch` is the main thread's work after each merge.
-Hour runHour(int networks, WifiDetailResultHandler &handler,
-             const std::function<void(const WifiDetailResultList &)> &batchWork)
+// Runs 720 batches, the signals wandering; `deliver` hands each to what is measured.
+Hour runHour(int networks, const std::function<void(const WifiDetailBatch &)> &deliver)
 {
     auto batch = accessPoints(networks);
     Hour hour;
@@ -142,7 +141,7 @@ Hour runHour(int networks, WifiDetailResultHandler &handler,
         }
         const double wallStart = wallMs();
         const double cpuStart = threadCpuMs();
-        handler.mergeScanBatch(batch, batchWork);
+        deliver(batch);
         hour.wall.push_back(wallMs() - wallStart);
         hour.cpu.push_back(threadCpuMs() - cpuStart);
         if (scan == kMinute - 1)
@@ -197,8 +196,10 @@ int main(int argc, char **argv)
         qint64 scanTime = kStart;
         WifiDetailResultHandler handler([&scanTime] { return scanTime; },
                                         [] { return QStringLiteral("#3399cc"); });
-        auto hour = runHour(mergeNetworks, handler,
-                            [&scanTime](const WifiDetailResultList &) { scanTime += 5000; });
+        auto hour = runHour(mergeNetworks, [&](const WifiDetailBatch &batch) {
+            handler.mergeScanBatch(batch,
+                                   [&scanTime](const WifiDetailResultList &) { scanTime += 5000; });
+        });
         print("merge", mergeNetworks, hour, handler);
     }
 
@@ -219,7 +220,7 @@ int main(int argc, char **argv)
         std::vector<double> takingCpu;
         const auto charts =
             signal->findChildren<ChartViewBase *>() + spectrum->findChildren<ChartViewBase *>();
-        auto hour = runHour(chartNetworks, handler, [&](const WifiDetailResultList &all) {
+        const auto pages = [&](const WifiDetailResultList &all) {
             scanTime += 5000;
             const double start = threadCpuMs();
             signal->updateSelectedDetails(all, all);
@@ -239,6 +240,9 @@ int main(int argc, char **argv)
             signalCpu.push_back(between - start + signalPainted - taken);
             spectrumCpu.push_back(waiting - between + threadCpuMs() - signalPainted);
             takingCpu.push_back(taken - waiting);
+        };
+        auto hour = runHour(chartNetworks, [&](const WifiDetailBatch &batch) {
+            handler.mergeScanBatch(batch, pages);
         });
         print("signal and spectrum pages, every network selected", chartNetworks, hour, handler);
         const auto minutes = [](const std::vector<double> &each) {
@@ -267,28 +271,14 @@ int main(int argc, char **argv)
         window.show();
         QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
         const auto charts = window.findChildren<ChartViewBase *>();
-        auto batch = accessPoints(windowNetworks);
-        Hour hour;
-        for (int scan = 0; scan < scans; ++scan) {
-            for (qsizetype i = 0; i < batch.size(); ++i) {
-                auto wandering = std::make_shared<WifiDetail>(*batch[i]);
-                wandering->rssi = -40 - (i + scan / 7) % 50;
-                batch[i] = wandering;
-            }
-            const double wallStart = wallMs();
-            const double cpuStart = threadCpuMs();
+        const auto hour = runHour(windowNetworks, [&](const WifiDetailBatch &batch) {
             Q_EMIT discovery.wifiDiscoveryDidUpdate(batch);
             QCoreApplication::processEvents(); // what the batch queued (the chart pane's reload)
             window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
             waitForBackgroundCharts(charts);
             window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            hour.wall.push_back(wallMs() - wallStart);
-            hour.cpu.push_back(threadCpuMs() - cpuStart);
             scanTime += 5000;
-            if (scan == kMinute - 1)
-                hour.bytesAfterFirstMinute = residentBytes();
-        }
-        hour.bytesAtEnd = residentBytes();
+        });
         print("the scanner window as it opens", windowNetworks, hour, handler);
     }
     return 0;
