@@ -138,6 +138,25 @@ void signalPageNewScan(benchmark::State &state)
     measureSignalPage(state, true);
 }
 
+// The page as the scanner window opens on it, nothing selected: every network's line faint and
+// unfilled, none hiding another. A new scan before each redraw (outside the measured time), after
+// a minute's scans and after an hour's: what a batch costs as the history grows.
+void signalPageNoneSelected(benchmark::State &state)
+{
+    const auto made = records(int(state.range(0)), int(state.range(1)));
+    auto page = signalPage();
+    QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+    page->updateSelectedDetails({}, made->all);
+    paint(*page, image);
+    for (auto _ : state) {
+        state.PauseTiming();
+        made->scan();
+        state.ResumeTiming();
+        page->updateSelectedDetails({}, made->all);
+        paint(*page, image);
+    }
+}
+
 // The page's first drawing: every line made from all of its record's beacons.
 void signalPageFirstDraw(benchmark::State &state)
 {
@@ -214,6 +233,12 @@ void detailPageRedraw(benchmark::State &state)
 
 BENCHMARK(signalPageRedraw)->Arg(720)->Arg(7200)->Unit(benchmark::kMillisecond);
 BENCHMARK(signalPageNewScan)->Arg(7200)->Unit(benchmark::kMillisecond);
+BENCHMARK(signalPageNoneSelected)
+    ->Args({10000, 12})
+    ->Args({10000, 720})
+    ->Args({10000, 2160})
+    ->Args({10000, 4320})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(signalPageFirstDraw)->Arg(720)->Arg(7200)->Unit(benchmark::kMillisecond);
 BENCHMARK(signalPageHover)->Unit(benchmark::kMillisecond);
 BENCHMARK(spectrumRedraw)->Unit(benchmark::kMillisecond);

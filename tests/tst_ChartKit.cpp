@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Charts/BarChartView.h"
 #include "Charts/LineChartView.h"
+#include "Charts/RasterBands.h"
+#include "Charts/SettledPixels.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -374,6 +378,44 @@ private Q_SLOTS:
                          qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
             }
         }
+    }
+
+    // Rectangles drawn under one another, thousands over the same pixels: leaving out the pixels
+    // they can no longer change gives the same picture, whatever the shapes' alpha.
+    void settledPixelsAreLeftAsTheyAre_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("faint") << 51;
+        QTest::newRow("faintest left out") << 63;
+        QTest::newRow("just too strong to leave out") << 64;
+        QTest::newRow("a fill") << 204;
+        QTest::newRow("opaque") << 255;
+    }
+    void settledPixelsAreLeftAsTheyAre()
+    {
+        QFETCH(int, alpha);
+        const auto draw = [alpha](SettledPixels *settled) {
+            QImage image(120, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            if (settled)
+                settled->reset(image.size());
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+            QRandomGenerator random(7);
+            for (int shape = 0; shape < 3000; ++shape) {
+                // Mostly faint strokes, wide and tall, some of the colour under test between.
+                const bool tall = random.bounded(2) == 0;
+                const QRect rect(random.bounded(-10, 120), random.bounded(-10, 90),
+                                 tall ? 2 : random.bounded(1, 80),
+                                 tall ? random.bounded(1, 70) : 2);
+                const QColor color =
+                    QColor::fromHsv(random.bounded(360), 200, 255, shape % 5 == 0 ? alpha : 51);
+                RasterBands::fillRects(painter, {rect}, color, settled);
+            }
+            return image;
+        };
+        SettledPixels settled;
+        QCOMPARE(draw(&settled), draw(nullptr));
     }
 
     // A long line's buckets, grown batch by batch while the x range widens (the buckets merging

@@ -3,6 +3,7 @@
 
 #include "RasterBands.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -110,6 +111,8 @@ void LinePlotter::draw(QPainter &painter) const
     m_columns.top.assign(size_t(columns), SteppedColumns::kNone);
     m_columns.bottom.assign(size_t(columns), SteppedColumns::kNone);
     m_columns.leaving.assign(size_t(columns), SteppedColumns::kNone);
+    const auto *image = dynamic_cast<const QImage *>(painter.device());
+    m_settled.reset(image ? image->size() : QSize());
     m_curveTop.assign(size_t(columns), std::numeric_limits<float>::quiet_NaN());
     m_curveBottom.assign(size_t(columns), std::numeric_limits<float>::quiet_NaN());
 
@@ -284,7 +287,7 @@ void LinePlotter::drawStepped(QPainter &painter, const LineChartDataSet &set, in
         // A line of one sample (the first scan) is a short dash, not a lone pixel.
         if (made.entries == 1 && strokes.size() == 1)
             strokes.front().adjust(-width, 0, width, 0);
-        RasterBands::fillRects(painter, strokes, set.color());
+        RasterBands::fillRects(painter, strokes, set.color(), &m_settled);
     }
 
     // The fill: one rectangle per run of columns of the same height. The runs do not overlap,
@@ -307,7 +310,7 @@ void LinePlotter::drawStepped(QPainter &painter, const LineChartDataSet &set, in
             else
                 runs.append(QRect(QPoint(left + c, y), QPoint(left + c, end)));
         }
-        RasterBands::fillRects(painter, runs, fill);
+        RasterBands::fillRects(painter, runs, fill, &m_settled);
     }
     painter.restore();
 }

@@ -3,6 +3,7 @@
 
 #include "ChartViewBase.h"
 #include "LineChartData.h"
+#include "SettledPixels.h"
 
 #include <QHash>
 
@@ -68,6 +69,8 @@ private:
     // The deepest of m_hiddenFrom in each chunk of kChunk columns.
     static constexpr int kChunk = 16;
     mutable std::vector<int> m_chunkHiddenFrom;
+    // The layer's pixels the faint lines still to come cannot change.
+    mutable SettledPixels m_settled;
     mutable std::vector<float> m_curveTop;
     mutable std::vector<float> m_curveBottom;
     // Filled straight lines drawn so far, by their x values: their y values.

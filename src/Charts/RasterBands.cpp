@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RasterBands.h"
 
+#include "SettledPixels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +32,8 @@ uint byteMul(uint x, uint a)
 // Source-over (or destination-over) fills written straight into the image: thousands of small
 // rectangles (a stepped line of many samples) cost little more than their pixels. False when the
 // painter's target or state asks for QPainter's own path.
-bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &color)
+bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &color,
+                    SettledPixels *settled)
 {
     auto *image = dynamic_cast<QImage *>(painter.device());
     const QTransform device = painter.deviceTransform();
@@ -52,17 +55,39 @@ bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &
     const uint inverse = 255 - qAlpha(source);
     uchar *bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    if (!under || (settled && settled->size() != image->size()))
+        settled = nullptr;
+    // Under what is there: an opaque pixel stays as it is.
+    const auto blendUnder = [source](QRgb &pixel) {
+        if (const uint alpha = qAlpha(pixel); alpha != 255)
+            pixel += byteMul(source, 255 - alpha);
+    };
+    const bool skipsSettled = settled && byteMul(qAlpha(source), SettledPixels::kLeft) == 0;
     for (const QRect &rect : rects) {
         const QRect target =
             (shifted ? rect.translated(shift) : device.mapRect(QRectF(rect)).toAlignedRect())
             & clip;
+        if (settled) {
+            const auto blendAt = [&](int x, int y) {
+                QRgb &pixel = reinterpret_cast<QRgb *>(bits + y * stride)[x];
+                blendUnder(pixel);
+                if (SettledPixels::isSettled(pixel))
+                    settled->settle(x, y);
+            };
+            if (skipsSettled) {
+                settled->forEachUnsettled(target, blendAt);
+            } else {
+                for (int y = target.top(); y <= target.bottom(); ++y)
+                    for (int x = target.left(); x <= target.right(); ++x)
+                        blendAt(x, y);
+            }
+            continue;
+        }
         for (int y = target.top(); y <= target.bottom(); ++y) {
             auto *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + target.left();
             if (under) {
-                // Under what is there: an opaque pixel stays as it is.
                 for (auto *end = pixel + target.width(); pixel != end; ++pixel)
-                    if (const uint alpha = qAlpha(*pixel); alpha != 255)
-                        *pixel += byteMul(source, 255 - alpha);
+                    blendUnder(*pixel);
                 continue;
             }
             if (inverse == 0) {
@@ -78,9 +103,10 @@ bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &
 
 } // namespace
 
-void fillRects(QPainter &painter, const QList<QRect> &rects, const QColor &color)
+void fillRects(QPainter &painter, const QList<QRect> &rects, const QColor &color,
+               SettledPixels *settled)
 {
-    if (blendIntoImage(painter, rects, color))
+    if (blendIntoImage(painter, rects, color, settled))
         return;
     for (const QRect &rect : rects)
         for (int top = rect.top(); top <= rect.bottom(); top += kRows)

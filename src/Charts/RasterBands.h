@@ -12,6 +12,8 @@ class QPen;
 
 namespace Linkpace {
 
+class SettledPixels;
+
 // Drawing in bands of a few dozen pixel rows. Qt's raster engine hands any fill of about 100 rows
 // or more to its thread pool and waits for it; for the many small shapes of a chart that hand-off
 // costs some 0.1 ms a shape, far more than the drawing (1,000 tall bars: ~100 ms; the same in
@@ -19,7 +21,10 @@ namespace Linkpace {
 // blended straight into its pixels.
 namespace RasterBands {
 
-void fillRects(QPainter &painter, const QList<QRect> &rects, const QColor &color);
+// With `settled` (sized to the painter's image, which is drawn under), the pixels the colour can
+// no longer change are left out and those it settles are marked.
+void fillRects(QPainter &painter, const QList<QRect> &rects, const QColor &color,
+               SettledPixels *settled = nullptr);
 void drawLines(QPainter &painter, const QList<QLineF> &lines, const QPen &pen);
 void fillPath(QPainter &painter, const QPainterPath &path, const QColor &color);
 
