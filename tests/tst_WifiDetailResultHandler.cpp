@@ -196,10 +196,14 @@ private Q_SLOTS:
         QTest::newRow("one into the second") << 9 << -1;
         QTest::newRow("the second full, stepped back in it") << 24 << 20;
         QTest::newRow("one into the third, stepped back at its start") << 25 << 24;
+        QTest::newRow("the last whole level full") << 248 << -1;
+        QTest::newRow("the first quarter of a level full") << 312 << -1;
+        QTest::newRow("one into its second quarter, stepped back there") << 313 << 312;
         QTest::newRow("an hour of scans") << 720 << -1;
-        QTest::newRow("seventh chunk full, stepped back before its end") << 1016 << 1015;
-        QTest::newRow("one into the eighth") << 1017 << 500;
-        QTest::newRow("into the eleventh, stepped back at the tenth's end") << 12000 << 8183;
+        QTest::newRow("a level full, stepped back before its end") << 1016 << 1015;
+        QTest::newRow("one into the next") << 1017 << 500;
+        QTest::newRow("three hours of scans, stepped back at a quarter's end") << 2160 << 2039;
+        QTest::newRow("into a quarter of 2,048, stepped back at a level's end") << 12000 << 8183;
     }
 
     void beaconsReadBackAcrossChunks()
@@ -230,10 +234,11 @@ private Q_SLOTS:
         }
         QCOMPARE(i, count);
         QCOMPARE(beacons.back().msecsSinceEpoch(), timeOf(count - 1));
-        // Room for later beacons, as a doubling array keeps: at most as much as the beacons
-        // take, and the first chunk.
+        // Room for later beacons: at most as much as the beacons take while the chunks are
+        // small, a quarter of that beyond.
         QVERIFY(beacons.heapBytes() >= size_t(count) * 8);
-        QVERIFY(beacons.heapBytes() <= (size_t(count) * 2 + 8) * 8);
+        QVERIFY(beacons.heapBytes()
+                <= (count <= 248 ? size_t(count) * 2 + 8 : size_t(count) * 5 / 4 + 8) * 8);
     }
 
     // Another thread reads the beacons it was handed while this one appends many more: what it

@@ -17,7 +17,7 @@ namespace Linkpace {
 // Read back as Beacon values: the time to 100 ms, the SNR derived from signal and noise.
 //
 // Appending never moves a beacon already held: they lie in chunks that are never reallocated,
-// each twice the one before, found by their index alone. So another thread may read the first n
+// growing with the list, found by their index alone. So another thread may read the first n
 // beacons (operator[], msecsSinceEpochAt(), rssiAt()) while this one appends more, n having been
 // handed to it after they were appended (a chart draws a record's line on a worker while the
 // next scan is merged).
@@ -105,8 +105,8 @@ public:
     {
         if (m_size == 0)
             return 0;
-        const size_t chunks = placeOf(m_size - 1).chunk + 1;
-        return (chunkSize(chunks) - kFirstChunk) * sizeof(Sample);
+        const size_t last = placeOf(m_size - 1).chunk;
+        return (chunkStart(last) + chunkSize(last) - kFirstChunk) * sizeof(Sample);
     }
 
 private:
@@ -119,27 +119,55 @@ private:
     static_assert(sizeof(Sample) == 8);
     static constexpr qint8 kUnknownNoise = INT8_MIN;
 
-    // Chunk k holds kFirstChunk << k samples: the first chunks cost little for a network seen
-    // a few times, and the room kept for later beacons is at most what the beacons hold and the
-    // first chunk, as with a doubling array. 28 chunks hold two thousand million beacons (16 GB
-    // for one network); their directory is 224 bytes a record.
+    // The beacons lie in levels, each twice the one before: level k holds kFirstChunk << k and
+    // starts at index kFirstChunk * (2^k - 1), so index + kFirstChunk has its highest bit at
+    // kFirstChunkBits + k. The first levels are a chunk each (they cost little for a network seen
+    // a few times); from kWholeLevels on, a level is made in kParts chunks, one when the first
+    // beacon goes into it, so the room kept for later beacons is at most a quarter of those held
+    // (a doubling array keeps up to as many again: after three hours of scans, 15 bytes a beacon
+    // instead of 9.5). 24 levels hold 134 million beacons (21 years of a scan every 5 s); their
+    // directory is 648 bytes a record.
     static constexpr size_t kFirstChunkBits = 3;
     static constexpr size_t kFirstChunk = size_t(1) << kFirstChunkBits;
-    static constexpr size_t kChunks = 28;
-    static constexpr size_t chunkSize(size_t chunk) { return kFirstChunk << chunk; }
+    static constexpr size_t kLevels = 24;
+    static constexpr size_t kWholeLevels = 5; // up to 128 beacons a chunk
+    static constexpr size_t kPartBits = 2;
+    static constexpr size_t kParts = size_t(1) << kPartBits;
+    static constexpr size_t kChunks = kWholeLevels + (kLevels - kWholeLevels) * kParts;
+
+    static constexpr size_t levelOf(size_t chunk)
+    {
+        return chunk < kWholeLevels ? chunk : kWholeLevels + (chunk - kWholeLevels) / kParts;
+    }
+    static constexpr size_t chunkSize(size_t chunk)
+    {
+        return chunk < kWholeLevels ? kFirstChunk << chunk
+                                    : (kFirstChunk << levelOf(chunk)) >> kPartBits;
+    }
+    // Where the chunk starts, as index + kFirstChunk.
+    static constexpr size_t chunkStart(size_t chunk)
+    {
+        const size_t level = levelOf(chunk);
+        const size_t part = chunk < kWholeLevels ? 0 : (chunk - kWholeLevels) % kParts;
+        return (kFirstChunk << level) + part * chunkSize(chunk);
+    }
 
     struct Place
     {
         size_t chunk;
         size_t offset;
     };
-    // Chunk k starts at index kFirstChunk * (2^k - 1): index + kFirstChunk has its highest bit
-    // at kFirstChunkBits + k.
     static Place placeOf(size_t index)
     {
         const size_t shifted = index + kFirstChunk;
-        const size_t chunk = size_t(std::bit_width(shifted)) - 1 - kFirstChunkBits;
-        return {chunk, shifted - chunkSize(chunk)};
+        const size_t highest = size_t(std::bit_width(shifted)) - 1;
+        const size_t level = highest - kFirstChunkBits;
+        const size_t inLevel = shifted - (size_t(1) << highest);
+        if (level < kWholeLevels)
+            return {level, inLevel};
+        const size_t partBits = highest - kPartBits;
+        return {kWholeLevels + (level - kWholeLevels) * kParts + (inLevel >> partBits),
+                inLevel & ((size_t(1) << partBits) - 1)};
     }
     const Sample &at(size_t index) const
     {
