@@ -62,6 +62,8 @@ bool blendIntoImage(QPainter &painter, const QList<QRect> &rects, const QColor &
         if (const uint alpha = qAlpha(pixel); alpha != 255)
             pixel += byteMul(source, 255 - alpha);
     };
+    // The colour's premultiplied channels are none above its alpha: when the alpha times what is
+    // left of a settled pixel rounds to nothing, so does every channel.
     const bool skipsSettled = settled && byteMul(qAlpha(source), SettledPixels::kLeft) == 0;
     for (const QRect &rect : rects) {
         const QRect target =

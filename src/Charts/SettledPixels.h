@@ -32,8 +32,7 @@ public:
     }
     // Calls visit(x, y) for each pixel of the rectangle (inside the image) not settled: a wide
     // rectangle row by row, a tall one column by column.
-    template<typename Visit>
-    void forEachUnsettled(const QRect &rect, Visit visit) const
+    template<typename Visit> void forEachUnsettled(const QRect &rect, Visit visit) const
     {
         if (rect.width() >= rect.height()) {
             for (int y = rect.top(); y <= rect.bottom(); ++y)
