@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 machine for Linkpace, builds it, then starts it or runs every test.
 #   scripts/setup.sh run        install what is missing, build, start Linkpace
-#   scripts/setup.sh test       install what is missing, build, run the whole test suite
+#   scripts/setup.sh test       install what is missing, build (with GCC, and with clang into a
+#                               folder of its own), run the whole test suite
 #   scripts/setup.sh sanitize   the same as test, built with ASan and UBSan in a folder of its own
 #   scripts/setup.sh package    a Release build without tests in a folder of its own, packed into
 #                               dist/linkpace_<version>_<arch>.deb and checked with lintian
-# LINKPACE_BUILD_DIR, LINKPACE_SANITIZE_BUILD_DIR and LINKPACE_PACKAGE_BUILD_DIR move the build
-# folders.
+# LINKPACE_BUILD_DIR, LINKPACE_CLANG_BUILD_DIR, LINKPACE_SANITIZE_BUILD_DIR and
+# LINKPACE_PACKAGE_BUILD_DIR move the build folders.
 # Idempotent: packages already there are not touched and an up-to-date build does nothing.
 set -euo pipefail
 
@@ -110,6 +111,15 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" --preset "$preset" -B "$build" "${configure[@]}" >/dev/null
 fi
 cmake --build "$build" -- --quiet
+if [ "$mode" = test ]; then
+    # The same tree with clang, built and not run: it keeps the code free of one compiler's
+    # leniencies.
+    clang_build=${LINKPACE_CLANG_BUILD_DIR:-$root/build-clang}
+    if [ ! -f "$clang_build/build.ninja" ]; then
+        cmake -S "$root" --preset clang -B "$clang_build" >/dev/null
+    fi
+    cmake --build "$clang_build" -- --quiet
+fi
 
 case "$mode" in
 run)

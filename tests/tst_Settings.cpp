@@ -207,7 +207,10 @@ private Q_SLOTS:
             {Endpoints::ContactUrl, "contactUrl"},
             {Endpoints::StoreReviewUrl, "storeReviewUrl"},
         };
-        for (const auto &[endpoint, name] : endpoints) {
+        for (const auto &entry : endpoints) {
+            // A plain copy: clang 14 cannot capture structured bindings in a lambda.
+            const Endpoints::Key endpoint = entry.first;
+            const QString &name = entry.second;
             const QString url = "http://127.0.0.1:8080/" + name;
             QTest::addRow("Endpoints/%s", qPrintable(name))
                 << Key {"Endpoints",

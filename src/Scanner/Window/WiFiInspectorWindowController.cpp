@@ -240,7 +240,10 @@ void WiFiInspectorWindowController::windowDidLoad()
         {m_ui->horizontalSplitViewController, 0},
         {m_ui->verticalSplitViewController, 1},
     };
-    for (const auto &[split, segment] : splits) {
+    for (const auto &entry : splits) {
+        // Named copies: clang 14 cannot capture structured bindings in a lambda.
+        SplitViewController *const split = entry.first;
+        const int segment = entry.second;
         QAbstractButton *toggle = panelSwitchSegment(segment);
         toggle->setCheckable(true);
         toggle->setChecked(true);
