@@ -29,9 +29,4 @@ QSize OutsideTextButton::sizeHint() const
     return withoutMarks(QPushButton::sizeHint());
 }
 
-QSize OutsideTextButton::minimumSizeHint() const
-{
-    return withoutMarks(QPushButton::minimumSizeHint());
-}
-
 } // namespace Linkpace

@@ -23,8 +23,8 @@ class OutsideTextButton final : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // QPushButton's minimum is this hint, so the marks are taken off once.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 private:
     QSize withoutMarks(QSize hint) const;
