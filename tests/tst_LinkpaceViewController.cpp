@@ -285,6 +285,18 @@ QString text(LinkpaceViewController *controller, const char *outlet)
 
 const QString kExplore = QStringLiteral("    Explore Wi-Fi:");
 
+// The look for servers that the window starts ends on another thread, and its end changes the
+// panel's status line: its text, its height and its spinner. A test that measures the layout
+// waits for it, and for the layout it asks for.
+bool lookForServersEnded(LinkpaceViewController *controller)
+{
+    const auto *spinner = controller->findChild<QWidget *>("serverUpdatingProgress");
+    if (!spinner || !spinner->isHidden())
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return true;
+}
+
 } // namespace
 
 class tst_LinkpaceViewController : public QObject
@@ -544,6 +556,7 @@ private Q_SLOTS:
         auto window = world.window();
         LinkpaceViewController *controller = controllerOf(window);
         QTRY_COMPARE(text(controller, "channelValue"), "36");
+        QTRY_VERIFY(lookForServersEnded(controller));
         QLabel *value = label(controller, qPrintable(outlet));
         QVERIFY(value && !value->text().isEmpty());
         QVERIFY(!value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
@@ -587,6 +600,7 @@ private Q_SLOTS:
         LinkpaceViewController *controller = controllerOf(window);
         QSignalSpy scanned(controller, &LinkpaceViewController::explorerButtonTitleUpdated);
         QVERIFY(scanned.wait());
+        QTRY_VERIFY(lookForServersEnded(controller));
         QTRY_VERIFY(window->width() >= window->minimumSizeHint().width());
         const QSize size = window->size();
         const QSize least = window->minimumSizeHint();
