@@ -89,8 +89,13 @@ QStringList ocr(const QImage &icon, const QString &saveAs)
     if (!page.save(saveAs))
         return {};
     QProcess tesseract;
+    // One thread: its OpenMP threads spin for the cores, and on a busy machine a read of one
+    // small page took over a minute. No deadline of its own: the test's time-out bounds it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OMP_THREAD_LIMIT", "1");
+    tesseract.setProcessEnvironment(environment);
     tesseract.start("tesseract", {saveAs, "-", "--psm", "6"});
-    if (!tesseract.waitForFinished(60000) || tesseract.exitCode() != 0)
+    if (!tesseract.waitForFinished(-1) || tesseract.exitCode() != 0)
         return {"tesseract failed: " + QString::fromUtf8(tesseract.readAllStandardError())};
     QStringList lines;
     for (QString line : QString::fromUtf8(tesseract.readAllStandardOutput()).split('\n')) {
