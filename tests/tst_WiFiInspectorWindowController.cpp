@@ -253,6 +253,45 @@ private Q_SLOTS:
         QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
     }
 
+    // Stop ends the scan under way too: what it finds comes to nothing, and the records, the
+    // table and the sidebar stay as they were.
+    void stopDropsTheScanUnderWay_data()
+    {
+        QTest::addColumn<bool>("scanning"); // an active scan, or the first reading of results
+        QTest::newRow("a scan under way") << true;
+        QTest::newRow("the first results being read") << false;
+    }
+
+    void stopDropsTheScanUnderWay()
+    {
+        QFETCH(bool, scanning);
+        World world;
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
+        auto window = world.window();
+        window->show();
+        QSignalSpy batches(world.discovery.get(), &WifiDiscovery::wifiDiscoveryDidUpdate);
+        window->startBarItem()->trigger();
+        if (scanning) {
+            QTRY_COMPARE(world.handler.results().size(), 1);
+            world.radio->hold(true);
+            world.discovery->findNetworks(); // the timer's tick
+            QTRY_COMPARE(world.radio->scans(), 1);
+        }
+        const qsizetype delivered = batches.size();
+        const qsizetype records = world.handler.results().size();
+        const qsizetype rows = window->wifiListVC()->dataSources().size();
+
+        window->stopBtnItem()->trigger();
+        world.radio->hold(false);
+        World::settle();
+        QCOMPARE(batches.size(), delivered);
+        QCOMPARE(world.handler.results().size(), records);
+        for (const auto &record : world.handler.results())
+            QCOMPARE(record->beacons().size(), size_t(1));
+        QCOMPARE(window->wifiListVC()->dataSources().size(), rows);
+        QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
+    }
+
     // No interface, or the radio off: the state says why nothing comes, until a batch does.
     void aFailedScanSaysWhy_data()
     {
