@@ -293,6 +293,7 @@ private Q_SLOTS:
     }
 
     // No interface, or the radio off: the state says why nothing comes, until a batch does.
+    // Without an interface there is nothing to retry: the window is idle, Start offered again.
     void aFailedScanSaysWhy_data()
     {
         QTest::addColumn<bool>("interface");
@@ -307,13 +308,25 @@ private Q_SLOTS:
         world.radio->setInterface(interface, false);
         world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
         auto window = world.window();
-        window->startWifiScan();
+        window->show();
+        const auto controlsRetry = [&] {
+            // The radio off is tried again every few seconds, and Stop ends that.
+            QCOMPARE(window->startBarItem()->isEnabled(), !interface);
+            QCOMPARE(window->stopBtnItem()->isEnabled(), interface);
+            QCOMPARE(window->indicatorProgress()->isVisible(), interface);
+        };
+        window->startBarItem()->trigger();
         const QString reason = "No scan: Wi-Fi is off or there is no Wi-Fi device";
         QTRY_COMPARE(window->scanStateLabel()->text(), reason);
-        window->stopWifiScan();
+        controlsRetry();
+        if (interface)
+            window->stopBtnItem()->trigger();
+        else
+            window->stopWifiScan(); // as a confirmed close does
         QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
-        window->startWifiScan();
+        window->startBarItem()->trigger();
         QTRY_COMPARE(window->scanStateLabel()->text(), reason);
+        controlsRetry();
         if (!interface)
             return; // the scanner took the missing interface for good
         world.radio->setInterface(true, true);
