@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -65,8 +67,15 @@ public:
         QMutexLocker locker(&m_mutex);
         return m_link;
     }
+    // Held, a scan lasts until the test lets it go.
     std::optional<QList<WifiNetwork>> scan(const QString &name, QString *) override
     {
+        {
+            QMutexLocker locker(&m_mutex);
+            ++m_scans;
+            while (m_held)
+                m_released.wait(&m_mutex);
+        }
         return cachedScanResults(name);
     }
     std::optional<QList<WifiNetwork>> cachedScanResults(const QString &) override
@@ -102,6 +111,18 @@ public:
         QMutexLocker locker(&m_mutex);
         m_networks = networks;
     }
+    void hold(bool held)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_held = held;
+        m_released.wakeAll();
+    }
+    // Scans begun, held ones too.
+    int scans()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_scans;
+    }
     // An SSID change, sent from a thread of the radio's own as the system sends it.
     void changeSsid()
     {
@@ -118,6 +139,9 @@ public:
 
 private:
     QMutex m_mutex;
+    QWaitCondition m_released;
+    bool m_held = false;
+    int m_scans = 0;
     bool m_hasInterface = true;
     bool m_powerOn = true;
     std::optional<WifiLink> m_link;
@@ -166,6 +190,17 @@ struct ScannerWorld
         discovery->processScanResults();
         return QTest::qWaitFor(
             [&] { return merged() > before && handler.results().size() == records; }, 10000);
+    }
+
+    // Runs what the thread pool and the event loop hold until both are done: a scan's results
+    // go from the pool to the main thread and back (the conversion) and to it again (the
+    // batch), one round each.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
     }
 
     // A record in the registry, as if an earlier window had scanned.

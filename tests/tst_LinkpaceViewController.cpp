@@ -401,7 +401,7 @@ private Q_SLOTS:
             << ""
             << QStringList {"macaddressValue=", "RSSIValue=", "noiseValue=", "TXRateValue=",
                             "channelValue="}
-            << QString(); // the title stays as it was
+            << kExplore + " "; // the caption alone, as before any scan
     }
 
     void details()
@@ -429,6 +429,7 @@ private Q_SLOTS:
             QCOMPARE(controller->explorerTitle().count(", "), 13);
         else
             QCOMPARE(controller->explorerTitle(), explorer);
+        QVERIFY(button(controller, "wifiExplorerButton")->text().contains("Explore Wi-Fi:"));
     }
 
     // Names from the air: shown as they are, never as markup, a mnemonic or a placeholder.

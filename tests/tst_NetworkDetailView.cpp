@@ -9,6 +9,7 @@
 #include "Scanner/Charts/ChartValueLabelView.h"
 #include "Scanner/Charts/ChartValues.h"
 #include "Scanner/Charts/NetworkDetailView.h"
+#include "Scanner/Records/WifiDiscovery.h"
 #include "Widgets/ElidedLabel.h"
 
 #include <QApplication>
@@ -170,26 +171,54 @@ private Q_SLOTS:
         QVERIFY(!QToolTip::isVisible());
     }
 
-    // A theme's larger font widens the values' column: a BSSID and a security show whole.
-    void usualValuesWholeInALargerFont()
+    // The values' column holds a BSSID, a type and every security text the scanner writes for
+    // the kinds an access point offers together (a mixed or transition mode is two kinds) whole,
+    // in the font in use and in a theme's larger one.
+    void usualValuesWhole_data()
     {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("the font in use") << 1.0;
+        QTest::newRow("a larger font") << 1.4;
+    }
+
+    void usualValuesWhole()
+    {
+        QFETCH(double, scale);
         const QFont before = QApplication::font();
         const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
-        QFont large = before;
-        large.setPointSizeF(before.pointSizeF() * 1.4);
-        QApplication::setFont(large);
-        WifiDetail detail = wifi("aa:bb:cc:00:00:01", "home", 2, 36);
-        detail.strSecurity = "WPA2/WPA3 Personal";
+        QFont font = before;
+        font.setPointSizeF(before.pointSizeF() * scale);
+        QApplication::setFont(font);
+        using S = CWSecurity;
+        const QList<S> kinds = {S::WPAPersonal,   S::WPA2Personal,   S::WPA3Personal,
+                                S::WPAEnterprise, S::WPA2Enterprise, S::WPA3Enterprise};
+        QList<WifiNetwork> pairs;
+        for (qsizetype first = 0; first < kinds.size(); ++first) {
+            for (qsizetype second = first + 1; second < kinds.size(); ++second) {
+                WifiNetwork network;
+                network.bssid = QStringLiteral("aa:bb:cc:00:%1:%2").arg(first).arg(second);
+                network.securityKinds = WifiNetwork::securityBit(kinds[first])
+                    | WifiNetwork::securityBit(kinds[second]);
+                pairs.append(network);
+            }
+        }
         ChartRecords records;
-        const auto home = records.add(detail, "#123456", {{at(9, 0, 0), -52}});
         auto page = shownPage();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        page->updateSelectedDetails({home}, {home});
-        for (const char *outlet : {"lblValueBSSID", "lblValueSecurity"}) {
-            auto *value = page->findChild<ElidedLabel *>(outlet);
-            QVERIFY(value);
-            QTRY_COMPARE(value->shownText(), value->text());
+        const QWidget *box = page->findChild<QWidget *>("boxDetail");
+        for (const auto &detail : WifiDiscovery::convert(pairs, std::nullopt, VendorList())) {
+            const auto record = records.add(*detail, "#123456", {{at(9, 0, 0), -52}});
+            page->updateSelectedDetails({record}, {record});
+            for (const char *outlet : {"lblValueBSSID", "lblValueType", "lblValueSecurity"}) {
+                auto *value = page->findChild<ElidedLabel *>(outlet);
+                QVERIFY(value);
+                QTRY_COMPARE(value->shownText(), value->text());
+                // Inside its box, not running on under the charts beside it.
+                QVERIFY(box->contentsRect().contains(value->geometry()));
+            }
         }
+        QCOMPARE(label(page.get(), "lblValueSecurity")->text(),
+                 "WPA2 Enterprise, WPA3 Enterprise"); // the last pair
     }
 
     // A value isolated by invisible direction marks is as high as the same value without them,

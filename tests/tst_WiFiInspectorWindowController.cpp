@@ -253,7 +253,47 @@ private Q_SLOTS:
         QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
     }
 
+    // Stop ends the scan under way too: what it finds comes to nothing, and the records, the
+    // table and the sidebar stay as they were.
+    void stopDropsTheScanUnderWay_data()
+    {
+        QTest::addColumn<bool>("scanning"); // an active scan, or the first reading of results
+        QTest::newRow("a scan under way") << true;
+        QTest::newRow("the first results being read") << false;
+    }
+
+    void stopDropsTheScanUnderWay()
+    {
+        QFETCH(bool, scanning);
+        World world;
+        world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
+        auto window = world.window();
+        window->show();
+        QSignalSpy batches(world.discovery.get(), &WifiDiscovery::wifiDiscoveryDidUpdate);
+        window->startBarItem()->trigger();
+        if (scanning) {
+            QTRY_COMPARE(world.handler.results().size(), 1);
+            world.radio->hold(true);
+            world.discovery->findNetworks(); // the timer's tick
+            QTRY_COMPARE(world.radio->scans(), 1);
+        }
+        const qsizetype delivered = batches.size();
+        const qsizetype records = world.handler.results().size();
+        const qsizetype rows = window->wifiListVC()->dataSources().size();
+
+        window->stopBtnItem()->trigger();
+        world.radio->hold(false);
+        World::settle();
+        QCOMPARE(batches.size(), delivered);
+        QCOMPARE(world.handler.results().size(), records);
+        for (const auto &record : world.handler.results())
+            QCOMPARE(record->beacons().size(), size_t(1));
+        QCOMPARE(window->wifiListVC()->dataSources().size(), rows);
+        QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
+    }
+
     // No interface, or the radio off: the state says why nothing comes, until a batch does.
+    // Without an interface there is nothing to retry: the window is idle, Start offered again.
     void aFailedScanSaysWhy_data()
     {
         QTest::addColumn<bool>("interface");
@@ -268,13 +308,25 @@ private Q_SLOTS:
         world.radio->setInterface(interface, false);
         world.radio->setNetworks({network("02:00:00:00:00:01", "Home")});
         auto window = world.window();
-        window->startWifiScan();
+        window->show();
+        const auto controlsRetry = [&] {
+            // The radio off is tried again every few seconds, and Stop ends that.
+            QCOMPARE(window->startBarItem()->isEnabled(), !interface);
+            QCOMPARE(window->stopBtnItem()->isEnabled(), interface);
+            QCOMPARE(window->indicatorProgress()->isVisible(), interface);
+        };
+        window->startBarItem()->trigger();
         const QString reason = "No scan: Wi-Fi is off or there is no Wi-Fi device";
         QTRY_COMPARE(window->scanStateLabel()->text(), reason);
-        window->stopWifiScan();
+        controlsRetry();
+        if (interface)
+            window->stopBtnItem()->trigger();
+        else
+            window->stopWifiScan(); // as a confirmed close does
         QCOMPARE(window->scanStateLabel()->text(), "Not scanning");
-        window->startWifiScan();
+        window->startBarItem()->trigger();
         QTRY_COMPARE(window->scanStateLabel()->text(), reason);
+        controlsRetry();
         if (!interface)
             return; // the scanner took the missing interface for good
         world.radio->setInterface(true, true);

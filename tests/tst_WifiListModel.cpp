@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scanner/Records/WifiListFilterModel.h"
 
+#include "Scanner/Records/WifiDiscovery.h"
+#include "Wifi/BssParser.h"
+
 #include "Wifi/WifiEnumerations.h"
 
 #include <QAbstractItemModelTester>
@@ -203,9 +206,9 @@ private Q_SLOTS:
         QTest::newRow("everything") << "all" << Band::all << Security::all << "A B C D E";
         QTest::newRow("2.4 GHz") << "all" << Band::lowBand << Security::all << "A D";
         QTest::newRow("5 GHz exactly") << "all" << Band::highBand << Security::all << "B C";
-        QTest::newRow("open: none or unknown") << "all" << Band::all << Security::open << "A E";
-        QTest::newRow("secure: an empty list too")
-            << "all" << Band::all << Security::secure << "B C D";
+        QTest::newRow("open: none") << "all" << Band::all << Security::open << "A";
+        QTest::newRow("secure: unknown and an empty list too")
+            << "all" << Band::all << Security::secure << "B C D E";
         QTest::newRow("5 GHz and secure") << "all" << Band::highBand << Security::secure << "B C";
         QTest::newRow("2.4 GHz and open") << "all" << Band::lowBand << Security::open << "A";
         QTest::newRow("group") << "group" << Band::all << Security::all << "A C D E";
@@ -240,6 +243,64 @@ private Q_SLOTS:
         rows.setSecurityType(security);
         rows.refilter();
         QCOMPARE(namesShown(rows), shown);
+    }
+
+    // A network whose RSN element names a key management no text stands for (OWE, FILS, later
+    // suites), or that cannot be read, is protected all the same: its security reads "Unknown",
+    // its row has the lock and the secure filter keeps it.
+    void protectedWithoutAKindOfOurs_data()
+    {
+        QTest::addColumn<QByteArray>("elements"); // as the access point sends them
+        QTest::addColumn<int>("capability");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("secure");
+        const auto rsn = [](int akm) {
+            return QByteArray::fromHex("30 14 01 00 00 0f ac 04 01 00 00 0f ac 04 01 00 00 0f ac")
+                + char(akm) + QByteArray::fromHex("cc 00");
+        };
+        constexpr int ess = 0x0001;
+        constexpr int essPrivacy = 0x0011;
+        QTest::newRow("OWE") << rsn(18) << essPrivacy << "Unknown" << true;
+        QTest::newRow("FILS SHA-256") << rsn(14) << essPrivacy << "Unknown" << true;
+        QTest::newRow("FILS SHA-384") << rsn(15) << essPrivacy << "Unknown" << true;
+        QTest::newRow("a later suite") << rsn(0x7f) << essPrivacy << "Unknown" << true;
+        QTest::newRow("RSN that cannot be read") << QByteArray::fromHex(
+            "30 14 01 00 00 0f ac 04 01 00 00 0f ac 04 09 00 00 0f ac 02 00 00")
+                                                 << essPrivacy << "Unknown" << true;
+        QTest::newRow("WPA2") << rsn(2) << essPrivacy << "WPA2 Personal" << true;
+        QTest::newRow("WEP") << QByteArray() << essPrivacy << "WEP" << true;
+        QTest::newRow("open") << QByteArray() << ess << "None" << false;
+    }
+
+    void protectedWithoutAKindOfOurs()
+    {
+        QFETCH(QByteArray, elements);
+        QFETCH(int, capability);
+        QFETCH(QString, text);
+        QFETCH(bool, secure);
+        RawBss bss;
+        bss.bssid = QByteArray::fromHex("a4 2b b0 c1 d2 e3");
+        bss.frequency = 2437;
+        bss.signalMbm = -5450;
+        bss.capability = quint16(capability);
+        bss.informationElements = QByteArray::fromHex("00 04") + "Cafe" + elements;
+        WifiDetailResultHandler handler;
+        handler.mergeScanBatch(
+            WifiDiscovery::convert({BssParser::parse(bss)}, std::nullopt, VendorList()),
+            [](const WifiDetailResultList &) {});
+        WifiListModel model;
+        model.setRecords(handler.results().values());
+        const QModelIndex name = model.index(0, WifiListModel::ssidColumn);
+        QCOMPARE(model.index(0, WifiListModel::securityColumn).data().toString(), text);
+        QCOMPARE(name.data(WifiListModel::SecureRole).toBool(), secure);
+
+        WifiListFilterModel rows(&model);
+        rows.setSecurityType(Security::secure);
+        rows.refilter();
+        QCOMPARE(rows.shownRecords().size(), secure ? 1 : 0);
+        rows.setSecurityType(Security::open);
+        rows.refilter();
+        QCOMPARE(rows.shownRecords().size(), secure ? 0 : 1);
     }
 
     void searchMatches_data()

@@ -28,6 +28,12 @@ QString text(const char *key)
     return Localizable::text(QString::fromLatin1(key));
 }
 
+// Four blanks, the caption, then the list of names.
+QString explorerTitle(const QString &list)
+{
+    return QStringLiteral("    ") + text("ExploreWifi") + list;
+}
+
 struct ScanOutcome
 {
     std::optional<QList<WifiNetwork>> networks;
@@ -41,6 +47,9 @@ ExplorerButtonTitle::ExplorerButtonTitle(QAbstractButton *button, WifiClient *wi
     : QObject(parent), m_button(button), m_wifi(wifi), m_sampler(sampler)
 {
     m_button->installEventFilter(this);
+    // Captioned before any scan: without a Wi-Fi interface none comes, and a bare button would
+    // not say what it opens.
+    setExplorerTitle(explorerTitle(QString(u' ')), {});
 }
 
 void ExplorerButtonTitle::updateExplorerButtonTitle()
@@ -82,7 +91,7 @@ void ExplorerButtonTitle::scanForExplorerTitle()
                     Console::print(QStringLiteral("Ooops!  Something went wrong with wifi scan: ")
                                    + outcome.error);
                 }
-                self->setExplorerTitle(QStringLiteral("    ") + text("ExploreWifi") + list, names);
+                self->setExplorerTitle(explorerTitle(list), names);
             }
             self->m_scanRunning = false;
             Q_EMIT self->explorerButtonTitleUpdated();

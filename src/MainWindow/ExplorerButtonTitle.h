@@ -13,8 +13,9 @@ class LinkSampler;
 class WifiClient;
 
 // The explorer button's title: the networks around, from an active scan of the joined link's
-// interface, listed after "ExploreWifi". The button shows the title elided to its width and its
-// tooltip the first names. Main thread only; the scan runs on the thread pool.
+// interface, listed after "ExploreWifi" (the caption alone until a scan lists them). The button
+// shows the title elided to its width and its tooltip the first names. Main thread only; the scan
+// runs on the thread pool.
 class ExplorerButtonTitle final : public QObject
 {
     Q_OBJECT

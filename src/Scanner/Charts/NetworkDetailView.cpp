@@ -62,16 +62,20 @@ void NetworkDetailView::setupViews()
 
 void NetworkDetailView::fitValuesToFont()
 {
-    // The values' column holds a BSSID, a security and a type whole in the font in use: a fixed
-    // width cut them under a theme's larger font. Longer values (vendors, names) are elided.
+    // The values' column holds a BSSID, a type and the security texts the scanner writes whole,
+    // in the font in use: a fixed width cut them under a theme's larger font. Mixed and transition
+    // modes are two kinds, the widest pair this one. Longer values (vendors, names, the odd
+    // network offering three kinds or more) are elided.
     const QFontMetrics metrics = m_ui->lblValueBSSID->fontMetrics();
     int width = 0;
-    for (const char *sample : {"00:00:00:00:00:00", "WPA2/WPA3 Personal", "Infrastructure"})
+    for (const char *sample :
+         {"00:00:00:00:00:00", "WPA2 Enterprise, WPA3 Enterprise", "Infrastructure"})
         width = std::max(width, metrics.horizontalAdvance(QLatin1String(sample)));
-    // A character more: the label elides at its last pixel.
+    // A character more: the label elides at its last pixel. The column holds the width, not the
+    // labels: a label whose size is ignored but whose minimum is not throws the grid's sharing
+    // out, its captions' column taking the room and the values running on past the box.
     width += metrics.averageCharWidth();
-    for (QLabel *label : m_valueLabels)
-        label->setMinimumWidth(width);
+    m_ui->detailGrid->setColumnMinimumWidth(1, width);
 }
 
 void NetworkDetailView::changeEvent(QEvent *event)

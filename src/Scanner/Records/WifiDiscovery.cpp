@@ -178,25 +178,29 @@ void WifiDiscovery::findNetworks()
         return;
     m_scanRunning = true;
     QPointer<WifiDiscovery> self(this);
-    Dispatch::globalAsync(Dispatch::Priority::Default, [self, interface = m_currentInterface] {
-        QString error;
-        const bool scanned = interface->scanForNetworksWithSSID({}, &error).has_value();
-        Dispatch::mainAsync([self, scanned, error] {
-            if (!self)
-                return;
-            self->m_scanRunning = false;
-            if (!scanned) {
-                Console::print(QStringLiteral("Error: ") + error);
-                return;
-            }
-            self->processScanResults();
+    Dispatch::globalAsync(
+        Dispatch::Priority::Default, [self, interface = m_currentInterface, stops = m_stops] {
+            QString error;
+            const bool scanned = interface->scanForNetworksWithSSID({}, &error).has_value();
+            Dispatch::mainAsync([self, scanned, error, stops] {
+                if (!self)
+                    return;
+                self->m_scanRunning = false;
+                if (self->m_stops != stops)
+                    return; // stopped while it ran
+                if (!scanned) {
+                    Console::print(QStringLiteral("Error: ") + error);
+                    return;
+                }
+                self->processScanResults();
+            });
         });
-    });
 }
 
 void WifiDiscovery::stopScan()
 {
     m_scanTicker.stop();
+    ++m_stops;
     Q_EMIT wifiDiscoveryScanStateChanged(false);
     QString error;
     if (!m_client.stopMonitoringEventWithType(CWEventType::ScanCacheUpdated, &error))
@@ -205,21 +209,24 @@ void WifiDiscovery::stopScan()
 
 void WifiDiscovery::processScanResults()
 {
-    // The work gets its own handles: the scanner may be gone before it ends.
-    QPointer<WifiDiscovery> self(this);
+    // The work gets its own handles: the scanner may be gone before it ends. What it finds
+    // after a stop is dropped: nothing changes once the window says "Not scanning".
+    const auto receiver = [self = QPointer(this), stops = m_stops]() -> WifiDiscovery * {
+        return self && self->m_stops == stops ? self.data() : nullptr;
+    };
     Dispatch::globalAsync(
-        Dispatch::Priority::Default, [self, interface = m_currentInterface, vendors = m_ouiDB] {
+        Dispatch::Priority::Default, [receiver, interface = m_currentInterface, vendors = m_ouiDB] {
             const auto networks = interface ? interface->cachedScanResults() : std::nullopt;
             if (!networks) {
-                Dispatch::mainAsync([self] {
-                    if (self)
+                Dispatch::mainAsync([receiver] {
+                    if (WifiDiscovery *self = receiver())
                         Q_EMIT self->wifiDiscoveryDidFail();
                 });
                 return;
             }
             WifiDetailBatch batch = convert(*networks, interface->link(), vendors);
-            Dispatch::mainAsync([self, batch = std::move(batch)] {
-                if (self)
+            Dispatch::mainAsync([receiver, batch = std::move(batch)] {
+                if (WifiDiscovery *self = receiver())
                     Q_EMIT self->wifiDiscoveryDidUpdate(batch);
             });
         });

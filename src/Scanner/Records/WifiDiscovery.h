@@ -21,7 +21,8 @@ class WifiInterface;
 
 // The one scanner: while scanning it asks the radio for a scan every 5 s, converts the scan
 // results into a batch of records off the main thread and reports the batch on the main thread.
-// Start, stop, the timer and every signal belong to the main thread.
+// Start, stop, the timer and every signal belong to the main thread. A stop holds for the work
+// under way too: a scan or conversion begun before it reports nothing.
 class WifiDiscovery final : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,8 @@ private:
     QTimer m_scanTicker;
     VendorList m_ouiDB;
     bool m_scanRunning = false; // an active scan is under way
+    // Counts the stops: a scan or conversion begun before the latest stop delivers nothing.
+    quint64 m_stops = 0;
 };
 
 } // namespace Linkpace

@@ -61,8 +61,7 @@ std::optional<WifiDetailType> WifiListModel::detailTypeOf(int column)
 
 bool WifiListModel::isOpen(const WifiDetail &detail)
 {
-    return detail.security.contains(qint64(CWSecurity::None))
-        || detail.security.contains(qint64(CWSecurity::Unknown));
+    return detail.security.contains(qint64(CWSecurity::None));
 }
 
 namespace {

@@ -67,7 +67,9 @@ public:
     static Column columnOf(WifiDetailType type);
     static std::optional<WifiDetailType> detailTypeOf(int column);
 
-    // A network is open when its security kinds hold none or unknown; an empty list is secure.
+    // A network is open when its security kinds hold none. An unknown kind is a protected one:
+    // a scan reports it for an RSN or WPA element naming no kind of ours (OWE, FILS, later
+    // suites) or one it cannot read. An empty list is secure too.
     static bool isOpen(const WifiDetail &detail);
     // p(x) of the signal texts and gauges: (x + 90) ÷ 0.6, unclamped.
     static double signalPercent(double dBm) { return (dBm + 90) / 0.6; }

@@ -340,12 +340,21 @@ void WiFiInspectorWindowController::setScanning(bool on)
         m_ui->stopBtnItem->setEnabled(true);
         m_services.discover->startScan();
         m_ui->indicatorProgress->show();
+        // Without a Wi-Fi device the scanner has nothing to repeat: the window is idle again
+        // while its state says why nothing comes.
+        if (!m_services.discover->isScanning())
+            showIdle();
     } else {
-        m_ui->stopBtnItem->setEnabled(false);
-        m_ui->startBarItem->setEnabled(true);
+        showIdle();
         m_services.discover->stopScan();
-        m_ui->indicatorProgress->hide();
     }
+}
+
+void WiFiInspectorWindowController::showIdle()
+{
+    m_ui->stopBtnItem->setEnabled(false);
+    m_ui->startBarItem->setEnabled(true);
+    m_ui->indicatorProgress->hide();
 }
 
 void WiFiInspectorWindowController::refreshCurrentNetwork()
@@ -417,8 +426,8 @@ void WiFiInspectorWindowController::wifiDiscoveryScanStateChanged(bool scanning)
 
 void WiFiInspectorWindowController::wifiDiscoveryDidFail()
 {
-    // Without an interface or with the radio off the scanner keeps trying and finds nothing: say
-    // why rather than "Scanning" with no end.
+    // Without an interface or with the radio off the scanner finds nothing: say why rather than
+    // "Scanning" with no end.
     m_scanFailed = true;
     showScanState();
 }

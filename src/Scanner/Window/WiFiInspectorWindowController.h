@@ -115,6 +115,8 @@ private:
     // Asks before the user's close; false while the window is to stay.
     bool windowShouldClose();
     void showScanState();
+    // Start enabled, Stop disabled, the busy indicator gone.
+    void showIdle();
     void showCurrentWifiName();
 
     Services m_services;
