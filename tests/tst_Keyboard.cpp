@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard as in other Linux applications: the standard keys close windows and overlays,
-// mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye.
+// mnemonics and F10 open the menu, both menus show the same shortcuts, Tab follows the eye,
+// Return presses the focused button; the scanner runs by keyboard alone.
 #include "AppWorld.h"
 #include "MainWindow/LinkpaceViewController.h"
 #include "Preferences/PreferencesWindowController.h"
 #include "Promotion/referiOSViewController.h"
 #include "Rating/RatingViewController.h"
 #include "Resources/Resources.h"
+#include "Scanner/Records/WifiListModel.h"
+#include "Scanner/Table/WifiListViewController.h"
+#include "ScannerWorld.h"
 #include "Tray/WifiStatusViewController.h"
+#include "Widgets/ConfirmAlert.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Linkpace;
 
@@ -28,6 +36,16 @@ using World = AppTests::AppWorld;
 QWidget *keyboardFocus()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+void press(const QKeySequence &key)
+{
+    QTest::keyClick(keyboardFocus(), key[0].key(), key[0].keyboardModifiers());
+}
+
+QWidget *toolbarButton(WiFiInspectorWindowController *window, QAction *item)
+{
+    return window->findChild<QToolBar *>()->widgetForAction(item);
 }
 
 } // namespace
@@ -156,6 +174,165 @@ private Q_SLOTS:
         QTest::keyClick(popover.get(), key.key(), key.keyboardModifiers());
         QCOMPARE(quitting.size(), 1);
         popover->hide();
+    }
+
+    // Return and Enter press the focused button as Space does, in the window and on its cards.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Refresh") << "refreshButton" << QKeySequence(Qt::Key_Return);
+        QTest::newRow("Refresh, keypad") << "refreshButton" << QKeySequence(Qt::Key_Enter);
+        QTest::newRow("the phone panel's button") << "referiOS" << QKeySequence(Qt::Key_Return);
+        QTest::newRow("the rating card's Feedback")
+            << "btnFeedback" << QKeySequence(Qt::Key_Return);
+        QTest::newRow("the rating card's close mark") << "btnClose" << QKeySequence(Qt::Key_Return);
+        QTest::newRow("Space, as before") << "refreshButton" << QKeySequence(Qt::Key_Space);
+    }
+
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, key);
+        World world;
+        world.defaults.set("testSpeedCounter", 2); // the rating card shows
+        world.defaults.set("Endpoints/storeReviewUrl", "https://127.0.0.1/review");
+        world.defaults.set("Endpoints/contactUrl", "");
+        referiOSViewController phone;
+        auto services = world.services();
+        services.mainWindowFactories.referiOSView = [&phone] { return phone.view(); };
+        AppDelegate delegate(services);
+        QMainWindow *window = delegate.mainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        LinkpaceViewController *controller = delegate.mainViewController();
+        RatingViewController *card = controller->ratingVC();
+        QVERIFY(card && card->isVisible());
+
+        auto *pressed = window->findChild<QAbstractButton *>(button);
+        QVERIFY(pressed);
+        pressed->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        press(key);
+        if (button == u"refreshButton") {
+            QVERIFY(!pressed->isEnabled()); // until the refresh has run
+        } else if (button == u"referiOS") {
+            QVERIFY(phone.view()->isVisible());
+        } else {
+            QVERIFY(!card->isVisible());
+            QCOMPARE(world.defaults.contains("alreadyRated"), button == u"btnFeedback");
+        }
+    }
+
+    // The scanner by keyboard alone: the first Tab reaches Start, Return, Enter or Space presses
+    // it and the keyboard goes on to Stop, which it presses the same way; or the desktop's Refresh
+    // keys start a scan, the same keys with Shift stop it.
+    void theScannerStartsAndStops_data()
+    {
+        QTest::addColumn<QKeySequence>("key"); // empty: the Refresh keys
+        QTest::newRow("Tab, Return") << QKeySequence(Qt::Key_Return);
+        QTest::newRow("Tab, Enter") << QKeySequence(Qt::Key_Enter);
+        QTest::newRow("Tab, Space") << QKeySequence(Qt::Key_Space);
+        QTest::newRow("Refresh keys") << QKeySequence();
+    }
+
+    void theScannerStartsAndStops()
+    {
+        QFETCH(QKeySequence, key);
+        ScannerTests::ScannerWorld world;
+        auto window = world.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget *start = toolbarButton(window.get(), window->startBarItem());
+        QWidget *stop = toolbarButton(window.get(), window->stopBtnItem());
+
+        if (!key.isEmpty()) {
+            QTest::keyClick(keyboardFocus(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), start);
+            press(key);
+            QVERIFY(world.discovery->isScanning());
+            QCOMPARE(QApplication::focusWidget(), stop);
+            press(key);
+            QVERIFY(!world.discovery->isScanning());
+            QCOMPARE(QApplication::focusWidget(), start);
+            return;
+        }
+        QList<QKeySequence> refresh = QKeySequence::keyBindings(QKeySequence::Refresh);
+        if (refresh.isEmpty())
+            refresh << QKeySequence(Qt::Key_F5);
+        for (const QKeySequence &starting : std::as_const(refresh)) {
+            press(starting);
+            QVERIFY2(world.discovery->isScanning(), qPrintable(starting.toString()));
+            press(QKeyCombination(starting[0].keyboardModifiers() | Qt::ShiftModifier,
+                                  starting[0].key()));
+            QVERIFY(!world.discovery->isScanning());
+        }
+    }
+
+    // Escape and Ctrl+W close the scanner by its rule: at once while it holds no record, else
+    // after the question, whose Escape answers Cancel.
+    void theScannerClosesByItsRule_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("records");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape) << false;
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::ControlModifier | Qt::Key_W) << false;
+        QTest::newRow("Escape, records") << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("Ctrl+W, records") << QKeySequence(Qt::ControlModifier | Qt::Key_W) << true;
+    }
+
+    void theScannerClosesByItsRule()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, records);
+        ScannerTests::ScannerWorld world;
+        if (records)
+            world.addRecord();
+        auto window = world.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        press(key);
+        if (!records) {
+            QTRY_VERIFY(!window->isVisible());
+            return;
+        }
+        QPointer<ConfirmAlert> alert = window->findChild<ConfirmAlert *>("closeAlert");
+        QVERIFY(alert && alert->isVisible());
+        QVERIFY(window->isVisible());
+        QTest::keyClick(alert, Qt::Key_Escape);
+        QTRY_VERIFY(!alert);
+        QVERIFY(window->isVisible());
+    }
+
+    // Escape ends what it ends elsewhere first: a note's editing, a search's text; only then
+    // does it close the window (here with records: the question).
+    void escapeEndsEditingFirst()
+    {
+        ScannerTests::ScannerWorld world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json");
+        auto window = world.window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->startWifiScan();
+        QTRY_VERIFY(!window->wifiListVC()->dataSources().isEmpty());
+        const auto asked = [&window] { return window->findChild<ConfirmAlert *>("closeAlert"); };
+
+        auto *table = window->wifiListVC()->findChild<QTableView *>("contentTableView");
+        table->setFocus();
+        table->edit(table->model()->index(0, WifiListModel::annotationsColumn));
+        QTRY_VERIFY(window->wifiListVC()->isEditing());
+        press(QKeySequence(Qt::Key_Escape));
+        QTRY_VERIFY(!window->wifiListVC()->isEditing());
+        QVERIFY(!asked());
+
+        QLineEdit *search = window->wifiListVC()->filterSearchField();
+        search->setFocus();
+        QTest::keyClicks(search, "Lind");
+        press(QKeySequence(Qt::Key_Escape));
+        QCOMPARE(search->text(), "");
+        QVERIFY(!asked());
+        press(QKeySequence(Qt::Key_Escape));
+        QVERIFY(asked());
+        QVERIFY(window->isVisible());
     }
 
     // Top to bottom, left to right, from the first Tab on: the details' Refresh, the speed

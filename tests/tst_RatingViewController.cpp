@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrawnContrast.h"
+
 #include "Platform/UserDefaults.h"
 #include "Rating/RatingViewController.h"
 #include "Resources/Resources.h"
@@ -7,6 +9,8 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +26,11 @@ public Q_SLOTS:
     void open(const QUrl &url) { m_opened.append(url); }
 
 private Q_SLOTS:
-    void initTestCase() { Resources::installTranslations(*qApp); }
+    void initTestCase()
+    {
+        Resources::installTranslations(*qApp);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+    }
 
     void aWhiteCardWithItsTexts()
     {
@@ -41,6 +49,39 @@ private Q_SLOTS:
         // Rounded corners: what lies beneath shows there.
         QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(picture.pixelColor(card->width() - 1, card->height() - 1).alpha(), 0);
+    }
+
+    // On a light desktop or a dark one the card stays white, and its title, its buttons'
+    // captions and its close mark read at 4.5:1 at least, as drawn.
+    void everyMarkReads_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::style()->standardPalette();
+        QTest::newRow("qt6ct darker") << DrawnContrast::qt6ctDarker();
+    }
+
+    void everyMarkReads()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        QWidget window;
+        auto *card = new RatingViewController(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage picture = card->grab().toImage();
+        QApplication::setPalette(before);
+
+        QCOMPARE(picture.pixelColor(card->width() / 2, 2), QColor(Qt::white));
+        const QList<QWidget *> marks {card->lblTitle(), card->btnFeedback(), card->btnRating(),
+                                      card->btnClose()};
+        for (QWidget *mark : marks) {
+            // Inside its edges: a button's caption reads on the button's face.
+            const double contrast =
+                DrawnContrast::inkContrast(picture, mark->geometry().adjusted(4, 4, -4, -4));
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(mark->objectName() + ": " + QString::number(contrast)));
+        }
     }
 
     void buttonsAnswerAndPutTheCardAway_data()

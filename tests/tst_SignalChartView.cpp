@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartRecords.h"
 #include "ConsoleCapture.h"
+#include "DrawnContrast.h"
 
+#include "Basics/Color.h"
 #include "Charts/LineChartView.h"
 #include "Resources/Resources.h"
 #include "Scanner/Charts/ChartValueLabelView.h"
+#include "Scanner/Charts/ChartValues.h"
 #include "Scanner/Charts/SignalChartView.h"
 
 #include <QLabel>
@@ -81,6 +84,82 @@ private Q_SLOTS:
         }
         QCOMPARE(page->findChild<QLabel *>("lblWifiName")->text(), name);
         QCOMPARE(page->findChild<QLabel *>("lblBssid")->text().isEmpty(), name.isEmpty());
+    }
+
+    // Record colours go down to #111111 and the plot is black: a line, and the fill under a
+    // selected one, are drawn in the nearest lighter shade that reads there at 3:1, as drawn; a
+    // colour that reads already is drawn as it is.
+    void darkColoursReadOnThePlot_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::newRow("#111111") << "#111111";
+        QTest::newRow("navy") << "#111144";
+        QTest::newRow("blue") << "#1111ff";
+        QTest::newRow("dark red") << "#771111";
+        QTest::newRow("reads already") << "#ff1111";
+    }
+
+    void darkColoursReadOnThePlot()
+    {
+        QFETCH(QString, color);
+        ChartRecords records;
+        const auto net = records.add(wifi("aa:01", "net", 1, 6), color,
+                                     {{at(9, 0, 0), -55}, {at(9, 0, 30), -55}});
+        auto page = std::make_unique<SignalChartView>();
+        page->resize(800, 300);
+        page->show();
+        page->updateSelectedDetails({net}, {net});
+        auto *chart = page->findChild<LineChartView *>("signalChartView");
+        auto *plot = page->findChild<QWidget *>("chartBackgroundView");
+        (void)chart->grab(); // starts the drawing
+        QTRY_VERIFY(chart->isPlotCurrent());
+        const QImage picture = plot->grab().toImage();
+        const QPointF origin = chart->mapTo(plot, QPoint(0, 0));
+        const double middle = at(9, 0, 15) / 1000.0;
+        const auto pixel = [&](double y) {
+            return (chart->pixelForValues(middle, y) + origin).toPoint();
+        };
+
+        const QColor black = picture.pixelColor(pixel(75));
+        QCOMPARE(black, QColor(Qt::black));
+        // Between the grid lines at 40 and 50.
+        const QColor line = DrawnContrast::topOfDrawing(picture, pixel(48).x(), pixel(48).y(),
+                                                        pixel(42).y(), black);
+        const QColor fill = picture.pixelColor(pixel(25));
+        QVERIFY2(Color::contrastRatio(line, black) >= 3.0, qPrintable(line.name()));
+        QVERIFY2(Color::contrastRatio(fill, black) >= 3.0, qPrintable(fill.name()));
+        if (Color::contrastRatio(QColor(color), black) >= 3.0)
+            QCOMPARE(line, QColor(color));
+    }
+
+    // Record colours across their range (each channel 0x11 to 0xff), laid as the charts lay
+    // them (opaque, or at 0.9 or 0.8 over black), read at 3:1; one that reads already stays. A
+    // faint line keeps the opaque shade, faint.
+    void everyRecordColourReads()
+    {
+        QStringList channels;
+        for (QChar high : QString("123456789abcdef"))
+            for (QChar low : QString("1f"))
+                channels << QString(high) + low;
+        const QColor black(Qt::black);
+        for (const QString &red : std::as_const(channels))
+            for (const QString &green : std::as_const(channels))
+                for (const QString &blue : std::as_const(channels)) {
+                    const QString hex = '#' + red + green + blue;
+                    for (double alpha : {1.0, 0.9, 0.8}) {
+                        const QColor own = displayColor(hex, alpha);
+                        const QColor laid = plotColor(own);
+                        QCOMPARE(laid.alphaF(), own.alphaF());
+                        const double reads = Color::contrastRatio(Color::over(laid, black), black);
+                        QVERIFY2(reads >= 3.0, qPrintable(hex + " " + QString::number(reads)));
+                        if (Color::contrastRatio(Color::over(own, black), black) >= 3.0)
+                            QCOMPARE(laid, own);
+                    }
+                    QColor faint = plotColor(displayColor(hex, 0.2));
+                    QCOMPARE(faint.alphaF(), 0.2f);
+                    faint.setAlphaF(1);
+                    QCOMPARE(faint, plotColor(displayColor(hex, 1.0)));
+                }
     }
 
     void stepsAndHover()

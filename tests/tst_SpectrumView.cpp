@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartRecords.h"
 #include "ConsoleCapture.h"
+#include "DrawnContrast.h"
 
+#include "Basics/Color.h"
 #include "Charts/LineChartView.h"
 #include "Resources/Resources.h"
 #include "Scanner/Charts/ChannelNameFormatter.h"
@@ -9,6 +11,7 @@
 #include "Scanner/Charts/SpectrumView.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QTest>
 
 using namespace Linkpace;
@@ -204,6 +207,61 @@ private Q_SLOTS:
         view->updateChart({});
         QVERIFY(!label5->isVisibleTo(view.get()));
         QVERIFY(chart24->data()->dataSets.empty());
+    }
+
+    // Record colours go down to #111111 and the plot is black: the outline of every curve, the
+    // fill of a selected one and its name are drawn in the nearest lighter shade that reads there
+    // at 3:1, as drawn; a colour that reads already is drawn as it is.
+    void darkColoursReadOnThePlot_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::newRow("#111111") << "#111111";
+        QTest::newRow("navy") << "#111144";
+        QTest::newRow("blue") << "#1111ff";
+        QTest::newRow("dark red") << "#771111";
+        QTest::newRow("reads already") << "#ff1111";
+    }
+
+    void darkColoursReadOnThePlot()
+    {
+        QFETCH(QString, color);
+        ChartRecords records;
+        const auto chosen =
+            records.add(wifi("aa:01", "chosen", 1, 3, -55), color, {{at(9, 0, 0), -55}});
+        const auto other =
+            records.add(wifi("aa:02", "other", 1, 11, -55), color, {{at(9, 0, 0), -55}});
+        auto view = shownView();
+        view->setSelectedDetails({chosen});
+        view->updateChart({chosen, other});
+        auto *chart = view->findChild<LineChartView *>("_24GChartView");
+        auto *plot = view->findChild<QWidget *>("chartBackgroundView");
+        (void)chart->grab(); // starts the drawing
+        QTRY_VERIFY(chart->isPlotCurrent());
+        const QImage picture = plot->grab().toImage();
+        const QPointF origin = chart->mapTo(plot, QPoint(0, 0));
+        // Off the grid lines: half a slot (channel 3 spans slots 3 to 7, channel 11 slots 11 to
+        // 15), and between the signals 40 and 50.
+        const auto pixel = [&](double slot, double y) {
+            return (chart->pixelForValues(slot, y) + origin).toPoint();
+        };
+
+        const QColor black = picture.pixelColor(pixel(9.5, 75));
+        QCOMPARE(black, QColor(Qt::black));
+        QMap<QString, QColor> drawn;
+        const std::pair<QString, double> tops[] = {{"chosen", 5.5}, {"other", 13.5}};
+        for (const auto &[name, slot] : tops)
+            drawn[name + " outline"] = DrawnContrast::topOfDrawing(
+                picture, pixel(slot, 48).x(), pixel(slot, 48).y(), pixel(slot, 42).y(), black);
+        drawn["chosen fill"] = picture.pixelColor(pixel(5.5, 25));
+        for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+            QVERIFY2(Color::contrastRatio(it.value(), black) >= 3.0,
+                     qPrintable(it.key() + ": " + it.value().name()));
+        QLabel *name = view->wifiNameLabels().value("aa:01");
+        QVERIFY(name && name->isVisible());
+        const double nameContrast = DrawnContrast::opaqueInkContrast(name->grab().toImage(), black);
+        QVERIFY2(nameContrast >= 3.0, qPrintable(QString::number(nameContrast)));
+        if (Color::contrastRatio(QColor(color), black) >= 3.0)
+            QCOMPARE(drawn["chosen outline"], QColor(color));
     }
 
     // The caption counts each shown or selected network that neither chart shows, once.

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrawnContrast.h"
+
 #include "Promotion/referiOSViewController.h"
 #include "Resources/Resources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 using namespace Linkpace;
@@ -14,7 +18,11 @@ class tst_referiOSViewController : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Resources::installTranslations(*qApp); }
+    void initTestCase()
+    {
+        Resources::installTranslations(*qApp);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+    }
 
     void theDisplayNameAndTheTipKeptAcrossReopening()
     {
@@ -45,6 +53,43 @@ private Q_SLOTS:
         QGuiApplication::setApplicationDisplayName("Another name");
         QCOMPARE(controller.view(), view);
         QCOMPARE(controller.iOSName()->text(), "Linkpace Beta");
+    }
+
+    // On a light desktop or a dark one the panel stays white, and its name, its tip and its
+    // close mark read at 4.5:1 at least, as drawn.
+    void everyMarkReads_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::style()->standardPalette();
+        QTest::newRow("qt6ct darker") << DrawnContrast::qt6ctDarker();
+    }
+
+    void everyMarkReads()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        referiOSViewController controller;
+        QWidget host;
+        host.resize(600, 400);
+        QWidget *view = controller.view();
+        view->setParent(&host);
+        view->resize(view->sizeHint());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage picture = view->grab().toImage();
+        QApplication::setPalette(before);
+
+        QCOMPARE(picture.pixelColor(view->width() / 2, 3), QColor(Qt::white));
+        const QList<QWidget *> marks {controller.iOSName(), controller.scanTips(),
+                                      view->findChild<QAbstractButton *>("closeButton")};
+        for (QWidget *mark : marks) {
+            // Inside its edges: a button's caption reads on the button's face.
+            const double contrast =
+                DrawnContrast::inkContrast(picture, mark->geometry().adjusted(4, 4, -4, -4));
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(mark->objectName() + ": " + QString::number(contrast)));
+        }
     }
 
     // The view may go with its host before the controller does.

@@ -23,6 +23,7 @@
 #include "Platform/UsageReporter.h"
 #include "Widgets/ApplicationWindows.h"
 #include "Widgets/ConfirmAlert.h"
+#include "Widgets/DesktopKeys.h"
 #include "Widgets/SelectableOnPointer.h"
 #include "Wifi/WifiClient.h"
 
@@ -116,6 +117,7 @@ void LinkpaceViewController::viewDidLoad()
     // The keyboard starts on the content itself, outside the Tab chain: the first Tab shows the
     // first control, Refresh, instead of passing it unseen.
     setFocus();
+    pressButtonsOnReturn(this);
     // Captioned before the first show sizes the window: captions that arrive with the show
     // would grow it, and draw it a second time, right after it appeared.
     showCaptions();

@@ -5,6 +5,7 @@
 
 #include "Basics/LocalizedText.h"
 #include "Platform/UserDefaults.h"
+#include "Widgets/DesktopKeys.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -39,11 +40,7 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults &defaults,
     resize(460, 620);
 
     // Changes are stored as they are made, so the window closes like a dialog: Ctrl+W, Escape.
-    auto *closeWindow = new QAction(this);
-    closeWindow->setShortcuts(QKeySequence::keyBindings(QKeySequence::Close)
-                              + QKeySequence::keyBindings(QKeySequence::Cancel));
-    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
-    addAction(closeWindow);
+    closeOnStandardKeys(this);
 }
 
 void PreferencesWindowController::columnsBtnAction()

@@ -3,6 +3,7 @@
 #include "ui_referiOSViewController.h"
 
 #include "Platform/AppIdentity.h"
+#include "Widgets/LightCard.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ QWidget *referiOSViewController::view()
     if (!m_view) {
         m_view = new QFrame();
         m_ui->setupUi(m_view);
+        paintAsLightCard(m_view);
         viewDidLoad();
     }
     return m_view;

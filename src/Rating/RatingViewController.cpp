@@ -2,6 +2,8 @@
 #include "RatingViewController.h"
 #include "ui_RatingViewController.h"
 
+#include "Widgets/LightCard.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
@@ -44,11 +46,7 @@ QAbstractButton *RatingViewController::btnClose() const
 
 void RatingViewController::setupUI()
 {
-    // Dark text on the white card, whatever the desktop's colour scheme.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    paintAsLightCard(this);
     setAutoFillBackground(false); // the corners show what lies beneath
 
     connect(btnRating(), &QAbstractButton::clicked, this, &RatingViewController::rating);

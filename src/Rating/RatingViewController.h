@@ -17,9 +17,9 @@ class RatingViewController;
 
 namespace Linkpace {
 
-// The rating prompt: a small white card that the main window lays over its content. Its like
-// and feedback buttons answer through onClickAction and put the card away; its close button only
-// puts it away, so the prompt may come again.
+// The rating prompt: a small white card that the main window lays over its content, white under
+// a dark colour scheme too. Its like and feedback buttons answer through onClickAction and put
+// the card away; its close button only puts it away, so the prompt may come again.
 class RatingViewController final : public QWidget
 {
     Q_OBJECT

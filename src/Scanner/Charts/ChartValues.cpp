@@ -36,6 +36,31 @@ QColor displayColor(const QString &colorHexStr, double alpha)
     return grey;
 }
 
+QColor plotColor(const QColor &own)
+{
+    static const QColor kPlot = Qt::black;
+    constexpr double kLeast = 3.0;
+    constexpr int kFaint = 128;
+    const int laid = own.alpha() >= kFaint ? own.alpha() : 255;
+    // On black a colour laid at alpha a shows as a times its channels: the shade is chosen for
+    // what shows and painted 1/a as bright. A channel that cannot get brighter leaves the others
+    // to make up for it in the next pass.
+    const auto unshown = [laid](int channel) {
+        return std::min((channel * 255 + laid - 1) / laid, 255);
+    };
+    QColor paint = own.toRgb();
+    for (int pass = 0; pass < 4; ++pass) {
+        paint.setAlpha(laid);
+        const QColor shown = Color::over(paint, kPlot);
+        if (Color::contrastRatio(shown, kPlot) >= kLeast)
+            break;
+        const QColor wanted = Color::readableOn(shown, kPlot, kLeast);
+        paint = QColor(unshown(wanted.red()), unshown(wanted.green()), unshown(wanted.blue()));
+    }
+    paint.setAlphaF(own.alphaF());
+    return paint;
+}
+
 QSet<const WifiDetailResult *> selectionOf(const WifiDetailResultList &selected)
 {
     QSet<const WifiDetailResult *> records;

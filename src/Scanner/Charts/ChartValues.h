@@ -23,6 +23,13 @@ std::optional<qint64> truncatedSignal(double mean);
 // A record's display colour at the given alpha; grey when its text is no colour.
 QColor displayColor(const QString &colorHexStr, double alpha);
 
+// A record's colour as the charts lay it on their black plot at its alpha (lines, fills,
+// names): the nearest lighter shade of it that, laid so, reads there at 3:1, WCAG's least for
+// graphics (the random colours go down to #111111). A faint line (alpha below 0.5) is there to
+// recede: it takes the shade that reads when opaque, at its alpha. The stored colour and the
+// table's swatch stay as they are.
+QColor plotColor(const QColor &own);
+
 // The selected records, to ask whether a record is one of them: the same record, not one of
 // equal contents. A set: with thousands selected, searching the list for each shown record
 // took longer than drawing.

@@ -165,16 +165,17 @@ void NetworkDetailView::updateSignalThumbChart()
 {
     const WifiDetailResult &record = *m_selectedDetail;
     const QColor color = displayColor(record.colorHexStr(), 1.0);
+    const QColor shade = plotColor(color);
     m_signalDataSet.clear();
     m_signalDataSet.reserve(qsizetype(record.beacons().size()));
     for (const Beacon &beacon : record.beacons())
         m_signalDataSet.append({color, record.wifiDetail()->ssid, record.wifiDetail()->bssid,
                                 beacon.rssi(), beacon.timestamp()});
 
-    auto line = SignalLine::make(record, color);
-    line->setFillColor(color);
-    line->setHighlightColor(color);
-    line->setFillAlpha(0.3);
+    auto line = SignalLine::make(record, shade);
+    line->setFillColor(plotColor(displayColor(record.colorHexStr(), 0.3)));
+    line->setHighlightColor(shade);
+    line->setFillAlpha(1.0); // in the fill's colour
     auto data = std::make_shared<LineChartData>();
     data->dataSets.push_back(std::move(line));
     m_ui->signalThumbChart->setData(std::move(data));
@@ -308,7 +309,7 @@ bool NetworkDetailView::hoverBars(BarChartView *chart, const QList<ChannelChartD
     const ChannelChartData &bar = dataSet[qsizetype(highlight->x)];
     // The hovered bar takes its network's colour.
     if (chart->dataSetAtPoint(inChart) && chart->data())
-        chart->data()->dataSet->setHighlightColor(bar.fillColor);
+        chart->data()->dataSet->setHighlightColor(plotColor(bar.fillColor));
     chart->highlightValue(highlight);
     chart->update(); // the same bar may now take another colour
     label->show();

@@ -17,6 +17,7 @@
 #include "Scanner/Sidebar/WifiFilterListViewController.h"
 #include "Scanner/Table/WifiListViewController.h"
 #include "Widgets/ConfirmAlert.h"
+#include "Widgets/DesktopKeys.h"
 #include "Wifi/WifiClient.h"
 
 #include <QAbstractButton>
@@ -260,6 +261,7 @@ void WiFiInspectorWindowController::windowDidLoad()
             &WiFiInspectorWindowController::startWifiScan);
     connect(m_ui->stopBtnItem, &QAction::triggered, this,
             &WiFiInspectorWindowController::stopWifiScan);
+    setupKeyboard();
     m_ui->indicatorProgress->setRange(0, 0); // busy
     m_ui->indicatorProgress->setTextVisible(false);
     m_ui->indicatorProgress->hide();
@@ -291,6 +293,38 @@ void WiFiInspectorWindowController::windowDidLoad()
     QString error;
     if (!m_services.client->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
         Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
+}
+
+void WiFiInspectorWindowController::setupKeyboard()
+{
+    // Tab reaches start and stop first, as the eye does: the keyboard starts on the toolbar,
+    // outside the Tab chain, and its buttons follow it there.
+    for (QAction *item : {m_ui->startBarItem, m_ui->stopBtnItem})
+        toolbarButton(item)->setFocusPolicy(Qt::TabFocus);
+    m_ui->toolBar->setFocus();
+    // The desktop's Refresh keys start a scan; the same keys with Shift stop it.
+    QList<QKeySequence> start = QKeySequence::keyBindings(QKeySequence::Refresh);
+    if (start.isEmpty())
+        start << QKeySequence(Qt::Key_F5);
+    QList<QKeySequence> stop;
+    for (const QKeySequence &key : std::as_const(start))
+        stop << QKeySequence(
+            QKeyCombination(key[0].keyboardModifiers() | Qt::ShiftModifier, key[0].key()));
+    const auto giveKeys = [](QAction *item, const QList<QKeySequence> &keys) {
+        item->setShortcuts(keys);
+        item->setToolTip(QStringLiteral("%1 (%2)").arg(
+            item->iconText(), keys.constFirst().toString(QKeySequence::NativeText)));
+    };
+    giveKeys(m_ui->startBarItem, start);
+    giveKeys(m_ui->stopBtnItem, stop);
+    closeOnStandardKeys(this);
+    clearOnEscape(m_ui->wifiListVC->filterSearchField());
+    pressButtonsOnReturn(this);
+}
+
+QWidget *WiFiInspectorWindowController::toolbarButton(QAction *item) const
+{
+    return m_ui->toolBar->widgetForAction(item);
 }
 
 void WiFiInspectorWindowController::drawToolbarIcons()
@@ -334,6 +368,9 @@ void WiFiInspectorWindowController::stopWifiScan()
 
 void WiFiInspectorWindowController::setScanning(bool on)
 {
+    // A button pressed from the keyboard is disabled below: the keyboard goes on to the other.
+    QWidget *pressed = toolbarButton(on ? m_ui->startBarItem : m_ui->stopBtnItem);
+    const bool fromKeyboard = focusWidget() == pressed;
     if (on) {
         m_scanFailed = false; // a failure of an earlier run says nothing of this one
         m_ui->startBarItem->setEnabled(false);
@@ -348,6 +385,8 @@ void WiFiInspectorWindowController::setScanning(bool on)
         showIdle();
         m_services.discover->stopScan();
     }
+    if (fromKeyboard)
+        toolbarButton(on ? m_ui->stopBtnItem : m_ui->startBarItem)->setFocus(Qt::TabFocusReason);
 }
 
 void WiFiInspectorWindowController::showIdle()

@@ -38,7 +38,9 @@ class WifiListViewController;
 // merged batch to the table and the sidebar, and the sidebar's choice to the table; the chart
 // pane hears the table and the sidebar itself. Closing it once records exist asks first; a
 // confirmed close says so (wifiInspectorClosed: whoever holds the window frees it then) and stops
-// scanning. Quitting the application never asks. Main thread only.
+// scanning. Quitting the application never asks. The keyboard reaches it all: Tab starts at the
+// toolbar, the Refresh keys start a scan and with Shift stop it, Escape and Ctrl+W close by the
+// same rule. Main thread only.
 class WiFiInspectorWindowController final : public QMainWindow
 {
     Q_OBJECT
@@ -110,6 +112,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void setupKeyboard();
+    QWidget *toolbarButton(QAction *item) const;
     void drawToolbarIcons();
     void windowDidLoad();
     // Asks before the user's close; false while the window is to stay.
