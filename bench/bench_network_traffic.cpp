@@ -11,13 +11,13 @@ using namespace Linkpace;
 
 namespace {
 
-void getNetworkTraffic(benchmark::State &state)
+void networkTraffic(benchmark::State &state)
 {
     NetworkInfo info(std::make_unique<RtnetlinkCounters>(), std::nullopt);
-    qsizetype keys = 0;
+    bool read = false;
     for (auto _ : state)
-        keys = info.getNetworkTraffic().value_or(QVariantMap()).size();
-    if (keys != 4)
+        read = info.networkTraffic().has_value();
+    if (!read)
         state.SkipWithError("the interface counters could not be read");
 }
 
@@ -33,6 +33,6 @@ void getLocalIPAddress(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(getNetworkTraffic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(networkTraffic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(getLocalIPAddress)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

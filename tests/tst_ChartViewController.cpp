@@ -158,26 +158,6 @@ private Q_SLOTS:
         QVERIFY(!pane->findChild<QWidget *>("boxDetail")->isVisibleTo(pane.get()));
     }
 
-    // A choice in the sidebar leaves the rows last shown and nothing selected, once the pane has
-    // drawn at all.
-    void aSidebarChoiceDropsTheSelection()
-    {
-        ChartRecords records;
-        const auto home =
-            records.add(wifi("aa:01", "home", 2, 36), "#ff1111", {{at(9, 0, 0), -50}});
-        const auto cafe = records.add(wifi("aa:02", "cafe", 1, 6), "#11ff11", {{at(9, 0, 0), -70}});
-        auto pane = std::make_unique<ChartViewController>();
-        pane->setResultHandler(records.handler());
-        pane->filterListDidSelect();
-        QVERIFY(!pane->lastDetails() && !pane->lastSelectedDetails()); // never drawn: nothing
-
-        pane->reloadChartData({home}, {home, cafe});
-        pane->filterListDidSelect();
-        QCOMPARE(*pane->lastDetails(), (WifiDetailResultList {home, cafe}));
-        QVERIFY(pane->lastSelectedDetails()->isEmpty());
-        QCOMPARE(text(pane.get(), "lblWifiName"), "");
-    }
-
 private:
     static QString displayName(const QString &ssid) { return QChar(0x2068) + ssid + QChar(0x2069); }
 };

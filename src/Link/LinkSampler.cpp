@@ -18,9 +18,9 @@ qint64 steadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-double perSecond(const QVariant &bytes, qint64 intervalMs)
+double perSecond(quint64 bytes, qint64 intervalMs)
 {
-    return intervalMs > 0 ? double(bytes.toULongLong()) * 1000.0 / double(intervalMs) : 0.0;
+    return intervalMs > 0 ? double(bytes) * 1000.0 / double(intervalMs) : 0.0;
 }
 
 } // namespace
@@ -80,13 +80,13 @@ void LinkSampler::read()
     LinkSample sample;
     sample.number = ++m_readings;
     const qint64 now = m_clock();
-    if (const auto traffic = m_networkInfo.getNetworkTraffic()) {
+    if (const auto traffic = m_networkInfo.networkTraffic()) {
         // A failed reading keeps the previous totals, so the interval runs from the last good one.
         const qint64 interval = m_previousReadingMs < 0 ? 0 : now - m_previousReadingMs;
         m_previousReadingMs = now;
         sample.traffic = LinkSample::Traffic {
-            perSecond(traffic->value(NetworkInfo::kCurrentReceivedBytes), interval),
-            perSecond(traffic->value(NetworkInfo::kCurrentSentBytes), interval),
+            perSecond(traffic->current.receivedBytes, interval),
+            perSecond(traffic->current.sentBytes, interval),
             interval,
         };
     }

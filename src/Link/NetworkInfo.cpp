@@ -65,7 +65,7 @@ NetworkInfo::NetworkInfo(std::unique_ptr<InterfaceCounters> counters,
 
 NetworkInfo::~NetworkInfo() = default;
 
-std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
+std::optional<NetworkInfo::Traffic> NetworkInfo::networkTraffic()
 {
     QString error;
     auto reading = m_counters->traffic(&error);
@@ -73,17 +73,30 @@ std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
         Console::printError(QStringLiteral("sysctl: ") + error);
         return std::nullopt;
     }
-    const TrafficTotals totals = sumOf(*reading);
-    const TrafficTotals current =
-        m_previousReading ? trafficBetween(*m_previousReading, *reading) : TrafficTotals {};
     m_networkSpeed = {
-        {kCurrentReceivedBytes, QVariant::fromValue(current.receivedBytes)},
-        {kCurrentSentBytes, QVariant::fromValue(current.sentBytes)},
-        {kTotalReceivedBytes, QVariant::fromValue(totals.receivedBytes)},
-        {kTotalSentBytes, QVariant::fromValue(totals.sentBytes)},
+        m_previousReading ? trafficBetween(*m_previousReading, *reading) : TrafficTotals {},
+        sumOf(*reading),
     };
     m_previousReading = std::move(reading);
     return m_networkSpeed;
+}
+
+std::optional<QVariantMap> NetworkInfo::getNetworkTraffic()
+{
+    const std::optional<Traffic> traffic = networkTraffic();
+    if (!traffic)
+        return std::nullopt;
+    return dictionary(*traffic);
+}
+
+QVariantMap NetworkInfo::dictionary(const Traffic &traffic)
+{
+    return {
+        {kCurrentReceivedBytes, QVariant::fromValue(traffic.current.receivedBytes)},
+        {kCurrentSentBytes, QVariant::fromValue(traffic.current.sentBytes)},
+        {kTotalReceivedBytes, QVariant::fromValue(traffic.totals.receivedBytes)},
+        {kTotalSentBytes, QVariant::fromValue(traffic.totals.sentBytes)},
+    };
 }
 
 void NetworkInfo::resetInfo()

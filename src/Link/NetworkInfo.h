@@ -47,14 +47,23 @@ public:
                 WifiClient *wifi = nullptr);
     ~NetworkInfo();
 
+    struct Traffic
+    {
+        TrafficTotals current; // since the previous query
+        TrafficTotals totals;
+        bool operator==(const Traffic &) const = default;
+    };
     // Bytes received and sent over the links to the outside since the previous query by any
     // caller (0 at the first query), and those links' totals. Absent, with the console line
     // "sysctl: <reason>", when the counters cannot be read; the previous totals are kept for the
     // next query.
+    std::optional<Traffic> networkTraffic();
+    // The same as a dictionary under the keys above.
     std::optional<QVariantMap> getNetworkTraffic();
     // Forgets the previous totals: the next query reports 0 again.
     void resetInfo();
-    const QVariantMap &networkSpeed() const { return m_networkSpeed; }
+    // The latest query's dictionary.
+    QVariantMap networkSpeed() const { return dictionary(m_networkSpeed); }
 
     // The primary interface's IPv4 address and its router ("localIP", "routerIP"), from the
     // default route with the lowest metric; none without a default route, a router, or an
@@ -106,11 +115,13 @@ public:
     static QString signalStrengthText(qint64 rssi);
 
 private:
+    static QVariantMap dictionary(const Traffic &traffic);
+
     // The traffic operations' own: the counters keep a socket of their own.
     std::unique_ptr<InterfaceCounters> m_counters;
     // Kept interface by interface, so that a change of the counted links moves no total.
     std::optional<InterfaceTraffic> m_previousReading; // none: no query yet
-    QVariantMap m_networkSpeed;
+    Traffic m_networkSpeed;
 
     std::optional<QUrl> m_publicAddressPage;
     std::unique_ptr<NetworkSession> m_urlSession; // made on the first public-address request

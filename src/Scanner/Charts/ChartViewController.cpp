@@ -119,12 +119,6 @@ void ChartViewController::reloadChartData(const WifiDetailResultList &selected,
     redraw();
 }
 
-void ChartViewController::filterListDidSelect()
-{
-    if (m_lastDetails)
-        reloadChartData({}, *m_lastDetails);
-}
-
 void ChartViewController::redraw()
 {
     const WifiDetailResultList selected = m_lastSelectedDetails.value_or(WifiDetailResultList());

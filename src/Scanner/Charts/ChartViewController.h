@@ -26,9 +26,8 @@ class SpectrumView;
 
 // The scanner window's chart pane: three pages (the selected network's details, the signal over
 // time, the channel spectrum) behind three page buttons and a two-segment control, and a summary
-// line that counts the records. Its inputs are reloadChartData and filterListDidSelect, which
-// redraw the visible page; a page switched to is redrawn when it has not yet shown the latest
-// lists.
+// line that counts the records. Its input is reloadChartData, which redraws the visible page; a
+// page switched to is redrawn when it has not yet shown the latest lists.
 class ChartViewController final : public QWidget
 {
     Q_OBJECT
@@ -63,9 +62,6 @@ public:
     // `selected`: the table's selection; `all`: the rows it shows. Redraws the visible page.
     void reloadChartData(const Linkpace::WifiDetailResultList &selected,
                          const Linkpace::WifiDetailResultList &all);
-    // A new choice in the sidebar, once the table shows its rows: the pane ends with those rows
-    // and nothing selected, once it has drawn at all.
-    void filterListDidSelect();
 
     // The actions of the segmented control and of the page buttons (their tag names the page).
     void tabSegementAction();

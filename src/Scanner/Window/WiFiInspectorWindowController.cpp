@@ -284,9 +284,6 @@ void WiFiInspectorWindowController::windowDidLoad()
             &WiFiInspectorWindowController::filterListDidSelect);
     connect(m_ui->wifiListVC, &WifiListViewController::wifiListDidChange, m_ui->chartVC,
             &ChartViewController::reloadChartData);
-    // After the table's narrowing above, which redraws the pane with the rows it shows.
-    connect(m_ui->wifiFilterListVC, &WifiFilterListViewController::filterListDidSelect,
-            m_ui->chartVC, &ChartViewController::filterListDidSelect);
 
     refreshCurrentNetwork();
 
@@ -483,7 +480,13 @@ void WiFiInspectorWindowController::filterListDidSelect(const FilterListItemPtr 
 {
     const WifiDetailResultList chosen = item ? item->wifiDetails() : WifiDetailResultList();
     m_ui->wifiListVC->setWifiFilterDetails(chosen);
-    m_ui->wifiListVC->applyFilters();
+    {
+        // The pane ends with the rows shown and no selection: drawn once, not first with the
+        // table's selection and then again without it.
+        const QSignalBlocker quiet(m_ui->wifiListVC);
+        m_ui->wifiListVC->applyFilters();
+    }
+    m_ui->chartVC->reloadChartData({}, m_ui->wifiListVC->dataSources());
 }
 
 bool WiFiInspectorWindowController::windowShouldClose()
