@@ -142,12 +142,17 @@ private Q_SLOTS:
             for (QChar low : QString("1f"))
                 channels << QString(high) + low;
         const QColor black(Qt::black);
+        const auto colour = [](const QString &hex, double alpha) {
+            QColor color(hex);
+            color.setAlphaF(float(alpha));
+            return color;
+        };
         for (const QString &red : std::as_const(channels))
             for (const QString &green : std::as_const(channels))
                 for (const QString &blue : std::as_const(channels)) {
                     const QString hex = '#' + red + green + blue;
                     for (double alpha : {1.0, 0.9, 0.8}) {
-                        const QColor own = displayColor(hex, alpha);
+                        const QColor own = colour(hex, alpha);
                         const QColor laid = plotColor(own);
                         QCOMPARE(laid.alphaF(), own.alphaF());
                         const double reads = Color::contrastRatio(Color::over(laid, black), black);
@@ -155,10 +160,10 @@ private Q_SLOTS:
                         if (Color::contrastRatio(Color::over(own, black), black) >= 3.0)
                             QCOMPARE(laid, own);
                     }
-                    QColor faint = plotColor(displayColor(hex, 0.2));
+                    QColor faint = plotColor(colour(hex, 0.2));
                     QCOMPARE(faint.alphaF(), 0.2f);
                     faint.setAlphaF(1);
-                    QCOMPARE(faint, plotColor(displayColor(hex, 1.0)));
+                    QCOMPARE(faint, plotColor(colour(hex, 1.0)));
                 }
     }
 

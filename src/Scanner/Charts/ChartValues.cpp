@@ -26,14 +26,11 @@ std::optional<qint64> truncatedSignal(double mean)
     return qint64(mean);
 }
 
-QColor displayColor(const QString &colorHexStr, double alpha)
+QColor displayColor(const WifiDetailResult &record, double alpha)
 {
-    static const QColor kUnknown = Qt::gray;
-    if (const auto color = Color::fromHex(colorHexStr, alpha))
-        return *color;
-    QColor grey = kUnknown;
-    grey.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
-    return grey;
+    QColor color = record.color();
+    color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return color;
 }
 
 QColor plotColor(const QColor &own)

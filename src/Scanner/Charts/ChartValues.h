@@ -21,7 +21,7 @@ double plottedSignal(qint64 rssi);
 std::optional<qint64> truncatedSignal(double mean);
 
 // A record's display colour at the given alpha; grey when its text is no colour.
-QColor displayColor(const QString &colorHexStr, double alpha);
+QColor displayColor(const WifiDetailResult &record, double alpha);
 
 // A record's colour as the charts lay it on their black plot at its alpha (lines, fills,
 // names): the nearest lighter shade of it that, laid so, reads there at 3:1, WCAG's least for

@@ -164,7 +164,7 @@ void NetworkDetailView::updateDetailLabels()
 void NetworkDetailView::updateSignalThumbChart()
 {
     const WifiDetailResult &record = *m_selectedDetail;
-    const QColor color = displayColor(record.colorHexStr(), 1.0);
+    const QColor color = displayColor(record, 1.0);
     const QColor shade = plotColor(color);
     m_signalDataSet.clear();
     m_signalDataSet.reserve(qsizetype(record.beacons().size()));
@@ -173,7 +173,7 @@ void NetworkDetailView::updateSignalThumbChart()
                                 beacon.rssi(), beacon.timestamp()});
 
     auto line = SignalLine::make(record, shade);
-    line->setFillColor(plotColor(displayColor(record.colorHexStr(), 0.3)));
+    line->setFillColor(plotColor(displayColor(record, 0.3)));
     line->setHighlightColor(shade);
     line->setFillAlpha(1.0); // in the fill's colour
     auto data = std::make_shared<LineChartData>();
@@ -220,7 +220,7 @@ void NetworkDetailView::updateBarThumbChart(BarChartView *chart, QList<ChannelCh
     for (const auto &record : records) {
         const auto mean = truncatedSignal(record->avgSignal());
         dataSet.append({record->wifiDetail()->bssid, ssid.value_or(record->wifiDetail()->ssid),
-                        mean, displayColor(record->colorHexStr(), 1.0)});
+                        mean, displayColor(*record, 1.0)});
         // A mean that is no number draws no bar, but keeps its place.
         entries.append({double(entries.size()), mean ? plottedSignal(*mean) : 0.0});
     }

@@ -80,11 +80,11 @@ void SignalChartView::updateChart(const WifiDetailResultList &all)
         if (!record)
             continue;
         const bool chosen = selected.contains(record.get());
-        const QColor color = plotColor(displayColor(record->colorHexStr(), chosen ? 1.0 : 0.2));
+        const QColor color = plotColor(displayColor(*record, chosen ? 1.0 : 0.2));
         auto line = m_lines.line(record, color);
         // The fill's 0.8 is in its colour, whose shade reads as laid.
         line->setFillAlpha(1.0);
-        line->setFillColor(chosen ? plotColor(displayColor(record->colorHexStr(), 0.8))
+        line->setFillColor(chosen ? plotColor(displayColor(*record, 0.8))
                                   : QColor(Qt::transparent));
         data->dataSets.push_back(std::move(line));
     }

@@ -30,7 +30,7 @@ void paintLayer(QWidget *view, const QColor &color)
 std::shared_ptr<LineChartDataSet> curveOf(const WifiDetailResult &record, bool selected)
 {
     const WifiDetail &detail = *record.wifiDetail();
-    const QColor color = plotColor(displayColor(record.colorHexStr(), selected ? 1.0 : 0.9));
+    const QColor color = plotColor(displayColor(record, selected ? 1.0 : 0.9));
     auto curve = std::make_shared<LineChartDataSet>(
         SpectrumCurve::curve(detail.band, detail.channel, detail.width,
                              record.latestBeacon().rssi()),
@@ -41,8 +41,7 @@ std::shared_ptr<LineChartDataSet> curveOf(const WifiDetailResult &record, bool s
     curve->setLineWidth(2);
     curve->setColor(color);
     // The fill's 0.9 is in its colour, whose shade reads as laid.
-    curve->setFillColor(selected ? plotColor(displayColor(record.colorHexStr(), 0.9))
-                                 : QColor(Qt::transparent));
+    curve->setFillColor(selected ? plotColor(displayColor(record, 0.9)) : QColor(Qt::transparent));
     curve->setFillAlpha(1.0);
     return curve;
 }
@@ -251,7 +250,7 @@ void SpectrumView::updateWifiNameLabel(const WifiDetailResult &record, const QRe
     const WifiName &name = m_wifiNames[detail.bssid];
     if (label->text() != name.text)
         label->setText(name.text);
-    const QColor color = plotColor(displayColor(record.colorHexStr(), 1.0));
+    const QColor color = plotColor(displayColor(record, 1.0));
     if (label->palette().color(QPalette::WindowText) != color) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);

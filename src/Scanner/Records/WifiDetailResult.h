@@ -4,6 +4,7 @@
 #include "BeaconList.h"
 #include "WifiDetail.h"
 
+#include <QColor>
 #include <QVariant>
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
     const std::shared_ptr<const WifiDetail> &wifiDetail() const { return m_wifiDetail; }
     bool exist() const { return m_exist; }
     QString colorHexStr() const { return m_colorHexStr; }
+    // colorHexStr read once, as the table and the charts paint it; grey for text that is no
+    // colour.
+    const QColor &color() const { return m_color; }
     QString annotations() const { return m_annotations; }
     void setAnnotations(const QString &note) { m_annotations = note; }
     const BeaconList &beacons() const { return m_beacons; }
@@ -51,6 +55,7 @@ private:
     std::shared_ptr<const WifiDetail> m_wifiDetail;
     bool m_exist = true;
     QString m_colorHexStr;
+    QColor m_color {Qt::gray};
     QString m_annotations;
     BeaconList m_beacons;
     qint64 m_maxSignal = 0;

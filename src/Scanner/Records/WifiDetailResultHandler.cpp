@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiDetailResultHandler.h"
 
+#include "Basics/Color.h"
+
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -31,6 +33,7 @@ void WifiDetailResultHandler::mergeScanBatch(
         if (!record) {
             record = std::make_shared<WifiDetailResult>(detail);
             record->m_colorHexStr = m_colors();
+            record->m_color = Color::fromHex(record->m_colorHexStr).value_or(QColor(Qt::gray));
             record->m_maxSignal = detail->rssi;
             record->m_minSignal = detail->rssi;
         } else {

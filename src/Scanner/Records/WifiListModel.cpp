@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WifiListModel.h"
 
-#include "Basics/Color.h"
 #include "Wifi/WifiEnumerations.h"
 
 namespace Linkpace {
@@ -142,7 +141,7 @@ QVariant WifiListModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return text(record, index.column());
     case ColorRole:
-        return Color::fromHex(record.colorHexStr(), 1.0).value_or(QColor());
+        return record.color();
     case ExistRole:
         return record.exist();
     case SecureRole:
