@@ -360,6 +360,68 @@ private Q_SLOTS:
         QTRY_COMPARE(m_recorder->count("FailToFindServers"), 2);
     }
 
+    void aSlowConfigurationHoldsNoLookBack_data()
+    {
+        QTest::addColumn<bool>("refresh"); // the configuration under way: a refresh's, or a look's
+        QTest::addColumn<bool>("withServer"); // the lists asked again hold a server
+        QTest::newRow("a look's, a server now") << false << true;
+        QTest::newRow("a refresh's, a server now") << true << true;
+        QTest::newRow("a look's, still no server") << false << false;
+        QTest::newRow("a refresh's, still no server") << true << false;
+    }
+
+    // The lists failed and the configuration answers slowly: a look meanwhile asks for the lists
+    // again, not for a configuration under way for a look, and chooses as their replies come; a
+    // look that finds nothing is told once the configuration is in.
+    void aSlowConfigurationHoldsNoLookBack()
+    {
+        QFETCH(bool, refresh);
+        QFETCH(bool, withServer);
+        bool listsHaveServer = false;
+        m_server->setHandler([&listsHaveServer](const LocalHttpServer::Request &request) {
+            LocalHttpServer::Response response = LocalHttpServer::answer("", 404);
+            if (request.target == "/speedtest-config.php") {
+                response = LocalHttpServer::answer(configAt(0));
+                response.kind = LocalHttpServer::Response::Kind::Held;
+            } else if (request.target == "/speedtest-servers.php" && listsHaveServer) {
+                response = LocalHttpServer::answer(
+                    serverList({serverElement("1", 0, "h.example", "http://h.example/up")}));
+            }
+            return response;
+        });
+        const auto requestsFor = [this](const QByteArray &target) {
+            const auto requests = m_server->requests();
+            return std::count_if(requests.begin(), requests.end(), [&target](const auto &request) {
+                return request.target == target;
+            });
+        };
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine(QStringLiteral("DE")); // a choice needs no position
+        if (refresh) {
+            m_engine->fetchClientConfig();
+        } else {
+            m_engine->prepare();
+            QTRY_COMPARE(m_recorder->count("LoadServerList"), 1); // the list's 404
+        }
+        QTRY_COMPARE(m_server->heldCount(), 1);
+
+        listsHaveServer = withServer;
+        m_engine->prepare();
+        QTRY_COMPARE(requestsFor("/speedtest-servers.php"), refresh ? 1 : 2);
+        if (withServer)
+            QTRY_COMPARE(bestIds(), QStringList {"1"});
+        QTRY_COMPARE(m_server->heldCount(), refresh ? 2 : 1);
+        QCOMPARE(requestsFor("/speedtest-config.php"), refresh ? 2 : 1);
+        QCOMPARE(m_recorder->count("FailToFindServers"), 0);
+
+        m_server->releaseHeld();
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), refresh ? 2 : 1);
+        if (!withServer)
+            QTRY_COMPARE(m_recorder->count("FailToFindServers"), 1);
+        QCOMPARE(bestIds(), withServer ? QStringList {"1"} : QStringList {});
+    }
+
     void makerListQuery()
     {
         serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(31.2304))}});

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QWaitCondition>
 
@@ -182,8 +183,10 @@ private:
     void startLocationUpdates();
     void requestConfig(NetworkSession::Completion handler);
     void fetchServerLists();
-    // A list or configuration request, counted in m_requestsUnderWay until its handler runs.
     void fetchReply(const QUrl &url, qint64 maxBytes, NetworkSession::Completion handler);
+    // A list or configuration request of a look, a part of it until its handler has run; none
+    // when the same is under way for an earlier look, whose reply this look waits for.
+    void fetchForLook(const QUrl &url, qint64 maxBytes, NetworkSession::Completion handler);
     void handleServerListReply(const NetworkSession::Reply &reply, const QUrl &url);
     void handleConfigReply(const NetworkSession::Reply &reply);
     void handleConfigRefreshReply(const NetworkSession::Reply &reply);
@@ -219,11 +222,9 @@ private:
     std::optional<qint64> m_clientLocationMs; // when the fresh configuration was read
     QList<ServerInfo> m_bestSpeedTestServers;
     int m_lookParts = 0; // requests of the looks under way, and their fetch sequences
+    QSet<QUrl> m_lookRequests; // the looks' requests under way, by address without query
 
     NetworkSession m_getServerInfoSession;
-    // List and configuration requests not yet answered, plus one while prepare's fetch
-    // sequence runs: a prepare meanwhile starts no more of them.
-    std::atomic<int> m_requestsUnderWay {0};
     NetworkSession m_speedTestSession;
 
     // Main thread only.

@@ -50,26 +50,15 @@ void SpeedTestByOokla::prepare()
             m_speedTestPhase.compare_exchange_strong(loading, Phase::Idle);
         });
     }
-    // While the requests of an earlier call are under way, their replies choose the servers as
-    // they come; more requests for the same would only pile up behind a slow peer.
-    if (m_requestsUnderWay.fetch_add(1) != 0) {
-        --m_requestsUnderWay;
-        return;
-    }
     background(Dispatch::Priority::Default, [this] {
         beginLookPart();
         startLocationUpdates();
         if (m_speedtestConfigUrl) {
-            beginLookPart();
-            requestConfig([this](const NetworkSession::Reply &reply) {
-                handleConfigReply(reply);
-                endLookPart();
-            });
+            fetchForLook(*m_speedtestConfigUrl, kMaxConfigBytes,
+                         [this](const NetworkSession::Reply &reply) { handleConfigReply(reply); });
         }
         fetchServerLists();
         chooseBestServers();
-        // The guard first: whoever hears of a failed look may ask again at once.
-        --m_requestsUnderWay;
         endLookPart();
     });
 }
@@ -143,15 +132,34 @@ void SpeedTestByOokla::requestConfig(NetworkSession::Completion handler)
 void SpeedTestByOokla::fetchReply(const QUrl &url, qint64 maxBytes,
                                   NetworkSession::Completion handler)
 {
-    ++m_requestsUnderWay;
-    m_getServerInfoSession.fetch(
-        url, maxBytes,
-        [this, handler = std::move(handler)](const NetworkSession::Reply &reply) {
-            // Before the handler: what it tells of may lead straight to another prepare.
-            --m_requestsUnderWay;
-            handler(reply);
-        },
-        kRequestTimeoutMs, m_environment.requestDeadlineMs);
+    m_getServerInfoSession.fetch(url, maxBytes, std::move(handler), kRequestTimeoutMs,
+                                 m_environment.requestDeadlineMs);
+}
+
+void SpeedTestByOokla::fetchForLook(const QUrl &url, qint64 maxBytes,
+                                    NetworkSession::Completion handler)
+{
+    // The maker's list carries the position of the moment: the same list all the same.
+    const QUrl endpoint = url.adjusted(QUrl::RemoveQuery);
+    {
+        QMutexLocker lock(&m_tablesMutex);
+        // Asked again, it would only queue behind the slow peer: the look waits for the reply
+        // under way, which chooses as it comes.
+        if (m_lookRequests.contains(endpoint))
+            return;
+        m_lookRequests.insert(endpoint);
+        ++m_lookParts;
+    }
+    fetchReply(url, maxBytes,
+               [this, endpoint, handler = std::move(handler)](const NetworkSession::Reply &reply) {
+                   // Before the handler: whoever hears of the look's end may ask again at once.
+                   {
+                       QMutexLocker lock(&m_tablesMutex);
+                       m_lookRequests.remove(endpoint);
+                   }
+                   handler(reply);
+                   endLookPart();
+               });
 }
 
 void SpeedTestByOokla::fetchServerLists()
@@ -173,12 +181,10 @@ void SpeedTestByOokla::fetchServerLists()
             url->setQuery(query);
         }
         const QUrl requested = *url;
-        beginLookPart();
-        fetchReply(requested, kMaxServerListBytes,
-                   [this, requested](const NetworkSession::Reply &reply) {
-                       handleServerListReply(reply, requested);
-                       endLookPart();
-                   });
+        fetchForLook(requested, kMaxServerListBytes,
+                     [this, requested](const NetworkSession::Reply &reply) {
+                         handleServerListReply(reply, requested);
+                     });
     }
 }
 
