@@ -12,6 +12,7 @@
 #include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
+#include "Platform/Dispatch.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "PrivateBus.h"
@@ -42,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace Linkpace;
 
@@ -229,6 +232,36 @@ private Q_SLOTS:
         else
             QVERIFY(!beforeView.isNull());
         QCOMPARE(delegate.statusItem(), before);
+    }
+
+    // A change of the joined network refreshes the main window once, a second later: one
+    // question for the public address.
+    void aNetworkChangeRefreshesOnce()
+    {
+        LocalHttpServer echo;
+        QVERIFY(echo.listen(QHostAddress::LocalHost));
+        echo.setHandler([](const LocalHttpServer::Request &) {
+            return LocalHttpServer::answer("203.0.113.9");
+        });
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json", QUrl(echo.baseUrl() + "/"));
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(world.sampler.latest().number > 0);
+        QCOMPARE(echo.requests().size(), 0);
+
+        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        // Started after the refreshes the change set off, due after them.
+        bool refreshed = false;
+        Dispatch::mainAfter(1000, this, [&refreshed] { refreshed = true; });
+        QTRY_VERIFY(refreshed);
+        // The test's own question goes out after the refreshes' on the same session.
+        std::atomic<bool> answered = false;
+        world.networkInfo.getPublicIPAddress(
+            [&answered](const std::optional<QString> &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(echo.requests().size(), 2);
+        QTRY_COMPARE(outlet(delegate.mainViewController(), "publicIPValue")->text(),
+                     QStringLiteral("203.0.113.9"));
     }
 
     // Without monitoring the delegate does not listen: an event sent all the same is not
