@@ -620,6 +620,66 @@ private Q_SLOTS:
         popover->hide();
     }
 
+    void aLongClientAddressIsNotShown_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("an address") << "203.0.113.7" << true;
+        QTest::newRow("300 characters") << QString(300, u'a') << false;
+        QTest::newRow("400,000 characters") << QString(400000, u'a') << false;
+        QTest::newRow("45 wide letters") << QString(45, u'W') << false;
+    }
+
+    // The client address of the speed-test service's configuration is shown only where it can
+    // be an address: any other text widens neither the main window nor the popover.
+    void aLongClientAddressIsNotShown()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, shown);
+        World world;
+        LocalHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.setHandler([&address](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response = LocalHttpServer::answer(
+                QStringLiteral("<settings><client ip=\"%1\" lat=\"1\" lon=\"1\" "
+                               "isp=\"Example ISP\"/></settings>")
+                    .arg(address)
+                    .toUtf8());
+            response.kind = LocalHttpServer::Response::Kind::Held;
+            return response;
+        });
+        world.defaults.set("Endpoints/speedtestConfigUrl",
+                           server.baseUrl() + "/speedtest-config.php");
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(world.dir.path());
+        environment.settings = &world.defaults;
+        world.engine = std::make_unique<SpeedTestByOokla>(environment);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QMainWindow *window = delegate.mainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int widthBefore = window->sizeHint().width();
+
+        // Told to the main window's before this, queued on the same thread.
+        bool received = false;
+        connect(world.engine.get(), &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
+                [&received] { received = true; });
+        QTRY_COMPARE(server.heldCount(), 1);
+        server.releaseHeld();
+        QTRY_VERIFY(received);
+        QLabel *publicAddress = outlet(delegate.mainViewController(), "publicIPValue");
+        QCOMPARE(publicAddress->text(), shown ? address : QString());
+        QCOMPARE(window->sizeHint().width(), widthBefore);
+
+        WifiStatusViewController *popover = delegate.popover();
+        popover->show();
+        QTRY_COMPARE(outlet(popover, "ispValue")->text(), "Example ISP");
+        QCOMPARE(outlet(popover, "publicIPValue")->text(), shown ? address : QString());
+        QVERIFY(popover->sizeHint().width() <= window->screen()->availableGeometry().width());
+        popover->hide();
+    }
+
     // The check mark tells what is on disk: the autostart entry, whatever the setting says.
     void theSettingsMenuFollowsTheEntry()
     {

@@ -261,8 +261,9 @@ void LinkpaceViewController::updateExplorerButtonTitle()
 
 void LinkpaceViewController::speedTestDidReceiveClientInfo(const QString &address, const QString &)
 {
-    if (!address.isEmpty())
-        m_widths.setText(m_ui->publicIPValue, displayValue(address));
+    const std::optional<QString> shown = displayAddress(address);
+    if (shown && !shown->isEmpty())
+        m_widths.setText(m_ui->publicIPValue, *shown);
 }
 
 void LinkpaceViewController::displayWifiStatusBarorNot()
