@@ -8,6 +8,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "SpeedTest/SpeedTestXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,7 +270,10 @@ private Q_SLOTS:
         QTRY_COMPARE(bestIds(), (QStringList {"10", "20"}));
         // One report per list reply: the static list's 404 is a reply too.
         QTRY_COMPARE(m_recorder->count("LoadServerList"), 2);
-        QTRY_COMPARE(readFile(listPath("speedtest-servers.php")), list);
+        // The servers kept, written out.
+        QTRY_COMPARE(
+            readFile(listPath("speedtest-servers.php")),
+            SpeedTestXml::serverListDocument(SpeedTestXml::parseServerList(list, {}).servers));
         QTRY_COMPARE(readFile(configPath()), config);
         // The static list answered 404: nothing parsed, nothing cached.
         QVERIFY(!QFile::exists(listPath("speedtest-servers-static.php")));
@@ -420,6 +424,44 @@ private Q_SLOTS:
         if (!withServer)
             QTRY_COMPARE(m_recorder->count("FailToFindServers"), 1);
         QCOMPARE(bestIds(), withServer ? QStringList {"1"} : QStringList {});
+    }
+
+    // A list of a hundred thousand servers, the nearest two last: those are chosen, a thousand
+    // are kept, and the cache holds them alone, which the next start reads back as they were.
+    void aHundredThousandServers()
+    {
+        QList<QByteArray> servers;
+        for (int i = 0; i < 100000; ++i)
+            servers.append(serverElement(QString::number(i), 10 + i * 0.0005, "h.example",
+                                         "http://h.example/up"));
+        servers.append(serverElement("near2", 2 * k10km, "h.example", "http://h.example/up"));
+        servers.append(serverElement("near1", k10km, "h.example", "http://h.example/up"));
+        // Held until the configuration has told the position.
+        LocalHttpServer::Response list = LocalHttpServer::answer(serverList(servers));
+        QVERIFY(list.body.size() < 16 << 20);
+        list.kind = LocalHttpServer::Response::Kind::Held;
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(0))},
+               {"/speedtest-servers.php", list}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 1);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_server->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(bestIds(), (QStringList {"near1", "near2"}), 20000);
+        const QHash<QString, ServerInfo> kept = m_engine->serverlist();
+        QCOMPARE(kept.size(), 1000);
+        QTRY_VERIFY(QFile::exists(listPath("speedtest-servers.php")));
+        QVERIFY(QFileInfo(listPath("speedtest-servers.php")).size() < 200 * 1000);
+
+        for (const char *key : {"speedtestConfigUrl", "speedtestServersUrl"})
+            m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        m_engine.reset();
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
+        QCOMPARE(m_engine->serverlistCache(), kept);
     }
 
     void makerListQuery()

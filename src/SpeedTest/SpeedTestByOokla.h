@@ -147,9 +147,6 @@ Q_SIGNALS:
     void speedTestDidFailUpload();
 
 private:
-    // True when the bytes parsed into something usable.
-    using Parser = bool (SpeedTestByOokla::*)(const QByteArray &bytes, bool cached);
-
     void startPingers();
     // A pinger's reports, on the main thread.
     void didReportLatency(SimplePinger *pinger, int latencyMs);
@@ -179,7 +176,9 @@ private:
     void countDownloadedBytes(qint64 bytes);
     void countUploadedBytes(qint64 bytes);
 
-    void loadCachedReplies(const QString &folder, Parser parser);
+    // Hands every file of the folder to `parse`.
+    void loadCachedReplies(const QString &folder,
+                           const std::function<void(const QByteArray &)> &parse);
     void startLocationUpdates();
     void requestConfig(NetworkSession::Completion handler);
     void fetchServerLists();
@@ -190,7 +189,10 @@ private:
     void handleServerListReply(const NetworkSession::Reply &reply, const QUrl &url);
     void handleConfigReply(const NetworkSession::Reply &reply);
     void handleConfigRefreshReply(const NetworkSession::Reply &reply);
-    bool parseServerList(const QByteArray &bytes, bool cached);
+    // The servers kept of a list (see SpeedTestXml::Keep), added to the fresh or cached table;
+    // none when it holds no usable server.
+    QList<ServerInfo> parseServerList(const QByteArray &bytes, bool cached);
+    // True when the bytes held a client.
     bool parseConfig(const QByteArray &bytes, bool cached);
     void chooseBestServers();
     // Under m_tablesMutex.

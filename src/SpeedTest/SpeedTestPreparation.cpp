@@ -12,7 +12,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <charconv>
 
 namespace Linkpace {
 
@@ -24,16 +23,13 @@ constexpr qint64 kMaxConfigBytes = 1024 * 1024;
 // A list or configuration request fails after this long without data, as a default session's.
 constexpr int kRequestTimeoutMs = 60000;
 constexpr int kChosenWithoutPosition = 3;
+// Servers kept of one list (the nearest, see SpeedTestXml::Keep): two are chosen of them.
+constexpr qsizetype kMaxServersPerList = 1000;
+// Servers a table holds: each reply adds to it, and a stranger's lists, new at every look, would
+// grow it for as long as none is chosen.
+constexpr qsizetype kMaxTableServers = 4 * (kMaxServersPerList + kChosenWithoutPosition);
 
 const QString kWentWrong = QStringLiteral("Ooops! Something went wrong: ");
-
-// Shortest text that reads back as the same 32-bit float.
-QString shortestText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 } // namespace
 
@@ -43,8 +39,10 @@ void SpeedTestByOokla::prepare()
     Phase idle = Phase::Idle;
     if (m_speedTestPhase.compare_exchange_strong(idle, Phase::LoadingCache)) {
         background(Dispatch::Priority::Utility, [this] {
-            loadCachedReplies(m_serverListFolder, &SpeedTestByOokla::parseServerList);
-            loadCachedReplies(m_serverConfigFolder, &SpeedTestByOokla::parseConfig);
+            loadCachedReplies(m_serverListFolder,
+                              [this](const QByteArray &bytes) { parseServerList(bytes, true); });
+            loadCachedReplies(m_serverConfigFolder,
+                              [this](const QByteArray &bytes) { parseConfig(bytes, true); });
             // A phase started meanwhile keeps its value, or it would stop counting bytes.
             Phase loading = Phase::LoadingCache;
             m_speedTestPhase.compare_exchange_strong(loading, Phase::Idle);
@@ -85,7 +83,8 @@ void SpeedTestByOokla::fetchClientConfig()
     requestConfig([this](const NetworkSession::Reply &reply) { handleConfigRefreshReply(reply); });
 }
 
-void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
+void SpeedTestByOokla::loadCachedReplies(const QString &folder,
+                                         const std::function<void(const QByteArray &)> &parse)
 {
     const QDir directory(folder);
     // Before the first fresh reply there is nothing cached yet: no failure to tell of.
@@ -111,7 +110,7 @@ void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
                            + QStringLiteral("The file \"%1\" is too large.").arg(entry.fileName()));
             return;
         }
-        (this->*parser)(file.readAll(), true);
+        parse(file.readAll());
     }
 }
 
@@ -175,8 +174,10 @@ void SpeedTestByOokla::fetchServerLists()
             const Location cached = clientCacheLocation();
             const Location &position = fresh.isKnown() ? fresh : cached;
             if (position.isKnown()) {
-                query.addQueryItem(QStringLiteral("lat"), shortestText(position.lat));
-                query.addQueryItem(QStringLiteral("lon"), shortestText(position.lon));
+                query.addQueryItem(QStringLiteral("lat"),
+                                   SpeedTestXml::coordinateText(position.lat));
+                query.addQueryItem(QStringLiteral("lon"),
+                                   SpeedTestXml::coordinateText(position.lon));
             }
             url->setQuery(query);
         }
@@ -197,12 +198,14 @@ void SpeedTestByOokla::handleServerListReply(const NetworkSession::Reply &reply,
         if (reply.httpStatus == 0)
             return;
     }
-    const bool parsed = !reply.error && parseServerList(reply.data, false);
+    const QList<ServerInfo> kept =
+        reply.error ? QList<ServerInfo>() : parseServerList(reply.data, false);
     chooseBestServers();
     Q_EMIT speedTestDidLoadServerList();
-    // A reply that gave no server would replace a good copy with nothing.
-    if (parsed)
-        writeCache(m_serverListFolder, url.fileName(), reply.data);
+    // A reply that gave no server would replace a good copy with nothing. What was not kept
+    // would be read back at every start only to be dropped again.
+    if (!kept.isEmpty())
+        writeCache(m_serverListFolder, url.fileName(), SpeedTestXml::serverListDocument(kept));
 }
 
 void SpeedTestByOokla::handleConfigReply(const NetworkSession::Reply &reply)
@@ -261,24 +264,39 @@ ServerInfo SpeedTestByOokla::regionDefaults() const
     return server;
 }
 
-bool SpeedTestByOokla::parseServerList(const QByteArray &bytes, bool cached)
+QList<ServerInfo> SpeedTestByOokla::parseServerList(const QByteArray &bytes, bool cached)
 {
-    const SpeedTestXml::ServerList list = SpeedTestXml::parseServerList(bytes, regionDefaults());
+    SpeedTestXml::Keep keep;
+    keep.nearest = kMaxServersPerList;
+    keep.region = m_environment.region;
+    keep.ofRegion = kChosenWithoutPosition;
+    {
+        // The position the servers are chosen by, as far as it is known by now.
+        QMutexLocker lock(&m_tablesMutex);
+        if (m_clientLocation.isKnown())
+            keep.position = m_clientLocation;
+        else if (m_clientCacheLocation.isKnown())
+            keep.position = m_clientCacheLocation;
+    }
+    const SpeedTestXml::ServerList list =
+        SpeedTestXml::parseServerList(bytes, regionDefaults(), keep);
     switch (list.status) {
     case SpeedTestXml::Status::NotWellFormed:
         Console::print(QStringLiteral("invalid character"));
-        return false;
+        return {};
     case SpeedTestXml::Status::NothingFound:
         Console::print(QStringLiteral("something is wrong, no server list"));
-        return false;
+        return {};
     case SpeedTestXml::Status::Ok:
         break;
     }
     QMutexLocker lock(&m_tablesMutex);
     QHash<QString, ServerInfo> &table = cached ? m_serverlistCache : m_serverlist;
+    if (table.size() + list.servers.size() > kMaxTableServers)
+        table.clear();
     for (const ServerInfo &server : list.servers)
         table.insert(server.id, server);
-    return !list.servers.isEmpty();
+    return list.servers;
 }
 
 bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)
