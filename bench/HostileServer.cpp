@@ -14,6 +14,8 @@
 //   xml      a server list of 16 MB of nested elements
 //   upload   a good configuration and list whose server is this one; downloads answer 404,
 //            and every POST is answered at once with a body without end
+//   many     a good configuration, and every list 100,000 servers (13.4 MB, under the cap);
+//            anything else 404
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -42,6 +44,23 @@ QByteArray page(const QByteArray &body, int status = 200)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// 100,000 servers spread over the globe, about 134 bytes each.
+QByteArray manyServers()
+{
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><settings><servers>";
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray lat =
+            QByteArray::number(-60.0 + (qint64(i) * 7919 % 12000) / 100.0, 'f', 2);
+        const QByteArray lon =
+            QByteArray::number(-180.0 + (qint64(i) * 104729 % 36000) / 100.0, 'f', 2);
+        list += "<server url=\"http://s" + n + ".ex/u\" lat=\"" + lat + "\" lon=\"" + lon
+            + "\" name=\"C" + n + "\" country=\"C\" cc=\"CC\" sponsor=\"S\" id=\"" + n
+            + "\" host=\"s" + n + ".ex\"/>";
+    }
+    return list + "</servers></settings>";
 }
 
 void answer(QTcpSocket *peer, const QByteArray &requestLine, quint16 port)
@@ -76,6 +95,16 @@ void answer(QTcpSocket *peer, const QByteArray &requestLine, quint16 port)
         }();
         peer->write(page(list));
         peer->disconnectFromHost();
+    } else if (g_mode == "many") {
+        static const QByteArray list = manyServers();
+        if (requestLine.contains("config"))
+            peer->write(page("<settings><client ip=\"127.0.0.1\" lat=\"48.1\" lon=\"11.6\" "
+                             "isp=\"Loopback\"/></settings>"));
+        else if (requestLine.contains("servers") || requestLine.contains("tester"))
+            peer->write(page(list));
+        else
+            peer->write(page("none", 404));
+        peer->disconnectFromHost();
     } else if (g_mode == "upload") {
         const QByteArray host = "127.0.0.1:" + QByteArray::number(port);
         if (requestLine.startsWith("POST")) {
@@ -101,10 +130,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     g_mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const QList<QByteArray> modes = {"header",  "body", "chunk", "length",
-                                     "trickle", "xml",  "upload"};
+    const QList<QByteArray> modes = {"header",  "body", "chunk",  "length",
+                                     "trickle", "xml",  "upload", "many"};
     if (!modes.contains(g_mode)) {
-        std::fprintf(stderr, "usage: hostile-server header|body|chunk|length|trickle|xml|upload\n");
+        std::fprintf(stderr,
+                     "usage: hostile-server header|body|chunk|length|trickle|xml|upload|many\n");
         return 2;
     }
     QTcpServer server;

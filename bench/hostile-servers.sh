@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Hostile answers: runs Linkpace (offscreen, a fresh home, every endpoint at hostile-server on
 # 127.0.0.1) against each answer of hostile-server for a while, then ends it with SIGTERM, and
-# prints one JSON line per answer: the peak resident memory and how long the end took. The
-# upload answer needs a speed test, so speedtest-run (the engine alone) runs that one.
+# prints one JSON line per answer: the peak resident memory, the resident memory and CPU time at
+# the end, and how long the end took. The upload answer needs a speed test, so speedtest-run (the
+# engine alone) runs that one. The many answer runs twice: then once more from what the first
+# run cached, offline ("many-cached").
 #   bench/hostile-servers.sh [build folder] [seconds per answer, default 15] [answers...]
 # (the upload answer runs at least 16 s: its phase starts about 12 s into a test).
 # Targets: at most 200 MB resident each; the process gone within 3 s of SIGTERM.
@@ -12,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${LINKPACE_BUILD_DIR:-$root/build}}
 seconds=${2:-15}
 answers=("${@:3}")
-[ ${#answers[@]} -gt 0 ] || answers=(header body chunk length trickle xml upload)
+[ ${#answers[@]} -gt 0 ] || answers=(header body chunk length trickle xml many upload)
 for program in linkpace bench/hostile-server bench/speedtest-run; do
     [ -x "$build/$program" ] || { echo "hostile-servers.sh: $build/$program is not built" >&2; exit 2; }
 done
@@ -27,6 +29,13 @@ trap cleanup EXIT
 [ -n "${LINKPACE_BENCH_KEEP:-}" ] && trap - EXIT # keeps the logs in $work
 
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# User and system time in hundredths of a second.
+cpu_cs() {
+    local ticks
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0)
+    echo $((ticks * 100 / $(getconf CLK_TCK)))
+}
 
 # Starts hostile-server in `mode`; sets $base to its address.
 start_server() {
@@ -53,6 +62,9 @@ measure() {
         [ "${now:-0}" -gt "$peak" ] && peak=$now
         sleep 0.1
     done
+    local rss cpu
+    rss=$(rss_kb "$pid")
+    cpu=$(cpu_cs "$pid")
     # The time to the end, up to 20 s; a process still there then is killed.
     local start now_ns term_ms
     start=$(date +%s%N)
@@ -67,9 +79,17 @@ measure() {
     done
     term_ms=$((($(date +%s%N) - start) / 1000000))
     wait "$pid" 2>/dev/null || true
-    printf '{"answer":"%s","peak_rss_mb":%d,"term_ms":%d,"within_targets":%s}\n' \
-        "$answer" $((peak / 1024)) "$term_ms" \
+    printf '{"answer":"%s","peak_rss_mb":%d,"rss_mb":%d,"cpu_s":%d.%02d,"term_ms":%d,"within_targets":%s}\n' \
+        "$answer" $((peak / 1024)) $((${rss:-0} / 1024)) $((cpu / 100)) $((cpu % 100)) "$term_ms" \
         "$([ $((peak / 1024)) -le 200 ] && [ "$term_ms" -le 3000 ] && echo true || echo false)"
+}
+
+# Linkpace in $home, measured as `answer`.
+run_linkpace() {
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+        QT_QPA_PLATFORM=offscreen \
+        LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json \
+        measure "$1" "$seconds" "$build/linkpace"
 }
 
 for answer in "${answers[@]}"; do
@@ -85,11 +105,12 @@ speedtestServersStaticUrl=$base/speedtest-servers-static.php
 publicAddressUrl=$base/
 adServerBaseUrl=
 INI
-    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-        QT_QPA_PLATFORM=offscreen \
-        LINKPACE_WIFI_SCENE=$root/scenes/demo-home.json \
-        measure "$answer" "$seconds" "$build/linkpace"
+    # All three lists, as a start with the maker's list set asks for them.
+    [ "$answer" = many ] && echo "makerServerListUrl=$base/tester" >>"$home/config/Linkpace/Linkpace.ini"
+    run_linkpace "$answer"
     stop_server
+    # The next start, with the server gone: what the cache holds is all it reads.
+    if [ "$answer" = many ]; then run_linkpace many-cached; fi
 done
 
 [[ " ${answers[*]} " == *" upload "* ]] || exit 0

@@ -17,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (server.hostname.isEmpty())
             __builtin_trap(); // a server without a host is never listed
     }
+    // What the cache holds of a list reads back as the same servers.
+    const SpeedTestXml::ServerList again = SpeedTestXml::parseServerList(
+        SpeedTestXml::serverListDocument(list.servers), ServerInfo {});
+    if (again.servers != list.servers)
+        __builtin_trap();
+    // Kept by a position and a region: never more than asked for.
+    SpeedTestXml::Keep keep;
+    keep.position = Location {{}, 48.1f, 11.6f, {}};
+    keep.nearest = 2;
+    keep.region = QStringLiteral("DE");
+    keep.ofRegion = 1;
+    if (SpeedTestXml::parseServerList(bytes, ServerInfo {}, keep).servers.size() > 3)
+        __builtin_trap();
     (void)SpeedTestXml::parseConfig(bytes);
     const QString text = QString::fromUtf8(bytes.left(256));
     (void)SpeedTestXml::coordinate(text);

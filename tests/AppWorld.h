@@ -39,9 +39,10 @@ struct AppWorld
     std::unique_ptr<SpeedTestByOokla> engine;
     HistoryStore history {dir.filePath("data/linkpace.sqlite")};
 
-    explicit AppWorld(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json")
+    explicit AppWorld(const QString &scene = LINKPACE_SOURCE_DIR "/scenes/demo-home.json",
+                      const std::optional<QUrl> &publicAddressPage = std::nullopt)
         : wifi(sceneClient(scene))
-        , networkInfo(std::unique_ptr<InterfaceCounters>(counters), std::nullopt, wifi.get())
+        , networkInfo(std::unique_ptr<InterfaceCounters>(counters), publicAddressPage, wifi.get())
         , sampler(networkInfo, wifi.get(),
                   [this] { return std::exchange(clockMs, clockMs + 1000); })
     {

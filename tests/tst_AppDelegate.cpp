@@ -12,6 +12,7 @@
 #include "Platform/AppIdentity.h"
 #include "Platform/AutoLogin.h"
 #include "Platform/DesktopNotifications.h"
+#include "Platform/Dispatch.h"
 #include "Platform/UsageReporter.h"
 #include "Platform/UserDefaults.h"
 #include "PrivateBus.h"
@@ -42,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace Linkpace;
 
@@ -229,6 +232,36 @@ private Q_SLOTS:
         else
             QVERIFY(!beforeView.isNull());
         QCOMPARE(delegate.statusItem(), before);
+    }
+
+    // A change of the joined network refreshes the main window once, a second later: one
+    // question for the public address.
+    void aNetworkChangeRefreshesOnce()
+    {
+        LocalHttpServer echo;
+        QVERIFY(echo.listen(QHostAddress::LocalHost));
+        echo.setHandler([](const LocalHttpServer::Request &) {
+            return LocalHttpServer::answer("203.0.113.9");
+        });
+        World world(LINKPACE_SOURCE_DIR "/scenes/demo-home.json", QUrl(echo.baseUrl() + "/"));
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QTRY_VERIFY(world.sampler.latest().number > 0);
+        QCOMPARE(echo.requests().size(), 0);
+
+        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        // Started after the refreshes the change set off, due after them.
+        bool refreshed = false;
+        Dispatch::mainAfter(1000, this, [&refreshed] { refreshed = true; });
+        QTRY_VERIFY(refreshed);
+        // The test's own question goes out after the refreshes' on the same session.
+        std::atomic<bool> answered = false;
+        world.networkInfo.getPublicIPAddress(
+            [&answered](const std::optional<QString> &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(echo.requests().size(), 2);
+        QTRY_COMPARE(outlet(delegate.mainViewController(), "publicIPValue")->text(),
+                     QStringLiteral("203.0.113.9"));
     }
 
     // Without monitoring the delegate does not listen: an event sent all the same is not
@@ -584,6 +617,66 @@ private Q_SLOTS:
         popover->show();
         QTRY_COMPARE(outlet(popover, "publicIPValue")->text(), displayValue("203.0.113.2"));
         QCOMPARE(configRequests(), 2);
+        popover->hide();
+    }
+
+    void aLongClientAddressIsNotShown_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("an address") << "203.0.113.7" << true;
+        QTest::newRow("300 characters") << QString(300, u'a') << false;
+        QTest::newRow("400,000 characters") << QString(400000, u'a') << false;
+        QTest::newRow("45 wide letters") << QString(45, u'W') << false;
+    }
+
+    // The client address of the speed-test service's configuration is shown only where it can
+    // be an address: any other text widens neither the main window nor the popover.
+    void aLongClientAddressIsNotShown()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, shown);
+        World world;
+        LocalHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.setHandler([&address](const LocalHttpServer::Request &) {
+            LocalHttpServer::Response response = LocalHttpServer::answer(
+                QStringLiteral("<settings><client ip=\"%1\" lat=\"1\" lon=\"1\" "
+                               "isp=\"Example ISP\"/></settings>")
+                    .arg(address)
+                    .toUtf8());
+            response.kind = LocalHttpServer::Response::Kind::Held;
+            return response;
+        });
+        world.defaults.set("Endpoints/speedtestConfigUrl",
+                           server.baseUrl() + "/speedtest-config.php");
+        SpeedTestByOokla::Environment environment;
+        environment.home = QDir(world.dir.path());
+        environment.settings = &world.defaults;
+        world.engine = std::make_unique<SpeedTestByOokla>(environment);
+        AppDelegate delegate(world.services());
+        delegate.applicationDidFinishLaunching();
+        QMainWindow *window = delegate.mainWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int widthBefore = window->sizeHint().width();
+
+        // Told to the main window's before this, queued on the same thread.
+        bool received = false;
+        connect(world.engine.get(), &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
+                [&received] { received = true; });
+        QTRY_COMPARE(server.heldCount(), 1);
+        server.releaseHeld();
+        QTRY_VERIFY(received);
+        QLabel *publicAddress = outlet(delegate.mainViewController(), "publicIPValue");
+        QCOMPARE(publicAddress->text(), shown ? address : QString());
+        QCOMPARE(window->sizeHint().width(), widthBefore);
+
+        WifiStatusViewController *popover = delegate.popover();
+        popover->show();
+        QTRY_COMPARE(outlet(popover, "ispValue")->text(), "Example ISP");
+        QCOMPARE(outlet(popover, "publicIPValue")->text(), shown ? address : QString());
+        QVERIFY(popover->sizeHint().width() <= window->screen()->availableGeometry().width());
         popover->hide();
     }
 

@@ -734,7 +734,9 @@ private Q_SLOTS:
 
         world.radio->setLink(homeLink(ssid, "3c:37:86:10:20:41"));
         world.sampler.sampleNow();
-        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        QTRY_COMPARE(world.sampler.latest().link->bssid,
+                     std::optional<QString>("3c:37:86:10:20:41"));
+        controller->refreshWifiDetails(); // as the application delegate does after the change
         QTRY_COMPARE_WITH_TIMEOUT(service.shown().size(), 1, 5000);
         const auto warning = service.shown().constFirst();
         QCOMPARE(warning.summary, "New access point for " + displayText(QString::fromUtf8(ssid)));

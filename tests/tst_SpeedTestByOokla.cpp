@@ -8,6 +8,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "SpeedTest/SpeedTestByOokla.h"
+#include "SpeedTest/SpeedTestXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,7 +270,10 @@ private Q_SLOTS:
         QTRY_COMPARE(bestIds(), (QStringList {"10", "20"}));
         // One report per list reply: the static list's 404 is a reply too.
         QTRY_COMPARE(m_recorder->count("LoadServerList"), 2);
-        QTRY_COMPARE(readFile(listPath("speedtest-servers.php")), list);
+        // The servers kept, written out.
+        QTRY_COMPARE(
+            readFile(listPath("speedtest-servers.php")),
+            SpeedTestXml::serverListDocument(SpeedTestXml::parseServerList(list, {}).servers));
         QTRY_COMPARE(readFile(configPath()), config);
         // The static list answered 404: nothing parsed, nothing cached.
         QVERIFY(!QFile::exists(listPath("speedtest-servers-static.php")));
@@ -358,6 +362,106 @@ private Q_SLOTS:
         QCOMPARE(m_recorder->count("ChooseServers"), 0);
         m_engine->prepare();
         QTRY_COMPARE(m_recorder->count("FailToFindServers"), 2);
+    }
+
+    void aSlowConfigurationHoldsNoLookBack_data()
+    {
+        QTest::addColumn<bool>("refresh"); // the configuration under way: a refresh's, or a look's
+        QTest::addColumn<bool>("withServer"); // the lists asked again hold a server
+        QTest::newRow("a look's, a server now") << false << true;
+        QTest::newRow("a refresh's, a server now") << true << true;
+        QTest::newRow("a look's, still no server") << false << false;
+        QTest::newRow("a refresh's, still no server") << true << false;
+    }
+
+    // The lists failed and the configuration answers slowly: a look meanwhile asks for the lists
+    // again, not for a configuration under way for a look, and chooses as their replies come; a
+    // look that finds nothing is told once the configuration is in.
+    void aSlowConfigurationHoldsNoLookBack()
+    {
+        QFETCH(bool, refresh);
+        QFETCH(bool, withServer);
+        bool listsHaveServer = false;
+        m_server->setHandler([&listsHaveServer](const LocalHttpServer::Request &request) {
+            LocalHttpServer::Response response = LocalHttpServer::answer("", 404);
+            if (request.target == "/speedtest-config.php") {
+                response = LocalHttpServer::answer(configAt(0));
+                response.kind = LocalHttpServer::Response::Kind::Held;
+            } else if (request.target == "/speedtest-servers.php" && listsHaveServer) {
+                response = LocalHttpServer::answer(
+                    serverList({serverElement("1", 0, "h.example", "http://h.example/up")}));
+            }
+            return response;
+        });
+        const auto requestsFor = [this](const QByteArray &target) {
+            const auto requests = m_server->requests();
+            return std::count_if(requests.begin(), requests.end(), [&target](const auto &request) {
+                return request.target == target;
+            });
+        };
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine(QStringLiteral("DE")); // a choice needs no position
+        if (refresh) {
+            m_engine->fetchClientConfig();
+        } else {
+            m_engine->prepare();
+            QTRY_COMPARE(m_recorder->count("LoadServerList"), 1); // the list's 404
+        }
+        QTRY_COMPARE(m_server->heldCount(), 1);
+
+        listsHaveServer = withServer;
+        m_engine->prepare();
+        QTRY_COMPARE(requestsFor("/speedtest-servers.php"), refresh ? 1 : 2);
+        if (withServer)
+            QTRY_COMPARE(bestIds(), QStringList {"1"});
+        QTRY_COMPARE(m_server->heldCount(), refresh ? 2 : 1);
+        QCOMPARE(requestsFor("/speedtest-config.php"), refresh ? 2 : 1);
+        QCOMPARE(m_recorder->count("FailToFindServers"), 0);
+
+        m_server->releaseHeld();
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), refresh ? 2 : 1);
+        if (!withServer)
+            QTRY_COMPARE(m_recorder->count("FailToFindServers"), 1);
+        QCOMPARE(bestIds(), withServer ? QStringList {"1"} : QStringList {});
+    }
+
+    // A list of a hundred thousand servers, the nearest two last: those are chosen, a thousand
+    // are kept, and the cache holds them alone, which the next start reads back as they were.
+    void aHundredThousandServers()
+    {
+        QList<QByteArray> servers;
+        for (int i = 0; i < 100000; ++i)
+            servers.append(serverElement(QString::number(i), 10 + i * 0.0005, "h.example",
+                                         "http://h.example/up"));
+        servers.append(serverElement("near2", 2 * k10km, "h.example", "http://h.example/up"));
+        servers.append(serverElement("near1", k10km, "h.example", "http://h.example/up"));
+        // Held until the configuration has told the position.
+        LocalHttpServer::Response list = LocalHttpServer::answer(serverList(servers));
+        QVERIFY(list.body.size() < 16 << 20);
+        list.kind = LocalHttpServer::Response::Kind::Held;
+        serve({{"/speedtest-config.php", LocalHttpServer::answer(configAt(0))},
+               {"/speedtest-servers.php", list}});
+        pointAtServer();
+        m_settings->set("Endpoints/speedtestServersStaticUrl", "");
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_recorder->count("ReceiveClientInfo"), 1);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_server->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(bestIds(), (QStringList {"near1", "near2"}), 20000);
+        const QHash<QString, ServerInfo> kept = m_engine->serverlist();
+        QCOMPARE(kept.size(), 1000);
+        QTRY_VERIFY(QFile::exists(listPath("speedtest-servers.php")));
+        QVERIFY(QFileInfo(listPath("speedtest-servers.php")).size() < 200 * 1000);
+
+        for (const char *key : {"speedtestConfigUrl", "speedtestServersUrl"})
+            m_settings->set(QStringLiteral("Endpoints/") + key, "");
+        m_engine.reset();
+        makeEngine();
+        m_engine->prepare();
+        QTRY_COMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
+        QCOMPARE(m_engine->serverlistCache(), kept);
     }
 
     void makerListQuery()

@@ -444,6 +444,29 @@ private Q_SLOTS:
         QVERIFY(world.startButton()->isEnabled());
     }
 
+    // The lists failed at the start and the configuration answers slowly: Start asks for the
+    // lists again at once, and the servers are ready as soon as the configuration brings the
+    // position.
+    void startWhileTheConfigurationIsSlow()
+    {
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        world.serveLists(false, {}, "/speedtest-config.php");
+        world.open(Echo::Refused, Await::Nothing);
+        QTRY_COMPARE(world.repliesHandled.load(), 1); // the list, without a server
+        QCOMPARE(world.lists.heldCount(), 1);
+
+        world.serveLists(true, {}, "/speedtest-config.php");
+        world.startButton()->click();
+        QCOMPARE(world.status(), text("PrepareNoServer"));
+        QTRY_COMPARE(world.repliesHandled.load(), 2); // the list again, with a server
+        QCOMPARE(world.lists.heldCount(), 1);
+        world.lists.releaseHeld();
+        QTRY_COMPARE(world.status(), text("PrepareSuccess"));
+        QVERIFY(world.spinner()->isHidden() && !world.spinner()->isRunning());
+    }
+
     // A second test starts with no figure and no chart of the first one: the first one's upload
     // does not stand beside the new download.
     void aSecondTestStartsClean()

@@ -35,6 +35,24 @@ QByteArray server(const QByteArray &url)
           "host=\"h.example\"/>";
 }
 
+// A list of servers on the meridian, each `km` north of 0°N 0°E (a negative distance: its
+// latitude does not read), named by its distance and a letter for ties.
+QByteArray meridianList(const QStringList &servers)
+{
+    QByteArray list = "<settings><servers>";
+    for (const QString &server : servers) {
+        const QString id = server.section(u' ', 0, 0);
+        const int km = id.toInt();
+        const QString lat = km < 0 ? QStringLiteral("x") : QString::number(km / 111.195, 'g', 9);
+        list += QStringLiteral("<server url=\"http://h.example/up\" lat=\"%1\" lon=\"0\" "
+                               "name=\"n\" country=\"c\" cc=\"%2\" sponsor=\"s\" id=\"%3\" "
+                               "host=\"h.example\"/>")
+                    .arg(lat, server.section(u' ', 1, 1), id)
+                    .toUtf8();
+    }
+    return list + "</servers></settings>";
+}
+
 } // namespace
 
 class tst_SpeedTestXml : public QObject
@@ -64,6 +82,91 @@ private Q_SLOTS:
         QCOMPARE(list.servers[1].sponsor, QStringLiteral("Example & Co"));
         QCOMPARE(list.servers[2].lat, kUnknownCoordinate); // "abc"
         QCOMPARE(list.servers[2].lon, 2.35f);
+    }
+
+    void keptServers_data()
+    {
+        QTest::addColumn<QStringList>("servers"); // "km cc", in document order
+        QTest::addColumn<bool>("positioned"); // the client at 0°N 0°E, or nowhere known
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QStringList>("kept"); // in document order
+        const QStringList five {"50 DE", "10 DE", "40 DE", "20 DE", "30 DE"};
+        QTest::newRow("the nearest") << five << true << "" << QStringList {"10", "20", "30"};
+        QTest::newRow("without a position, the first")
+            << five << false << "" << QStringList {"50", "10", "40"};
+        QTest::newRow("an unreadable position is never near")
+            << QStringList {"-1 DE", "10 DE", "20 DE", "30 DE"} << true << ""
+            << QStringList {"10", "20", "30"};
+        QTest::newRow("the region's first besides")
+            << QStringList {"10 DE", "20 DE", "30 DE", "40 FR", "50 FR", "60 FR"} << true << "FR"
+            << QStringList {"10", "20", "30", "40", "50"};
+        QTest::newRow("near and of the region, kept once")
+            << five << true << "DE" << QStringList {"50", "10", "20", "30"};
+        QTest::newRow("of as near, the earlier") << QStringList {"7 DE", "7 FR", "7 IT", "7 ES"}
+                                                 << true << "" << QStringList {"7", "7", "7"};
+    }
+
+    // A list keeps the three nearest servers and the first two of the region.
+    void keptServers()
+    {
+        QFETCH(QStringList, servers);
+        QFETCH(bool, positioned);
+        QFETCH(QString, region);
+        QFETCH(QStringList, kept);
+        SpeedTestXml::Keep keep;
+        keep.nearest = 3;
+        keep.ofRegion = 2;
+        if (positioned)
+            keep.position = Location {{}, 0, 0, {}};
+        if (!region.isEmpty())
+            keep.region = region;
+        const auto list = SpeedTestXml::parseServerList(meridianList(servers), {}, keep);
+        QCOMPARE(list.status, Status::Ok);
+        QStringList ids, countries;
+        for (const ServerInfo &server : list.servers) {
+            ids.append(server.id);
+            countries.append(server.cc);
+        }
+        QCOMPARE(ids, kept);
+        if (QTest::currentDataTag() == QLatin1String("of as near, the earlier"))
+            QCOMPARE(countries, (QStringList {"DE", "FR", "IT"}));
+    }
+
+    // What a cache file holds: the kept servers written out, which read back as they were.
+    void serverListDocumentReadsBack()
+    {
+        ServerInfo prototype;
+        prototype.pingurl = QStringLiteral("https://ping.example/favicon.ico");
+        QList<ServerInfo> servers;
+        ServerInfo plain = prototype;
+        plain.uploadurl = QStringLiteral("http://speed.example.net:8080/speedtest/upload.php");
+        plain.lat = 52.52f;
+        plain.lon = -13.405f;
+        plain.name = QStringLiteral("Berlin");
+        plain.country = QStringLiteral("Germany");
+        plain.cc = QStringLiteral("DE");
+        plain.sponsor = QStringLiteral("Example & Co <\"quoted\"> 'x'");
+        plain.id = QStringLiteral("1001");
+        plain.hostname = QStringLiteral("speed.example.net");
+        servers.append(plain);
+        ServerInfo odd = plain;
+        odd.id = QStringLiteral("1002");
+        odd.lat = kUnknownCoordinate;
+        odd.name = QStringLiteral("Zürich\tline\nbreak  two  blanks");
+        odd.hostname = QStringLiteral("2001:db8::1");
+        odd.uploadurl = QStringLiteral("https://[2001:db8::1]/upload.php");
+        servers.append(odd);
+        ServerInfo tiny = plain;
+        tiny.id = QStringLiteral("1003");
+        tiny.lat = 1e-7f;
+        tiny.lon = 180.0f;
+        servers.append(tiny);
+        const auto list =
+            SpeedTestXml::parseServerList(SpeedTestXml::serverListDocument(servers), prototype);
+        QCOMPARE(list.status, Status::Ok);
+        QCOMPARE(list.servers.size(), servers.size());
+        for (qsizetype i = 0; i < servers.size(); ++i)
+            QVERIFY2(list.servers[i] == servers[i], qPrintable(servers[i].id));
     }
 
     void serverListFailures_data()

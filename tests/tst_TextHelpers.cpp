@@ -176,6 +176,32 @@ private Q_SLOTS:
         QCOMPARE(displayValue(outside), shown.mid(1, shown.size() - 2));
     }
 
+    void addressesAreShownWhenTheyCanBeOne_data()
+    {
+        QTest::addColumn<QString>("outside");
+        QTest::addColumn<std::optional<QString>>("shown");
+        QTest::newRow("IPv4") << "203.0.113.7" << std::optional<QString>("203.0.113.7");
+        QTest::newRow("IPv6") << "2001:DB8::a1" << std::optional<QString>("2001:DB8::a1");
+        const QString longest = "0000:0000:0000:0000:0000:ffff:255.255.255.255";
+        QTest::newRow("the longest") << longest << std::optional<QString>(longest);
+        QTest::newRow("a character more") << longest + "5" << std::optional<QString>();
+        QTest::newRow("hundreds of kilobytes") << QString(400000, u'1') << std::optional<QString>();
+        // Wide letters would widen the window even within the length.
+        QTest::newRow("letters") << QString(45, u'W') << std::optional<QString>();
+        QTest::newRow("full-width digits")
+            << QString(20, QChar(0xff11)) << std::optional<QString>();
+        QTest::newRow("a line break") << QString("1.2.3.4\n") << std::optional<QString>();
+        QTest::newRow("a zone") << QString("fe80::1%eth0") << std::optional<QString>();
+        QTest::newRow("nothing") << QString() << std::optional<QString>(QString());
+    }
+
+    void addressesAreShownWhenTheyCanBeOne()
+    {
+        QFETCH(QString, outside);
+        QFETCH(std::optional<QString>, shown);
+        QCOMPARE(displayAddress(outside), shown);
+    }
+
     void sharedFormatterFollowsTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -27,6 +27,20 @@ QString displayValue(const QString &outside)
     return shown;
 }
 
+std::optional<QString> displayAddress(const QString &outside)
+{
+    if (outside.size() > kMaxAddressLength)
+        return std::nullopt;
+    for (QChar c : outside) {
+        const char16_t u = c.unicode();
+        const bool hex =
+            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+        if (!hex && u != u'.' && u != u':')
+            return std::nullopt;
+    }
+    return outside;
+}
+
 QString displayText(const QString &outside)
 {
     // First strong isolate … pop directional isolate.

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Linkpace {
 
 // Text that came from outside (an SSID, a vendor, a provider's name) made safe to show: control
@@ -15,5 +17,14 @@ QString displayText(const QString &outside);
 // which guard only text around the value. A font that lacks the isolates leaves them to a
 // fallback font, whose taller line would make such a label taller and move its text down.
 QString displayValue(const QString &outside);
+
+// The longest address text: an IPv6 address with an IPv4 tail.
+inline constexpr qsizetype kMaxAddressLength = 45;
+
+// An address from outside (the public address a page or the speed-test service tells) as a value
+// label shows it: the text itself when it can be an IPv4 or IPv6 address (hexadecimal digits,
+// dots and colons, at most kMaxAddressLength of them), else absent. No stranger's text can widen
+// the window that shows it.
+std::optional<QString> displayAddress(const QString &outside);
 
 } // namespace Linkpace

@@ -17,7 +17,6 @@
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
 #include "Platform/AutoLogin.h"
-#include "Platform/Console.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Settings.h"
 #include "Platform/UsageReporter.h"
@@ -129,13 +128,9 @@ void LinkpaceViewController::viewDidLoad()
 
 void LinkpaceViewController::setupWifiAndSpeedTest()
 {
-    QString error;
+    // A change of the joined network is the application delegate's to hear: it refreshes this
+    // window a second later, once.
     WifiClient *wifi = m_services.shared.wifi;
-    if (wifi && wifi->startMonitoringEventWithType(CWEventType::SSIDDidChange, &error))
-        connect(wifi, &WifiClient::ssidDidChangeForWiFiInterfaceWithName, this,
-                &LinkpaceViewController::ssidDidChangeForWiFiInterfaceWithName);
-    else if (wifi)
-        Console::debugPrint(QStringLiteral("Ooops! Something went wrong: ") + error);
     // The public address comes with the engine's client information.
     connect(m_services.shared.speedTest, &SpeedTestByOokla::speedTestDidReceiveClientInfo, this,
             &LinkpaceViewController::speedTestDidReceiveClientInfo);
@@ -261,11 +256,6 @@ void LinkpaceViewController::refreshWifiInfo()
     });
 }
 
-void LinkpaceViewController::ssidDidChangeForWiFiInterfaceWithName(const QString &)
-{
-    Dispatch::mainAfter(kRefreshDelayMs, this, [this] { refreshWifiDetails(); });
-}
-
 void LinkpaceViewController::updateExplorerButtonTitle()
 {
     m_explorer->updateExplorerButtonTitle();
@@ -273,8 +263,9 @@ void LinkpaceViewController::updateExplorerButtonTitle()
 
 void LinkpaceViewController::speedTestDidReceiveClientInfo(const QString &address, const QString &)
 {
-    if (!address.isEmpty())
-        m_widths.setText(m_ui->publicIPValue, displayValue(address));
+    const std::optional<QString> shown = displayAddress(address);
+    if (shown && !shown->isEmpty())
+        m_widths.setText(m_ui->publicIPValue, *shown);
 }
 
 void LinkpaceViewController::displayWifiStatusBarorNot()

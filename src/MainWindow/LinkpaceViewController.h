@@ -105,7 +105,6 @@ public:
     void hideOrQuit();
 
 public Q_SLOTS:
-    void ssidDidChangeForWiFiInterfaceWithName(const QString &interfaceName);
     // The engine's client information: the public address.
     void speedTestDidReceiveClientInfo(const QString &address, const QString &provider);
 

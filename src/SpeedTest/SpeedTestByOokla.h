@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QWaitCondition>
 
@@ -146,9 +147,6 @@ Q_SIGNALS:
     void speedTestDidFailUpload();
 
 private:
-    // True when the bytes parsed into something usable.
-    using Parser = bool (SpeedTestByOokla::*)(const QByteArray &bytes, bool cached);
-
     void startPingers();
     // A pinger's reports, on the main thread.
     void didReportLatency(SimplePinger *pinger, int latencyMs);
@@ -178,16 +176,23 @@ private:
     void countDownloadedBytes(qint64 bytes);
     void countUploadedBytes(qint64 bytes);
 
-    void loadCachedReplies(const QString &folder, Parser parser);
+    // Hands every file of the folder to `parse`.
+    void loadCachedReplies(const QString &folder,
+                           const std::function<void(const QByteArray &)> &parse);
     void startLocationUpdates();
     void requestConfig(NetworkSession::Completion handler);
     void fetchServerLists();
-    // A list or configuration request, counted in m_requestsUnderWay until its handler runs.
     void fetchReply(const QUrl &url, qint64 maxBytes, NetworkSession::Completion handler);
+    // A list or configuration request of a look, a part of it until its handler has run; none
+    // when the same is under way for an earlier look, whose reply this look waits for.
+    void fetchForLook(const QUrl &url, qint64 maxBytes, NetworkSession::Completion handler);
     void handleServerListReply(const NetworkSession::Reply &reply, const QUrl &url);
     void handleConfigReply(const NetworkSession::Reply &reply);
     void handleConfigRefreshReply(const NetworkSession::Reply &reply);
-    bool parseServerList(const QByteArray &bytes, bool cached);
+    // The servers kept of a list (see SpeedTestXml::Keep), added to the fresh or cached table;
+    // none when it holds no usable server.
+    QList<ServerInfo> parseServerList(const QByteArray &bytes, bool cached);
+    // True when the bytes held a client.
     bool parseConfig(const QByteArray &bytes, bool cached);
     void chooseBestServers();
     // Under m_tablesMutex.
@@ -219,11 +224,9 @@ private:
     std::optional<qint64> m_clientLocationMs; // when the fresh configuration was read
     QList<ServerInfo> m_bestSpeedTestServers;
     int m_lookParts = 0; // requests of the looks under way, and their fetch sequences
+    QSet<QUrl> m_lookRequests; // the looks' requests under way, by address without query
 
     NetworkSession m_getServerInfoSession;
-    // List and configuration requests not yet answered, plus one while prepare's fetch
-    // sequence runs: a prepare meanwhile starts no more of them.
-    std::atomic<int> m_requestsUnderWay {0};
     NetworkSession m_speedTestSession;
 
     // Main thread only.

@@ -12,7 +12,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <charconv>
 
 namespace Linkpace {
 
@@ -24,16 +23,13 @@ constexpr qint64 kMaxConfigBytes = 1024 * 1024;
 // A list or configuration request fails after this long without data, as a default session's.
 constexpr int kRequestTimeoutMs = 60000;
 constexpr int kChosenWithoutPosition = 3;
+// Servers kept of one list (the nearest, see SpeedTestXml::Keep): two are chosen of them.
+constexpr qsizetype kMaxServersPerList = 1000;
+// Servers a table holds: each reply adds to it, and a stranger's lists, new at every look, would
+// grow it for as long as none is chosen.
+constexpr qsizetype kMaxTableServers = 4 * (kMaxServersPerList + kChosenWithoutPosition);
 
 const QString kWentWrong = QStringLiteral("Ooops! Something went wrong: ");
-
-// Shortest text that reads back as the same 32-bit float.
-QString shortestText(float value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 } // namespace
 
@@ -43,33 +39,24 @@ void SpeedTestByOokla::prepare()
     Phase idle = Phase::Idle;
     if (m_speedTestPhase.compare_exchange_strong(idle, Phase::LoadingCache)) {
         background(Dispatch::Priority::Utility, [this] {
-            loadCachedReplies(m_serverListFolder, &SpeedTestByOokla::parseServerList);
-            loadCachedReplies(m_serverConfigFolder, &SpeedTestByOokla::parseConfig);
+            loadCachedReplies(m_serverListFolder,
+                              [this](const QByteArray &bytes) { parseServerList(bytes, true); });
+            loadCachedReplies(m_serverConfigFolder,
+                              [this](const QByteArray &bytes) { parseConfig(bytes, true); });
             // A phase started meanwhile keeps its value, or it would stop counting bytes.
             Phase loading = Phase::LoadingCache;
             m_speedTestPhase.compare_exchange_strong(loading, Phase::Idle);
         });
     }
-    // While the requests of an earlier call are under way, their replies choose the servers as
-    // they come; more requests for the same would only pile up behind a slow peer.
-    if (m_requestsUnderWay.fetch_add(1) != 0) {
-        --m_requestsUnderWay;
-        return;
-    }
     background(Dispatch::Priority::Default, [this] {
         beginLookPart();
         startLocationUpdates();
         if (m_speedtestConfigUrl) {
-            beginLookPart();
-            requestConfig([this](const NetworkSession::Reply &reply) {
-                handleConfigReply(reply);
-                endLookPart();
-            });
+            fetchForLook(*m_speedtestConfigUrl, kMaxConfigBytes,
+                         [this](const NetworkSession::Reply &reply) { handleConfigReply(reply); });
         }
         fetchServerLists();
         chooseBestServers();
-        // The guard first: whoever hears of a failed look may ask again at once.
-        --m_requestsUnderWay;
         endLookPart();
     });
 }
@@ -96,7 +83,8 @@ void SpeedTestByOokla::fetchClientConfig()
     requestConfig([this](const NetworkSession::Reply &reply) { handleConfigRefreshReply(reply); });
 }
 
-void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
+void SpeedTestByOokla::loadCachedReplies(const QString &folder,
+                                         const std::function<void(const QByteArray &)> &parse)
 {
     const QDir directory(folder);
     // Before the first fresh reply there is nothing cached yet: no failure to tell of.
@@ -122,7 +110,7 @@ void SpeedTestByOokla::loadCachedReplies(const QString &folder, Parser parser)
                            + QStringLiteral("The file \"%1\" is too large.").arg(entry.fileName()));
             return;
         }
-        (this->*parser)(file.readAll(), true);
+        parse(file.readAll());
     }
 }
 
@@ -143,15 +131,34 @@ void SpeedTestByOokla::requestConfig(NetworkSession::Completion handler)
 void SpeedTestByOokla::fetchReply(const QUrl &url, qint64 maxBytes,
                                   NetworkSession::Completion handler)
 {
-    ++m_requestsUnderWay;
-    m_getServerInfoSession.fetch(
-        url, maxBytes,
-        [this, handler = std::move(handler)](const NetworkSession::Reply &reply) {
-            // Before the handler: what it tells of may lead straight to another prepare.
-            --m_requestsUnderWay;
-            handler(reply);
-        },
-        kRequestTimeoutMs, m_environment.requestDeadlineMs);
+    m_getServerInfoSession.fetch(url, maxBytes, std::move(handler), kRequestTimeoutMs,
+                                 m_environment.requestDeadlineMs);
+}
+
+void SpeedTestByOokla::fetchForLook(const QUrl &url, qint64 maxBytes,
+                                    NetworkSession::Completion handler)
+{
+    // The maker's list carries the position of the moment: the same list all the same.
+    const QUrl endpoint = url.adjusted(QUrl::RemoveQuery);
+    {
+        QMutexLocker lock(&m_tablesMutex);
+        // Asked again, it would only queue behind the slow peer: the look waits for the reply
+        // under way, which chooses as it comes.
+        if (m_lookRequests.contains(endpoint))
+            return;
+        m_lookRequests.insert(endpoint);
+        ++m_lookParts;
+    }
+    fetchReply(url, maxBytes,
+               [this, endpoint, handler = std::move(handler)](const NetworkSession::Reply &reply) {
+                   // Before the handler: whoever hears of the look's end may ask again at once.
+                   {
+                       QMutexLocker lock(&m_tablesMutex);
+                       m_lookRequests.remove(endpoint);
+                   }
+                   handler(reply);
+                   endLookPart();
+               });
 }
 
 void SpeedTestByOokla::fetchServerLists()
@@ -167,18 +174,18 @@ void SpeedTestByOokla::fetchServerLists()
             const Location cached = clientCacheLocation();
             const Location &position = fresh.isKnown() ? fresh : cached;
             if (position.isKnown()) {
-                query.addQueryItem(QStringLiteral("lat"), shortestText(position.lat));
-                query.addQueryItem(QStringLiteral("lon"), shortestText(position.lon));
+                query.addQueryItem(QStringLiteral("lat"),
+                                   SpeedTestXml::coordinateText(position.lat));
+                query.addQueryItem(QStringLiteral("lon"),
+                                   SpeedTestXml::coordinateText(position.lon));
             }
             url->setQuery(query);
         }
         const QUrl requested = *url;
-        beginLookPart();
-        fetchReply(requested, kMaxServerListBytes,
-                   [this, requested](const NetworkSession::Reply &reply) {
-                       handleServerListReply(reply, requested);
-                       endLookPart();
-                   });
+        fetchForLook(requested, kMaxServerListBytes,
+                     [this, requested](const NetworkSession::Reply &reply) {
+                         handleServerListReply(reply, requested);
+                     });
     }
 }
 
@@ -191,12 +198,14 @@ void SpeedTestByOokla::handleServerListReply(const NetworkSession::Reply &reply,
         if (reply.httpStatus == 0)
             return;
     }
-    const bool parsed = !reply.error && parseServerList(reply.data, false);
+    const QList<ServerInfo> kept =
+        reply.error ? QList<ServerInfo>() : parseServerList(reply.data, false);
     chooseBestServers();
     Q_EMIT speedTestDidLoadServerList();
-    // A reply that gave no server would replace a good copy with nothing.
-    if (parsed)
-        writeCache(m_serverListFolder, url.fileName(), reply.data);
+    // A reply that gave no server would replace a good copy with nothing. What was not kept
+    // would be read back at every start only to be dropped again.
+    if (!kept.isEmpty())
+        writeCache(m_serverListFolder, url.fileName(), SpeedTestXml::serverListDocument(kept));
 }
 
 void SpeedTestByOokla::handleConfigReply(const NetworkSession::Reply &reply)
@@ -255,24 +264,39 @@ ServerInfo SpeedTestByOokla::regionDefaults() const
     return server;
 }
 
-bool SpeedTestByOokla::parseServerList(const QByteArray &bytes, bool cached)
+QList<ServerInfo> SpeedTestByOokla::parseServerList(const QByteArray &bytes, bool cached)
 {
-    const SpeedTestXml::ServerList list = SpeedTestXml::parseServerList(bytes, regionDefaults());
+    SpeedTestXml::Keep keep;
+    keep.nearest = kMaxServersPerList;
+    keep.region = m_environment.region;
+    keep.ofRegion = kChosenWithoutPosition;
+    {
+        // The position the servers are chosen by, as far as it is known by now.
+        QMutexLocker lock(&m_tablesMutex);
+        if (m_clientLocation.isKnown())
+            keep.position = m_clientLocation;
+        else if (m_clientCacheLocation.isKnown())
+            keep.position = m_clientCacheLocation;
+    }
+    const SpeedTestXml::ServerList list =
+        SpeedTestXml::parseServerList(bytes, regionDefaults(), keep);
     switch (list.status) {
     case SpeedTestXml::Status::NotWellFormed:
         Console::print(QStringLiteral("invalid character"));
-        return false;
+        return {};
     case SpeedTestXml::Status::NothingFound:
         Console::print(QStringLiteral("something is wrong, no server list"));
-        return false;
+        return {};
     case SpeedTestXml::Status::Ok:
         break;
     }
     QMutexLocker lock(&m_tablesMutex);
     QHash<QString, ServerInfo> &table = cached ? m_serverlistCache : m_serverlist;
+    if (table.size() + list.servers.size() > kMaxTableServers)
+        table.clear();
     for (const ServerInfo &server : list.servers)
         table.insert(server.id, server);
-    return !list.servers.isEmpty();
+    return list.servers;
 }
 
 bool SpeedTestByOokla::parseConfig(const QByteArray &bytes, bool cached)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkAddresses.h"
 
+#include "Basics/OutsideText.h"
 #include "Link/NetworkInfo.h"
 #include "Platform/Dispatch.h"
 
@@ -32,9 +33,10 @@ void showPublicAddress(NetworkInfo &networkInfo, QLabel *publicIPValue)
 {
     QPointer<QLabel> shown(publicIPValue);
     networkInfo.getPublicIPAddress([shown](const std::optional<QString> &address) {
-        if (!address || address->isEmpty())
+        const std::optional<QString> text = address ? displayAddress(*address) : std::nullopt;
+        if (!text || text->isEmpty())
             return;
-        Dispatch::mainAsync(shown, [shown, text = *address] { shown->setText(text); });
+        Dispatch::mainAsync(shown, [shown, text = *text] { shown->setText(text); });
     });
 }
 

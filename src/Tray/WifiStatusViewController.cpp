@@ -149,7 +149,8 @@ void WifiStatusViewController::speedTestDidReceiveClientInfo(const QString &addr
 {
     if (address.isEmpty())
         return;
-    m_ui->publicIPValue->setText(displayValue(address));
+    if (const std::optional<QString> shown = displayAddress(address))
+        m_ui->publicIPValue->setText(*shown);
     m_ui->ispValue->setText(displayValue(provider));
 }
 
