@@ -7,6 +7,7 @@
 #include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,9 +81,13 @@ private Q_SLOTS:
 
     void preparesWhileNoServersAreChosen()
     {
+        QSignalSpy lookEnded(m_engine.get(), &SpeedTestByOokla::speedTestDidFailToFindServers);
         m_detector->startMonitoring();
         m_monitor->set(true);
         QTRY_COMPARE(configRequests(), 1);
+        // A request still under way is not asked for again: the next report waits for the look
+        // to end, which a busy machine may take its time over.
+        QTRY_VERIFY(!lookEnded.isEmpty());
         m_monitor->set(false);
         m_monitor->set(true);
         QTRY_COMPARE(configRequests(), 2);
