@@ -46,9 +46,9 @@ test_packages=(
     clang libclang-rt-14-dev
     # the benchmarks, built with the tests so that they keep building
     libbenchmark-dev
-    # the validators of the desktop entry, the software centres' description, the icons and the
-    # manual page
-    desktop-file-utils appstream librsvg2-bin man-db groff-base
+    # the validators of the desktop entry, the software centres' description, the icons (drawn
+    # from the SVG and compared) and the manual page
+    desktop-file-utils appstream librsvg2-bin imagemagick man-db groff-base
     # the Wi-Fi test VM: emulator, simulated radios' access points and tools, initramfs packing,
     # and the station that joins one of its access points (run inside the VM only)
     qemu-system-x86 hostapd iw busybox-static wireless-regdb cpio wpasupplicant
@@ -57,11 +57,11 @@ test_packages=(
 package_packages=(dpkg-dev lintian)
 # The benchmarks' servers and yardsticks (bench/speedtest.sh starts its own nginx), and the
 # desktop of the screenshots and the idle benchmark: window manager, tray hosts (Xfce's panel shows
-# a StatusNotifierItem without its label), pointer and clicks, screen grabber, and the platform
-# theme of desktops without their own.
+# a StatusNotifierItem without its label), pointer and clicks, and the platform theme of desktops
+# without their own (ImageMagick, which grabs the screen, comes with the test tools).
 dev_packages=(
     nginx-light curl speedtest-cli
-    openbox trayer xfce4-panel xdotool imagemagick qt6ct
+    openbox trayer xfce4-panel xdotool qt6ct
 )
 
 # The builds are the presets of CMakePresets.json (dev, sanitize, release), here in folders that
