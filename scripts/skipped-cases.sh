@@ -14,7 +14,7 @@ awk -v file="$log" '
     /^SKIP   : / {
         total++
         if ($0 ~ /ICMP/) icmp++
-        else if ($0 ~ /root|CAP_SYS_ADMIN|CAP_NET_ADMIN/) root++
+        else if ($0 ~ /needs (root|CAP_)/) root++
         else other++
     }
     END {
