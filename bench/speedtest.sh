@@ -4,7 +4,8 @@
 # network namespace of its own, on its loopback shaped with tc (one queue for both directions,
 # then one per direction) and unshaped, and prints the figures and the ratios as JSON lines.
 #   bench/speedtest.sh [build folder]        (as root: it makes a namespace and shapes a link)
-# Needs nginx-light, curl, speedtest-cli, iproute2 and a built speedtest-run.
+# Needs nginx-light, curl, speedtest-cli and iproute2 (scripts/setup.sh dev installs them) and a
+# built speedtest-run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -39,9 +39,11 @@ public:
     SmallDisk &operator=(const SmallDisk &) = delete;
 
     bool isMounted() const { return m_mounted; }
+    // As root it fails where / is no mount point, as in a chroot: root is then no help.
     QString error() const
     {
-        return QStringLiteral("no small tmpfs can be mounted here (%1): run as root").arg(m_error);
+        return QStringLiteral("no small tmpfs can be mounted here (%1)%2")
+            .arg(m_error, ::geteuid() == 0 ? QString() : QStringLiteral(": needs root"));
     }
     QString filePath(const QString &name) const { return m_folder.filePath(name); }
 

@@ -390,6 +390,13 @@ private Q_SLOTS:
         }
         if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
             QSKIP("needs root and unshare to mount a resolver configuration");
+        // In a chroot, where / is no mount point, not even root can make it private.
+        QProcess probe;
+        probe.start("unshare", {"--mount", "--propagation", "private", "true"});
+        QVERIFY(probe.waitForFinished(30000));
+        if (probe.exitCode() != 0)
+            QSKIP(qPrintable("cannot make a mount namespace of its own here: "
+                             + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed()));
         QTemporaryDir dir;
         QProcess child;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -402,7 +409,7 @@ private Q_SLOTS:
                      LINKPACE_FIXTURES "/net/" + fixture, QCoreApplication::applicationFilePath(),
                      QTest::currentDataTag()});
         QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
         QFile result(dir.filePath("dns.txt"));
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(result.readAll()), text);

@@ -88,6 +88,9 @@ private Q_SLOTS:
 
     void unresolvableHostStaysSilent()
     {
+        // The barrier below is a loopback ping.
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
         LatencyRecorder recorder;
         SimplePinger pinger(QString {}); // the resolver refuses an empty name at once
         recorder.watch(pinger);

@@ -81,8 +81,8 @@ private Q_SLOTS:
         m_xserver.waitForFinished();
     }
 
-    // Answered before any display or bus is needed: run with neither, where opening a window
-    // would abort the program.
+    // Answered before any display or bus is needed: run with neither. Without an option the
+    // program says what it lacks and ends with a status of its own, where Qt would abort it.
     void commandLineAnswersWithoutADisplay_data()
     {
         QTest::addColumn<QString>("option");
@@ -97,6 +97,10 @@ private Q_SLOTS:
                               << "";
         QTest::newRow("unknown") << "--bogus" << 2 << ""
                                  << "Unknown option 'bogus'.\nUsage: ";
+        // After Qt's warnings, which name the display it tried.
+        QTest::newRow("none: the window needs a display")
+            << "" << 3 << ""
+            << "Linkpace needs a graphical session (X11 or Wayland), and none could be opened.\n";
     }
 
     void commandLineAnswersWithoutADisplay()
@@ -114,7 +118,8 @@ private Q_SLOTS:
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         QProcess linkpace;
         linkpace.setProcessEnvironment(environment);
-        linkpace.start(LINKPACE_EXECUTABLE, {option});
+        linkpace.start(LINKPACE_EXECUTABLE,
+                       option.isEmpty() ? QStringList() : QStringList {option});
         QVERIFY(linkpace.waitForFinished(30000));
         QCOMPARE(linkpace.exitStatus(), QProcess::NormalExit);
         const QString output = QString::fromLocal8Bit(linkpace.readAllStandardOutput());
@@ -122,7 +127,7 @@ private Q_SLOTS:
         QVERIFY2(linkpace.exitCode() == exitCode, qPrintable(error));
         QVERIFY2(standardOutput.isEmpty() ? output.isEmpty() : output.startsWith(standardOutput),
                  qPrintable(output));
-        QVERIFY2(standardError.isEmpty() ? error.isEmpty() : error.startsWith(standardError),
+        QVERIFY2(standardError.isEmpty() ? error.isEmpty() : error.contains(standardError),
                  qPrintable(error));
         if (option == "--help")
             for (const char *listed : {"--version", "--help"})

@@ -164,6 +164,9 @@ private Q_SLOTS:
 
     void stopBeforeResolvedReportsNothing()
     {
+        // The loopback round trip that shows nothing came needs an ICMP socket of its own.
+        if (!icmpSocketsAllowed())
+            QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
         Recorder recorder;
         SocketIcmpEchoClient client(QStringLiteral("127.0.0.1"));
         recorder.watch(client);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppDelegate.h"
 #include "CommandLine.h"
+#include "GraphicalSession.h"
 #include "Widgets/ApplicationWindows.h"
 #include "Widgets/FontWarmup.h"
 
@@ -17,6 +18,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <optional>
+
 using namespace Linkpace;
 
 int main(int argc, char *argv[])
@@ -25,7 +28,10 @@ int main(int argc, char *argv[])
     if (const auto exitCode = handleCommandLine(argc, argv))
         return *exitCode;
 
+    // Without a display, a sentence and an exit status of the program's own in place of Qt's abort.
+    std::optional<GraphicalSessionGuard> sessionGuard(std::in_place);
     QApplication application(argc, argv);
+    sessionGuard.reset();
     warmUpFontsInBackground();
     QApplication::setOrganizationName(kOrganizationName);
     QApplication::setApplicationName(kApplicationName);
