@@ -10,11 +10,13 @@
 #include "SpeedTest/SpeedTestByOokla.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,7 @@ class tst_SpeedTestByOokla : public QObject
     std::unique_ptr<SpeedTestByOokla> m_engine;
     std::unique_ptr<Recorder> m_recorder;
     qint64 m_clockMs = 0; // the engine's steady clock
+    int m_transferPhaseMs = SpeedTestByOokla::kTransferPhaseMs; // of the engines made next
 
     QString listPath(const QString &name) const { return m_home->filePath("serverList/" + name); }
     QString configPath() const { return m_home->filePath("serverConfig/speedtest-config.php"); }
@@ -179,6 +182,7 @@ class tst_SpeedTestByOokla : public QObject
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
         environment.clock = [this] { return m_clockMs; };
+        environment.transferPhaseMs = m_transferPhaseMs;
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
         m_recorder = std::make_unique<Recorder>(*m_engine);
     }
@@ -245,6 +249,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_transferPhaseMs = SpeedTestByOokla::kTransferPhaseMs;
         m_engine.reset();
         m_recorder.reset();
         m_server.reset();
@@ -808,6 +813,18 @@ private Q_SLOTS:
                 readTotals(&Totals::upload, &SpeedTestByOokla::totalUploadedData),
                 Qt::DirectConnection);
         QSignalSpy finished(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        // How long each transfer phase ran, from its start to its result, as the observer sees.
+        QElapsedTimer downloadPhase;
+        QElapsedTimer uploadPhase;
+        QList<qint64> phaseMs;
+        connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this,
+                [&] { downloadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this,
+                [&] { uploadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, this,
+                [&] { phaseMs.append(downloadPhase.elapsed()); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishUpload, this,
+                [&] { phaseMs.append(uploadPhase.elapsed()); });
 
         engine->startPingPhase();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 25000);
@@ -819,25 +836,39 @@ private Q_SLOTS:
                                "StartUpload main", "UpdateUpload SpeedTestTransfers",
                                "FinishUpload main"}));
 
+        QCOMPARE(phaseMs.size(), 2);
+        for (qint64 ms : phaseMs)
+            QVERIFY2(ms >= 8500 && ms < 9500, qPrintable(QString::number(ms)));
+
+        // Every download before the first upload; each transfer that ended was replaced.
         const QList<LocalHttpServer::Request> requests = images->requests();
-        QCOMPARE(requests.size(), 20 + 14);
-        const QList<LocalHttpServer::Request> downloads = requests.mid(0, 20);
-        QCOMPARE(std::count_if(downloads.begin(), downloads.end(),
-                               [](const auto &request) { return request.target == "/big"; }),
-                 10);
-        for (const auto &request : downloads)
+        const auto firstUpload =
+            std::find_if(requests.begin(), requests.end(),
+                         [](const auto &request) { return request.method == "POST"; });
+        const QList<LocalHttpServer::Request> downloads(requests.begin(), firstUpload);
+        const QList<LocalHttpServer::Request> uploads(firstUpload, requests.end());
+        QVERIFY2(downloads.size() > 20, qPrintable(QString::number(downloads.size())));
+        QVERIFY2(uploads.size() > 14, qPrintable(QString::number(uploads.size())));
+        for (const auto &request : downloads) {
+            QCOMPARE(request.method, QByteArray("GET"));
             QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
-        // Every byte arrived well before the end: the average over the time they took.
-        const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
-        QVERIFY2(downloadSpeed >= served / 8.5, qPrintable(QString::number(downloadSpeed)));
-        qint64 sent = 0;
-        for (const auto &request : requests.mid(20)) {
+        }
+        for (const auto &request : uploads) {
             QCOMPARE(request.method, QByteArray("POST"));
             QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
-            sent += request.bodySize;
         }
+        // The speeds are the bytes counted over the time they took, at most the phase's.
+        const qint64 received = engine->totalDownloadedData();
+        QVERIFY(received > 0 && received <= served);
+        const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
+        // (The observer's clock starts a moment after the engine's.)
+        QVERIFY2(downloadSpeed * 1.001 >= received / (phaseMs[0] / 1000.0),
+                 qPrintable(QString::number(downloadSpeed)));
+        const qint64 sent = engine->totalUploadedData();
+        QVERIFY(sent > 0);
         const double uploadSpeed = finished.first().first().toDouble();
-        QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
+        QVERIFY2(uploadSpeed * 1.001 >= sent / (phaseMs[1] / 1000.0),
+                 qPrintable(QString::number(uploadSpeed)));
 
         // Each update's reader saw the count behind it: growing, and the last one is the total.
         QMutexLocker lock(&totals->mutex);
@@ -847,6 +878,71 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(totals->upload.begin(), totals->upload.end()));
         QCOMPARE(totals->download.last(), engine->totalDownloadedData());
         QCOMPARE(totals->upload.last(), engine->totalUploadedData());
+    }
+
+    // A phase stays full until its end: each transfer that ends is started again as what it was
+    // (a test image of a new random size, the large file, an upload of a payload picked anew),
+    // one that moved nothing only after a pause. None is started after its phase's end: a
+    // download, an upload and a download again, each of a second, ask in that order.
+    void aPhaseStaysFull()
+    {
+        m_transferPhaseMs = 1000;
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        // The large file is quickly there; every image is missing (no byte moves).
+        images->setHandler([](const LocalHttpServer::Request &request) {
+            if (request.target == "/big")
+                return LocalHttpServer::answer(QByteArray(64 * 1024, 'b'));
+            return LocalHttpServer::answer("", request.target == "/upload" ? 200 : 404);
+        });
+        SpeedTestByOokla *engine = m_engine.get();
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
+                &SpeedTestByOokla::startUploadPhase);
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
+        engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 5000);
+        disconnect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
+                   &SpeedTestByOokla::startUploadPhase);
+        engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 2, 5000);
+
+        // The requests in three runs: GET, POST, GET.
+        QList<QList<LocalHttpServer::Request>> phases;
+        for (const LocalHttpServer::Request &request : images->requests()) {
+            if (phases.isEmpty() || phases.last().last().method != request.method)
+                phases.emplaceBack();
+            phases.last().append(request);
+        }
+        QCOMPARE(phases.size(), 3);
+        QCOMPARE(phases[1].first().method, QByteArray("POST"));
+
+        QList<QByteArray> imagePaths;
+        int bigFiles = 0;
+        for (const LocalHttpServer::Request &request : phases[0]) {
+            if (request.target == "/big")
+                ++bigFiles;
+            else
+                imagePaths.append(request.target);
+        }
+        QVERIFY2(bigFiles > 10, qPrintable(QString::number(bigFiles)));
+        for (const QByteArray &path : imagePaths)
+            QVERIFY2(path.startsWith("/speedtest/random"), path.constData());
+        // Ten missing images asked for again after 0.1, 0.2 and 0.4 s of pause, not at once.
+        QVERIFY2(imagePaths.size() > 10 && imagePaths.size() <= 50,
+                 qPrintable(QString::number(imagePaths.size())));
+        QVERIFY(QSet<QByteArray>(imagePaths.begin(), imagePaths.end()).size() > 1);
+
+        QSet<qint64> payloads;
+        for (const LocalHttpServer::Request &request : phases[1]) {
+            QCOMPARE(request.target, QByteArray("/upload"));
+            QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
+            payloads.insert(request.bodySize);
+        }
+        QVERIFY2(phases[1].size() > 14, qPrintable(QString::number(phases[1].size())));
+        QVERIFY(payloads.size() > 1);
+        QTRY_COMPARE(images->openConnections(), 0);
     }
 
     // A receiver on the main thread that goes away while the updates come gets nothing more.

@@ -55,6 +55,9 @@ public:
         std::function<qint64()> clock;
         // The longest a list or configuration request may take, however its data trickles in.
         int requestDeadlineMs = kRequestDeadlineMs;
+        // How long the phases run; a test may shorten them.
+        int pingPhaseMs = kPingPhaseMs;
+        int transferPhaseMs = kTransferPhaseMs;
 
         static Environment standard();
     };
@@ -166,6 +169,12 @@ private:
         double speed = 0; // bytes per second so far
     };
     void resetCounter(TransferCounter &counter);
+    // Aborts the transfers under way; none of them is started again. Returns the new round.
+    int cancelTransfers();
+    // Asks for one transfer that tells `ended`; false when its address forms no URL.
+    using TransferStart = std::function<bool(NetworkSession::Ended ended)>;
+    // Starts a transfer with `start` and, each time one ends while `round` runs, another.
+    void keepTransferGoing(int round, std::shared_ptr<const TransferStart> start, int emptyEndings);
     using SpeedSignal = void (SpeedTestByOokla::*)(double bytesPerSecond);
     // Adds bytes of `phase` and emits the new speed through `update`; nothing when the phase is
     // another or no time has passed yet.
@@ -237,6 +246,7 @@ private:
     mutable QMutex m_countersMutex;
     TransferCounter m_download;
     TransferCounter m_upload;
+    int m_transferRound = 0; // tells the running phase's transfers from earlier ones
     // Updates being emitted, counted with the phase test that let them through; a phase's result
     // waits in m_pendingResults until they are out.
     int m_updatesInFlight = 0;

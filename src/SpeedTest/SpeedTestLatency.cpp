@@ -30,11 +30,12 @@ void SpeedTestByOokla::startPingPhase()
     m_speedTestPhase = Phase::Ping;
     m_pingResults.clear();
     ++m_pingRound;
-    m_speedTestSession.cancelAll();
+    cancelTransfers();
     startPingers();
     Q_EMIT speedTestDidStartPing();
     // Precise: Qt lets a coarse timer of seconds end up to 5 % early or late.
-    QTimer::singleShot(kPingPhaseMs, Qt::PreciseTimer, this, &SpeedTestByOokla::finishPingPhase);
+    QTimer::singleShot(m_environment.pingPhaseMs, Qt::PreciseTimer, this,
+                       &SpeedTestByOokla::finishPingPhase);
 }
 
 void SpeedTestByOokla::startPingers()
@@ -108,7 +109,7 @@ void SpeedTestByOokla::requestHttpLatency(const QUrl &url, int round, int reques
                 },
                 Qt::QueuedConnection);
         },
-        kPingPhaseMs, kPingPhaseMs);
+        m_environment.pingPhaseMs, m_environment.pingPhaseMs);
 }
 
 void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
