@@ -734,43 +734,92 @@ private Q_SLOTS:
         QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
     }
 
-    // Where no ICMP socket may be opened, the chosen server's latency file timed over HTTP stands
-    // in for the echoes: the lowest of three requests.
-    void httpLatencyWithoutIcmp()
+    void httpLatency_data()
     {
+        QTest::addColumn<bool>("icmpSockets"); // whether a socket opens; its echoes go unanswered
+        QTest::addColumn<bool>("latencyPageAnswers");
+        QTest::newRow("no ICMP socket") << false << true;
+        QTest::newRow("no echo reply") << true << true;
+        QTest::newRow("no echo reply, latency page stalls") << true << false;
+    }
+
+    // Where no ICMP socket may be opened, or not a single echo comes back in the phase (a
+    // firewall that drops them), the chosen server's latency file timed over HTTP stands in for
+    // the echoes: the lowest of three requests. The phase's end waits for them, a phase's
+    // length at most.
+    void httpLatency()
+    {
+        QFETCH(bool, icmpSockets);
+        QFETCH(bool, latencyPageAnswers);
         auto images = chooseImageServer();
         if (!images)
             QSKIP("no local address with port 80 free (needs root)");
         int requests = 0;
-        images->setHandler([&requests](const LocalHttpServer::Request &request) {
-            if (request.target != "/speedtest/latency.txt")
-                return LocalHttpServer::answer("", 404);
-            ++requests;
-            return LocalHttpServer::answer("test=test");
-        });
+        images->setHandler(
+            [&requests, latencyPageAnswers](const LocalHttpServer::Request &request) {
+                if (request.target != "/speedtest/latency.txt")
+                    return LocalHttpServer::answer("", 404);
+                ++requests;
+                LocalHttpServer::Response response = LocalHttpServer::answer("test=test");
+                if (!latencyPageAnswers)
+                    response.kind = LocalHttpServer::Response::Kind::Stall;
+                return response;
+            });
         SpeedTestByOokla::Environment environment;
         environment.home = QDir(m_home->path());
         environment.settings = m_settings.get();
-        environment.makeIcmpClient = [](const QString &host) {
-            return std::make_unique<RefusedIcmpClient>(host);
+        environment.makeIcmpClient = [icmpSockets](const QString &host) {
+            return icmpSockets
+                ? std::unique_ptr<IcmpEchoClient>(std::make_unique<UnansweredIcmpClient>(host))
+                : std::make_unique<RefusedIcmpClient>(host);
         };
         environment.clock = [this] { return m_clockMs; };
+        environment.pingPhaseMs = 500;
         SpeedTestByOokla engine(environment);
         engine.prepare();
         QTRY_VERIFY(!engine.bestSpeedTestServers().isEmpty());
         QSignalSpy finished(&engine, &SpeedTestByOokla::speedTestDidFinishPing);
         QSignalSpy failed(&engine, &SpeedTestByOokla::speedTestDidFailPing);
 
-        ConsoleCapture console;
-        engine.startPingPhase();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 5000);
+        QElapsedTimer phase;
+        qint64 phaseMs = 0;
+        QStringList lines;
+        {
+            // Out before anything is checked: the test's own report goes there too.
+            ConsoleCapture console;
+            phase.start();
+            engine.startPingPhase();
+            const bool ended =
+                QTest::qWaitFor([&] { return finished.count() + failed.count() == 1; }, 5000);
+            phaseMs = phase.elapsed();
+            lines = console.lines();
+            if (!ended)
+                lines.append(QStringLiteral("(the phase did not end)"));
+        }
+        QVERIFY2(finished.count() + failed.count() == 1, qPrintable(lines.join(u'\n')));
+        const auto starting = [&lines](const QString &start) {
+            return lines.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        };
+        const QString why = icmpSockets ? "No echo reply" : "No pinger could start";
+        QCOMPARE(starting(why + ": timing HTTP requests to ").size(), 1);
+        if (!latencyPageAnswers) {
+            // Unanswered: the phase fails a phase's length after its end, the second request (the
+            // first one's idle time is as long) cut short.
+            QCOMPARE(failed.count(), 1);
+            QVERIFY(requests >= 1 && requests <= 2);
+            QVERIFY2(phaseMs >= 1000 && phaseMs < 1600, qPrintable(QString::number(phaseMs)));
+            QVERIFY(engine.pingResults().isEmpty());
+            return;
+        }
         QCOMPARE(finished.count(), 1);
         QCOMPARE(requests, 3);
         const QList<int> latencies = engine.pingResults();
         QCOMPARE(latencies.size(), 3);
         QCOMPARE(finished.first().first().toInt(),
                  *std::min_element(latencies.begin(), latencies.end()));
-        QCOMPARE(console.linesStartingWith("HTTP latency: ").size(), 3);
+        QCOMPARE(starting("HTTP latency: ").size(), 3);
+        // Without a socket the requests go out at once; unanswered echoes are waited for first.
+        QVERIFY2(phaseMs >= 500 && phaseMs < 1000, qPrintable(QString::number(phaseMs)));
     }
 
     // A whole test as the main window runs it, each phase started by the result of the one

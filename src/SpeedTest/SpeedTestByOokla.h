@@ -70,7 +70,8 @@ public:
 
     static const QList<int> downloadPath;
     static const QList<qint64> uploadPayloadSizes;
-    // How long each phase runs before it reports its result.
+    // How long each phase runs before it reports its result (the ping phase, up to twice as long
+    // when HTTP requests stand in for the echoes).
     static constexpr int kPingPhaseMs = 2000;
     static constexpr int kTransferPhaseMs = 8500;
 
@@ -125,7 +126,7 @@ Q_SIGNALS:
     // On the main thread.
     void speedTestDidStartPing();
     // On the main thread: the shortest round trip of the phase (HTTP requests to the first chosen
-    // server when no pinger could start).
+    // server when no pinger could start or no echo came back; then up to a phase's length late).
     void speedTestDidFinishPing(int latencyMs);
     // On the main thread: no servers chosen, or no round trip in the phase.
     void speedTestDidFailPing();
@@ -156,10 +157,12 @@ private:
     // A pinger's reports, on the main thread.
     void didReportLatency(SimplePinger *pinger, int latencyMs);
     void didFailToStart();
-    // Where ICMP cannot be used at all, the server's latency file timed over HTTP stands in.
-    void startHttpLatency();
+    // Where no echo can be had, the server's latency file timed over HTTP stands in.
+    void startHttpLatency(const QString &why);
     void requestHttpLatency(const QUrl &url, int round, int requestsLeft);
     void finishPingPhase();
+    // Tells the ping phase's result; later round trips are not counted.
+    void reportPing();
     void finishDownloadPhase();
     void finishUploadPhase();
     struct TransferCounter
@@ -240,6 +243,9 @@ private:
     std::size_t m_pingersFailed = 0;
     QList<int> m_pingResults;
     int m_pingRound = 0; // tells a late HTTP latency from the current phase's
+    enum class HttpLatency { NotAsked, UnderWay, Done };
+    HttpLatency m_httpLatency = HttpLatency::NotAsked;
+    bool m_pingTimeUp = false; // the phase's end waits for the HTTP latency
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
     // Never held while a signal is emitted.
