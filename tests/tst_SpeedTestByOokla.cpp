@@ -833,6 +833,21 @@ private Q_SLOTS:
         qint64 served = 0;
         serveImages(*images, served);
         SpeedTestByOokla *engine = m_engine.get();
+        // How long each transfer phase ran, as the observer sees it: from before its start (the
+        // result of the phase before) to its result.
+        QElapsedTimer downloadPhase;
+        QElapsedTimer uploadPhase;
+        QList<double> phaseMs;
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, this,
+                [&] { downloadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFailPing, this,
+                [&] { downloadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, this, [&] {
+            phaseMs.append(downloadPhase.nsecsElapsed() / 1e6);
+            uploadPhase.start();
+        });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishUpload, this,
+                [&] { phaseMs.append(uploadPhase.nsecsElapsed() / 1e6); });
         connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, engine,
                 &SpeedTestByOokla::startDownloadPhase);
         connect(engine, &SpeedTestByOokla::speedTestDidFailPing, engine,
@@ -862,19 +877,6 @@ private Q_SLOTS:
                 readTotals(&Totals::upload, &SpeedTestByOokla::totalUploadedData),
                 Qt::DirectConnection);
         QSignalSpy finished(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
-        // How long each transfer phase ran, from its start to its result, as the observer sees.
-        QElapsedTimer downloadPhase;
-        QElapsedTimer uploadPhase;
-        QList<qint64> phaseMs;
-        connect(engine, &SpeedTestByOokla::speedTestDidStartDownload, this,
-                [&] { downloadPhase.start(); });
-        connect(engine, &SpeedTestByOokla::speedTestDidStartUpload, this,
-                [&] { uploadPhase.start(); });
-        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, this,
-                [&] { phaseMs.append(downloadPhase.elapsed()); });
-        connect(engine, &SpeedTestByOokla::speedTestDidFinishUpload, this,
-                [&] { phaseMs.append(uploadPhase.elapsed()); });
-
         engine->startPingPhase();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 25000);
         QCOMPARE(engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
@@ -886,7 +888,7 @@ private Q_SLOTS:
                                "FinishUpload main"}));
 
         QCOMPARE(phaseMs.size(), 2);
-        for (qint64 ms : phaseMs)
+        for (double ms : phaseMs)
             QVERIFY2(ms >= 8500 && ms < 9500, qPrintable(QString::number(ms)));
 
         // Every download before the first upload; each transfer that ended was replaced.
@@ -910,13 +912,12 @@ private Q_SLOTS:
         const qint64 received = engine->totalDownloadedData();
         QVERIFY(received > 0 && received <= served);
         const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
-        // (The observer's clock starts a moment after the engine's.)
-        QVERIFY2(downloadSpeed * 1.001 >= received / (phaseMs[0] / 1000.0),
+        QVERIFY2(downloadSpeed >= received / (phaseMs[0] / 1000.0),
                  qPrintable(QString::number(downloadSpeed)));
         const qint64 sent = engine->totalUploadedData();
         QVERIFY(sent > 0);
         const double uploadSpeed = finished.first().first().toDouble();
-        QVERIFY2(uploadSpeed * 1.001 >= sent / (phaseMs[1] / 1000.0),
+        QVERIFY2(uploadSpeed >= sent / (phaseMs[1] / 1000.0),
                  qPrintable(QString::number(uploadSpeed)));
 
         // Each update's reader saw the count behind it: growing, and the last one is the total.
