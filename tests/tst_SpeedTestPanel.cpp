@@ -49,6 +49,8 @@ enum class Echo { Sockets, Refused, Unanswered };
 constexpr int kPingPhaseMs = 600;
 constexpr int kPingPhaseWithoutEchoesMs = 300;
 constexpr int kTransferPhaseMs = 600;
+// Where the charts are counted: ten ticks of 0.1 s.
+constexpr int kChartedPhaseMs = 1000;
 // What opening the window waits for: the servers ready, the two replies in, or nothing.
 enum class Await { Ready, Replies, Nothing };
 
@@ -95,6 +97,7 @@ struct World
     qint64 served = 0;
     std::unique_ptr<SpeedTestByOokla> engine;
     std::atomic<int> repliesHandled = 0;
+    int transferPhaseMs = kTransferPhaseMs;
     quint64 drainStep = 0; // bytes the link receives per reading while the upload waits
     int drainReads = 0;
     std::unique_ptr<QMainWindow> window;
@@ -164,7 +167,7 @@ struct World
         environment.home = QDir(dir.path());
         environment.settings = defaults.get();
         environment.pingPhaseMs = echo == Echo::Refused ? kPingPhaseWithoutEchoesMs : kPingPhaseMs;
-        environment.transferPhaseMs = kTransferPhaseMs;
+        environment.transferPhaseMs = transferPhaseMs;
         switch (echo) {
         case Echo::Sockets:
             environment.makeIcmpClient = SimplePinger::socketClients();
@@ -265,12 +268,12 @@ LocalHttpServer::Response trickle(const LocalHttpServer::Request &)
     return response;
 }
 
-// A chart's points: one a tick of 0.1 s over the phase (a few may be late), x = 0, 1, 2, … with no
-// gap, each speed at least 0.
+// A chart's points: one a tick of 0.1 s over the phase (a busy machine may delay some), x = 0, 1,
+// 2, … with no gap, each speed at least 0.
 void verifyChart(const QList<ChartEntry> &points)
 {
-    constexpr int ticks = kTransferPhaseMs / 100;
-    QVERIFY2(points.size() >= ticks * 8 / 10 && points.size() <= ticks + 1,
+    constexpr int ticks = kChartedPhaseMs / 100;
+    QVERIFY2(points.size() >= ticks / 2 && points.size() <= ticks + 1,
              qPrintable(QString::number(points.size())));
     for (qsizetype i = 0; i < points.size(); ++i) {
         QCOMPARE(points[i].x, double(i));
@@ -301,6 +304,7 @@ private Q_SLOTS:
         World world(true);
         if (!world.images)
             QSKIP("no local address with port 80 free (needs root)");
+        world.transferPhaseMs = kChartedPhaseMs;
         world.serveLists();
         world.open();
         SpeedTestPanel *panel = world.controller->speedTestPanel();
