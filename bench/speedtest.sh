@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Speed-test benchmark: runs bench/speedtest-run, curl and speedtest-cli against one nginx in a
-# network namespace of its own, on its loopback shaped with tc (one queue for both directions,
-# then one per direction) and unshaped, and prints the figures and the ratios as JSON lines.
-#   bench/speedtest.sh [build folder]        (as root: it makes a namespace and shapes a link)
+# Speed-test benchmark: runs bench/speedtest-run, parallel curl transfers and speedtest-cli against
+# one nginx in a network namespace of its own, on its loopback shaped with tc (one queue for both
+# directions, then one per direction, at a slow and a fast rate) and unshaped, and prints the
+# figures and the ratios as JSON lines.
+#   bench/speedtest.sh [build folder] [link...]   (as root: it makes a namespace and shapes a link)
+# The links, all unless named: slow-one-queue, slow-per-direction, fast-per-direction, unshaped;
+# the rates: LINKPACE_BENCH_RATE (slow, 100mbit) and LINKPACE_BENCH_FAST_RATE (1gbit).
 # Needs nginx-light, curl, speedtest-cli and iproute2 (scripts/setup.sh dev installs them) and a
 # built speedtest-run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${LINKPACE_BUILD_DIR:-$root/build}}
+shift || true
+links=("$@")
+[ ${#links[@]} -gt 0 ] || links=(slow-one-queue slow-per-direction fast-per-direction unshaped)
 run=$build/bench/speedtest-run
 rate=${LINKPACE_BENCH_RATE:-100mbit}
+fast_rate=${LINKPACE_BENCH_FAST_RATE:-1gbit}
 [ "$(id -u)" -eq 0 ] || { echo "speedtest.sh: run as root" >&2; exit 2; }
 [ -x "$run" ] || { echo "speedtest.sh: $run is not built" >&2; exit 2; }
 
@@ -112,35 +119,24 @@ engine() {
 # transmission, after the shaper let it through.
 link_bytes() { inns cat /sys/class/net/lo/statistics/tx_bytes; }
 
-# curl with the engine's transfers: ten test images and ten large files for 8.5 s; fourteen
-# POSTs of the seven payloads. Prints two rates in bytes per second: what curl reports (for an
-# upload, the bytes it handed to its sockets) and what crossed the link meanwhile.
-curl_rate() {
-    local kind=$1 args=() start end bytes before after
+# The line's reference: eight curl transfers of large bodies at once for 8.5 s (killed then), each
+# direction on its own: the large file down, 7 MB bodies posted one after the other up. Prints
+# the rate in bytes per second of what crossed the link meanwhile.
+curl_parallel() {
+    local kind=$1 args=() start end before after
     if [ "$kind" = down ]; then
-        for n in 350 500 750 1000 1500 2000 2500 3000 3500 4000; do
-            args+=(-o /dev/null "$base/speedtest/random${n}x${n}.jpg" -o /dev/null "$base/big.bin")
-        done
-        format='%{size_download}\n'
+        for _ in $(seq 16); do args+=(-o /dev/null "$base/big.bin"); done
     else
-        # --next between the POSTs: several --data-binary in one group would join into one body.
-        for size in 32768 65536 131072 262144 524288 1048576 7340032; do
-            for _ in 1 2; do
-                args+=(-o /dev/null -m 8.5 -w '%{size_upload}\n' --data-binary "@$work/payload-$size"
-                    "$base/speedtest/upload.php" --next)
-            done
-        done
-        unset 'args[-1]'
-        format='%{size_upload}\n'
+        for _ in $(seq 400); do args+=(-o /dev/null "$base/speedtest/upload.php"); done
+        args=(--data-binary "@$work/payload-7340032" "${args[@]}")
     fi
     before=$(link_bytes)
     start=$(date +%s.%N)
-    bytes=$(inns curl -s --no-progress-meter -Z --parallel-immediate --parallel-max 20 -m 8.5 -w "$format" \
-        "${args[@]}" 2>/dev/null | awk '{ s += $1 } END { print s }') || true
+    inns timeout 8.5 curl -s -Z --parallel-immediate --parallel-max 8 "${args[@]}" \
+        >/dev/null 2>&1 || true
     end=$(date +%s.%N)
     after=$(link_bytes)
-    awk -v b="$bytes" -v k="$((after - before))" -v s="$start" -v e="$end" \
-        'BEGIN { printf "%.0f %.0f", b / (e - s), k / (e - s) }'
+    awk -v k="$((after - before))" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", k / (e - s) }'
 }
 
 speedtest_cli() {
@@ -151,18 +147,29 @@ speedtest_cli() {
     printf '{"cli":%s,"cli_cpu_s":%s}' "$json" "$(awk '{ print $1 + $2 }' "$timing")"
 }
 
+# One run of each on the link as it is shaped now; `line` is its rate per direction (tc's
+# notation), empty when unshaped: the parallel curl transfers are its line then.
 measure() {
-    local link=$1 engine_json paused_json curl_down curl_up cli_json
+    local link=$1 line=$2 engine_json paused_json curl_down curl_up cli_json
     engine_json=$(engine)
     paused_json=$(engine --upload-pause 1000)
-    read -r curl_down curl_down_link <<<"$(curl_rate down)"
-    read -r curl_up curl_up_link <<<"$(curl_rate up)"
+    curl_down=$(curl_parallel down)
+    curl_up=$(curl_parallel up)
     cli_json=$(speedtest_cli)
-    python3 - "$link" "$engine_json" "$curl_down" "$curl_up" "$cli_json" "$curl_down_link" "$curl_up_link" "$paused_json" <<'PY'
-import json, sys
-link, engine, curl_down, curl_up, cli = sys.argv[1], json.loads(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), json.loads(sys.argv[5])
-curl_down_link, curl_up_link = float(sys.argv[6]), float(sys.argv[7])
-paused = json.loads(sys.argv[8])
+    python3 - "$link" "$line" "$engine_json" "$paused_json" "$curl_down" "$curl_up" "$cli_json" <<'PY'
+import json, re, sys
+link, line = sys.argv[1], sys.argv[2]
+engine, paused = json.loads(sys.argv[3]), json.loads(sys.argv[4])
+curl_down, curl_up = float(sys.argv[5]), float(sys.argv[6])
+cli = json.loads(sys.argv[7])
+def bytes_per_second(rate):
+    number, unit = re.fullmatch(r"([0-9.]+)([kmg]?)bit", rate).groups()
+    return float(number) * {"": 1, "k": 1e3, "m": 1e6, "g": 1e9}[unit] / 8
+line_down = line_up = bytes_per_second(line) if line else None
+if not line:
+    line_down, line_up = curl_down, curl_up
+cli_down, cli_up = cli["cli"]["download"] / 8, cli["cli"]["upload"] / 8
+ratio = lambda a, b: round(a / b, 3) if a and b else None
 moved = (engine["bytes_down"] + engine["bytes_up"]) / 1e9
 cli_moved = (cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"]) / 1e9
 engine_cpu_per_gb = engine["cpu_s"] / moved if moved else None
@@ -170,21 +177,25 @@ cli_cpu_per_gb = cli["cli_cpu_s"] / cli_moved if cli_moved else None
 print(json.dumps({
     "link": link,
     "engine": engine,
-    "curl_download_Bps": curl_down_link,
-    "curl_upload_Bps": curl_up_link,
-    "curl_reported_download_Bps": curl_down,
-    "curl_reported_upload_Bps": curl_up,
-    "speedtest_cli": {"download_Bps": cli["cli"]["download"] / 8, "upload_Bps": cli["cli"]["upload"] / 8,
+    "line_download_Bps": line_down,
+    "line_upload_Bps": line_up,
+    "curl_parallel_download_Bps": curl_down,
+    "curl_parallel_upload_Bps": curl_up,
+    "speedtest_cli": {"download_Bps": cli_down, "upload_Bps": cli_up,
                       "bytes": cli["cli"]["bytes_received"] + cli["cli"]["bytes_sent"], "cpu_s": cli["cli_cpu_s"]},
-    "download_vs_curl": engine["download_Bps"] / curl_down_link if curl_down_link else None,
-    "upload_vs_curl": engine["upload_Bps"] / curl_up_link if curl_up_link else None,
+    "download_vs_line": ratio(engine["download_Bps"], line_down),
+    "upload_vs_line": ratio(engine["upload_Bps"], line_up),
+    "download_vs_cli": ratio(engine["download_Bps"], cli_down),
+    "upload_vs_cli": ratio(engine["upload_Bps"], cli_up),
+    "download_vs_curl_parallel": ratio(engine["download_Bps"], curl_down),
+    "upload_vs_curl_parallel": ratio(engine["upload_Bps"], curl_up),
     "upload_after_pause_Bps": paused["upload_Bps"],
-    "upload_after_pause_vs_curl": paused["upload_Bps"] / curl_up_link if curl_up_link else None,
-    "download_vs_curl_reported": engine["download_Bps"] / curl_down if curl_down else None,
-    "upload_vs_curl_reported": engine["upload_Bps"] / curl_up if curl_up else None,
+    "upload_after_pause_vs_line": ratio(paused["upload_Bps"], line_up),
+    "cli_vs_line": [ratio(cli_down, line_down), ratio(cli_up, line_up)],
+    "curl_parallel_vs_line": [ratio(curl_down, line_down), ratio(curl_up, line_up)],
     "cpu_s_per_GB": engine_cpu_per_gb,
     "cli_cpu_s_per_GB": cli_cpu_per_gb,
-    "cpu_vs_cli": engine_cpu_per_gb / cli_cpu_per_gb if engine_cpu_per_gb and cli_cpu_per_gb else None,
+    "cpu_vs_cli": ratio(engine_cpu_per_gb, cli_cpu_per_gb),
     "upload_peak_rss_MB": engine["peak_rss_kb"] / 1024,
 }))
 PY
@@ -192,17 +203,30 @@ PY
 
 # One queue for both directions: the download's cancelled tail and its acknowledgements stand
 # in front of the upload that follows, which no access link does.
-inns tc qdisc add dev lo root tbf rate "$rate" burst 512kb latency 50ms
-measure "shaped $rate, one queue"
-inns tc qdisc del dev lo root
+one_queue() {
+    inns tc qdisc add dev lo root tbf rate "$1" burst 512kb latency 50ms
+}
 # A queue per direction, as on an access link: the server's packets (source port 80) in one,
-# everything the client sends in the other, each as deep as the tbf above (rate x 50 ms + burst).
-inns tc qdisc add dev lo root handle 1: htb default 20 r2q 1000
-for class in 10 20; do
-    inns tc class add dev lo parent 1: classid "1:$class" htb rate "$rate" ceil "$rate" burst 512kb
-    inns tc qdisc add dev lo parent "1:$class" bfifo limit 1150kb
+# everything the client sends in the other, each as deep as the tbf above at 100 Mbit/s (rate x
+# 50 ms + burst).
+per_direction() {
+    inns tc qdisc add dev lo root handle 1: htb default 20 r2q 1000
+    for class in 10 20; do
+        inns tc class add dev lo parent 1: classid "1:$class" htb rate "$1" ceil "$1" burst 512kb
+        inns tc qdisc add dev lo parent "1:$class" bfifo limit 1150kb
+    done
+    inns tc filter add dev lo parent 1: protocol ip prio 1 u32 match ip sport 80 0xffff flowid 1:10
+}
+
+for link in "${links[@]}"; do
+    case $link in
+    slow-one-queue) one_queue "$rate" && measure "shaped $rate, one queue" "$rate" ;;
+    slow-per-direction) per_direction "$rate" && measure "shaped $rate per direction" "$rate" ;;
+    fast-per-direction)
+        per_direction "$fast_rate" && measure "shaped $fast_rate per direction" "$fast_rate"
+        ;;
+    unshaped) measure "unshaped loopback" "" ;;
+    *) echo "speedtest.sh: unknown link $link" >&2; exit 2 ;;
+    esac
+    inns tc qdisc del dev lo root 2>/dev/null || true
 done
-inns tc filter add dev lo parent 1: protocol ip prio 1 u32 match ip sport 80 0xffff flowid 1:10
-measure "shaped $rate per direction"
-inns tc qdisc del dev lo root
-measure "unshaped loopback"

@@ -11,11 +11,13 @@
 #include "SpeedTest/SpeedTestXml.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,7 @@ class tst_SpeedTestByOokla : public QObject
     std::unique_ptr<SpeedTestByOokla> m_engine;
     std::unique_ptr<Recorder> m_recorder;
     qint64 m_clockMs = 0; // the engine's steady clock
+    int m_transferPhaseMs = SpeedTestByOokla::kTransferPhaseMs; // of the engines made next
 
     QString listPath(const QString &name) const { return m_home->filePath("serverList/" + name); }
     QString configPath() const { return m_home->filePath("serverConfig/speedtest-config.php"); }
@@ -180,6 +183,7 @@ class tst_SpeedTestByOokla : public QObject
         environment.settings = m_settings.get();
         environment.makeIcmpClient = SimplePinger::socketClients();
         environment.clock = [this] { return m_clockMs; };
+        environment.transferPhaseMs = m_transferPhaseMs;
         m_engine = std::make_unique<SpeedTestByOokla>(environment);
         m_recorder = std::make_unique<Recorder>(*m_engine);
     }
@@ -246,6 +250,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_transferPhaseMs = SpeedTestByOokla::kTransferPhaseMs;
         m_engine.reset();
         m_recorder.reset();
         m_server.reset();
@@ -833,43 +838,92 @@ private Q_SLOTS:
         QCOMPARE(m_engine->speedTestPhase(), SpeedTestByOokla::Phase::Ping);
     }
 
-    // Where no ICMP socket may be opened, the chosen server's latency file timed over HTTP stands
-    // in for the echoes: the lowest of three requests.
-    void httpLatencyWithoutIcmp()
+    void httpLatency_data()
     {
+        QTest::addColumn<bool>("icmpSockets"); // whether a socket opens; its echoes go unanswered
+        QTest::addColumn<bool>("latencyPageAnswers");
+        QTest::newRow("no ICMP socket") << false << true;
+        QTest::newRow("no echo reply") << true << true;
+        QTest::newRow("no echo reply, latency page stalls") << true << false;
+    }
+
+    // Where no ICMP socket may be opened, or not a single echo comes back in the phase (a
+    // firewall that drops them), the chosen server's latency file timed over HTTP stands in for
+    // the echoes: the lowest of three requests. The phase's end waits for them, a phase's
+    // length at most.
+    void httpLatency()
+    {
+        QFETCH(bool, icmpSockets);
+        QFETCH(bool, latencyPageAnswers);
         auto images = chooseImageServer();
         if (!images)
             QSKIP("no local address with port 80 free (needs root)");
         int requests = 0;
-        images->setHandler([&requests](const LocalHttpServer::Request &request) {
-            if (request.target != "/speedtest/latency.txt")
-                return LocalHttpServer::answer("", 404);
-            ++requests;
-            return LocalHttpServer::answer("test=test");
-        });
+        images->setHandler(
+            [&requests, latencyPageAnswers](const LocalHttpServer::Request &request) {
+                if (request.target != "/speedtest/latency.txt")
+                    return LocalHttpServer::answer("", 404);
+                ++requests;
+                LocalHttpServer::Response response = LocalHttpServer::answer("test=test");
+                if (!latencyPageAnswers)
+                    response.kind = LocalHttpServer::Response::Kind::Stall;
+                return response;
+            });
         SpeedTestByOokla::Environment environment;
         environment.home = QDir(m_home->path());
         environment.settings = m_settings.get();
-        environment.makeIcmpClient = [](const QString &host) {
-            return std::make_unique<RefusedIcmpClient>(host);
+        environment.makeIcmpClient = [icmpSockets](const QString &host) {
+            return icmpSockets
+                ? std::unique_ptr<IcmpEchoClient>(std::make_unique<UnansweredIcmpClient>(host))
+                : std::make_unique<RefusedIcmpClient>(host);
         };
         environment.clock = [this] { return m_clockMs; };
+        environment.pingPhaseMs = 500;
         SpeedTestByOokla engine(environment);
         engine.prepare();
         QTRY_VERIFY(!engine.bestSpeedTestServers().isEmpty());
         QSignalSpy finished(&engine, &SpeedTestByOokla::speedTestDidFinishPing);
         QSignalSpy failed(&engine, &SpeedTestByOokla::speedTestDidFailPing);
 
-        ConsoleCapture console;
-        engine.startPingPhase();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + failed.count(), 1, 5000);
+        QElapsedTimer phase;
+        qint64 phaseMs = 0;
+        QStringList lines;
+        {
+            // Out before anything is checked: the test's own report goes there too.
+            ConsoleCapture console;
+            phase.start();
+            engine.startPingPhase();
+            const bool ended =
+                QTest::qWaitFor([&] { return finished.count() + failed.count() == 1; }, 5000);
+            phaseMs = phase.elapsed();
+            lines = console.lines();
+            if (!ended)
+                lines.append(QStringLiteral("(the phase did not end)"));
+        }
+        QVERIFY2(finished.count() + failed.count() == 1, qPrintable(lines.join(u'\n')));
+        const auto starting = [&lines](const QString &start) {
+            return lines.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        };
+        const QString why = icmpSockets ? "No echo reply" : "No pinger could start";
+        QCOMPARE(starting(why + ": timing HTTP requests to ").size(), 1);
+        if (!latencyPageAnswers) {
+            // Unanswered: the phase fails a phase's length after its end, the second request (the
+            // first one's idle time is as long) cut short.
+            QCOMPARE(failed.count(), 1);
+            QVERIFY(requests >= 1 && requests <= 2);
+            QVERIFY2(phaseMs >= 1000 && phaseMs < 1600, qPrintable(QString::number(phaseMs)));
+            QVERIFY(engine.pingResults().isEmpty());
+            return;
+        }
         QCOMPARE(finished.count(), 1);
         QCOMPARE(requests, 3);
         const QList<int> latencies = engine.pingResults();
         QCOMPARE(latencies.size(), 3);
         QCOMPARE(finished.first().first().toInt(),
                  *std::min_element(latencies.begin(), latencies.end()));
-        QCOMPARE(console.linesStartingWith("HTTP latency: ").size(), 3);
+        QCOMPARE(starting("HTTP latency: ").size(), 3);
+        // Without a socket the requests go out at once; unanswered echoes are waited for first.
+        QVERIFY2(phaseMs >= 500 && phaseMs < 1000, qPrintable(QString::number(phaseMs)));
     }
 
     // A whole test as the main window runs it, each phase started by the result of the one
@@ -883,6 +937,21 @@ private Q_SLOTS:
         qint64 served = 0;
         serveImages(*images, served);
         SpeedTestByOokla *engine = m_engine.get();
+        // How long each transfer phase ran, as the observer sees it: from before its start (the
+        // result of the phase before) to its result.
+        QElapsedTimer downloadPhase;
+        QElapsedTimer uploadPhase;
+        QList<double> phaseMs;
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, this,
+                [&] { downloadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFailPing, this,
+                [&] { downloadPhase.start(); });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, this, [&] {
+            phaseMs.append(downloadPhase.nsecsElapsed() / 1e6);
+            uploadPhase.start();
+        });
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishUpload, this,
+                [&] { phaseMs.append(uploadPhase.nsecsElapsed() / 1e6); });
         connect(engine, &SpeedTestByOokla::speedTestDidFinishPing, engine,
                 &SpeedTestByOokla::startDownloadPhase);
         connect(engine, &SpeedTestByOokla::speedTestDidFailPing, engine,
@@ -912,7 +981,6 @@ private Q_SLOTS:
                 readTotals(&Totals::upload, &SpeedTestByOokla::totalUploadedData),
                 Qt::DirectConnection);
         QSignalSpy finished(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
-
         engine->startPingPhase();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 25000);
         QCOMPARE(engine->speedTestPhase(), SpeedTestByOokla::Phase::Idle);
@@ -923,25 +991,38 @@ private Q_SLOTS:
                                "StartUpload main", "UpdateUpload SpeedTestTransfers",
                                "FinishUpload main"}));
 
+        QCOMPARE(phaseMs.size(), 2);
+        for (double ms : phaseMs)
+            QVERIFY2(ms >= 8500 && ms < 9500, qPrintable(QString::number(ms)));
+
+        // Every download before the first upload; each transfer that ended was replaced.
         const QList<LocalHttpServer::Request> requests = images->requests();
-        QCOMPARE(requests.size(), 20 + 14);
-        const QList<LocalHttpServer::Request> downloads = requests.mid(0, 20);
-        QCOMPARE(std::count_if(downloads.begin(), downloads.end(),
-                               [](const auto &request) { return request.target == "/big"; }),
-                 10);
-        for (const auto &request : downloads)
+        const auto firstUpload =
+            std::find_if(requests.begin(), requests.end(),
+                         [](const auto &request) { return request.method == "POST"; });
+        const QList<LocalHttpServer::Request> downloads(requests.begin(), firstUpload);
+        const QList<LocalHttpServer::Request> uploads(firstUpload, requests.end());
+        QVERIFY2(downloads.size() > 20, qPrintable(QString::number(downloads.size())));
+        QVERIFY2(uploads.size() > 14, qPrintable(QString::number(uploads.size())));
+        for (const auto &request : downloads) {
+            QCOMPARE(request.method, QByteArray("GET"));
             QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
-        // Every byte arrived well before the end: the average over the time they took.
-        const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
-        QVERIFY2(downloadSpeed >= served / 8.5, qPrintable(QString::number(downloadSpeed)));
-        qint64 sent = 0;
-        for (const auto &request : requests.mid(20)) {
+        }
+        for (const auto &request : uploads) {
             QCOMPARE(request.method, QByteArray("POST"));
             QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
-            sent += request.bodySize;
         }
+        // The speeds are the bytes counted over the time they took, at most the phase's.
+        const qint64 received = engine->totalDownloadedData();
+        QVERIFY(received > 0 && received <= served);
+        const double downloadSpeed = m_recorder->last("FinishDownload")->arguments.at(0).toDouble();
+        QVERIFY2(downloadSpeed >= received / (phaseMs[0] / 1000.0),
+                 qPrintable(QString::number(downloadSpeed)));
+        const qint64 sent = engine->totalUploadedData();
+        QVERIFY(sent > 0);
         const double uploadSpeed = finished.first().first().toDouble();
-        QVERIFY2(uploadSpeed >= sent / 8.5, qPrintable(QString::number(uploadSpeed)));
+        QVERIFY2(uploadSpeed >= sent / (phaseMs[1] / 1000.0),
+                 qPrintable(QString::number(uploadSpeed)));
 
         // Each update's reader saw the count behind it: growing, and the last one is the total.
         QMutexLocker lock(&totals->mutex);
@@ -951,6 +1032,71 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(totals->upload.begin(), totals->upload.end()));
         QCOMPARE(totals->download.last(), engine->totalDownloadedData());
         QCOMPARE(totals->upload.last(), engine->totalUploadedData());
+    }
+
+    // A phase stays full until its end: each transfer that ends is started again as what it was
+    // (a test image of a new random size, the large file, an upload of a payload picked anew),
+    // one that moved nothing only after a pause. None is started after its phase's end: a
+    // download, an upload and a download again, each of a second, ask in that order.
+    void aPhaseStaysFull()
+    {
+        m_transferPhaseMs = 1000;
+        auto images = chooseImageServer();
+        if (!images)
+            QSKIP("no local address with port 80 free (needs root)");
+        // The large file is quickly there; every image is missing (no byte moves).
+        images->setHandler([](const LocalHttpServer::Request &request) {
+            if (request.target == "/big")
+                return LocalHttpServer::answer(QByteArray(64 * 1024, 'b'));
+            return LocalHttpServer::answer("", request.target == "/upload" ? 200 : 404);
+        });
+        SpeedTestByOokla *engine = m_engine.get();
+        connect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
+                &SpeedTestByOokla::startUploadPhase);
+        QSignalSpy uploaded(engine, &SpeedTestByOokla::speedTestDidFinishUpload);
+        QSignalSpy downloaded(engine, &SpeedTestByOokla::speedTestDidFinishDownload);
+        engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(uploaded.count(), 1, 5000);
+        disconnect(engine, &SpeedTestByOokla::speedTestDidFinishDownload, engine,
+                   &SpeedTestByOokla::startUploadPhase);
+        engine->startDownloadPhase();
+        QTRY_COMPARE_WITH_TIMEOUT(downloaded.count(), 2, 5000);
+
+        // The requests in three runs: GET, POST, GET.
+        QList<QList<LocalHttpServer::Request>> phases;
+        for (const LocalHttpServer::Request &request : images->requests()) {
+            if (phases.isEmpty() || phases.last().last().method != request.method)
+                phases.emplaceBack();
+            phases.last().append(request);
+        }
+        QCOMPARE(phases.size(), 3);
+        QCOMPARE(phases[1].first().method, QByteArray("POST"));
+
+        QList<QByteArray> imagePaths;
+        int bigFiles = 0;
+        for (const LocalHttpServer::Request &request : phases[0]) {
+            if (request.target == "/big")
+                ++bigFiles;
+            else
+                imagePaths.append(request.target);
+        }
+        QVERIFY2(bigFiles > 10, qPrintable(QString::number(bigFiles)));
+        for (const QByteArray &path : imagePaths)
+            QVERIFY2(path.startsWith("/speedtest/random"), path.constData());
+        // Ten missing images asked for again after 0.1, 0.2 and 0.4 s of pause, not at once.
+        QVERIFY2(imagePaths.size() > 10 && imagePaths.size() <= 50,
+                 qPrintable(QString::number(imagePaths.size())));
+        QVERIFY(QSet<QByteArray>(imagePaths.begin(), imagePaths.end()).size() > 1);
+
+        QSet<qint64> payloads;
+        for (const LocalHttpServer::Request &request : phases[1]) {
+            QCOMPARE(request.target, QByteArray("/upload"));
+            QVERIFY(SpeedTestByOokla::uploadPayloadSizes.contains(request.bodySize));
+            payloads.insert(request.bodySize);
+        }
+        QVERIFY2(phases[1].size() > 14, qPrintable(QString::number(phases[1].size())));
+        QVERIFY(payloads.size() > 1);
+        QTRY_COMPARE(images->openConnections(), 0);
     }
 
     // A receiver on the main thread that goes away while the updates come gets nothing more.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConsoleCapture.h"
 #include "IcmpClients.h"
 #include "IcmpSockets.h"
 #include "LocalHttpServer.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,15 @@ using namespace Linkpace;
 namespace {
 
 enum class Echo { Sockets, Refused, Unanswered };
+
+// The phases of the tests here: short, so that a whole test takes a few seconds. The echoes'
+// first round trip comes half a second into the ping phase; without them the HTTP latency is
+// timed at once.
+constexpr int kPingPhaseMs = 600;
+constexpr int kPingPhaseWithoutEchoesMs = 300;
+constexpr int kTransferPhaseMs = 600;
+// Where the charts are counted: ten ticks of 0.1 s.
+constexpr int kChartedPhaseMs = 1000;
 // What opening the window waits for: the servers ready, the two replies in, or nothing.
 enum class Await { Ready, Replies, Nothing };
 
@@ -86,6 +97,7 @@ struct World
     qint64 served = 0;
     std::unique_ptr<SpeedTestByOokla> engine;
     std::atomic<int> repliesHandled = 0;
+    int transferPhaseMs = kTransferPhaseMs;
     quint64 drainStep = 0; // bytes the link receives per reading while the upload waits
     int drainReads = 0;
     std::unique_ptr<QMainWindow> window;
@@ -154,6 +166,8 @@ struct World
         SpeedTestByOokla::Environment environment;
         environment.home = QDir(dir.path());
         environment.settings = defaults.get();
+        environment.pingPhaseMs = echo == Echo::Refused ? kPingPhaseWithoutEchoesMs : kPingPhaseMs;
+        environment.transferPhaseMs = transferPhaseMs;
         switch (echo) {
         case Echo::Sockets:
             environment.makeIcmpClient = SimplePinger::socketClients();
@@ -254,10 +268,12 @@ LocalHttpServer::Response trickle(const LocalHttpServer::Request &)
     return response;
 }
 
-// A chart's points: x = 0, 1, 2, … with no gap, each speed at least 0.
+// A chart's points: one a tick of 0.1 s over the phase (a busy machine may delay some), x = 0, 1,
+// 2, … with no gap, each speed at least 0.
 void verifyChart(const QList<ChartEntry> &points)
 {
-    QVERIFY2(points.size() >= 70 && points.size() <= 86,
+    constexpr int ticks = kChartedPhaseMs / 100;
+    QVERIFY2(points.size() >= ticks / 2 && points.size() <= ticks + 1,
              qPrintable(QString::number(points.size())));
     for (qsizetype i = 0; i < points.size(); ++i) {
         QCOMPARE(points[i].x, double(i));
@@ -288,6 +304,7 @@ private Q_SLOTS:
         World world(true);
         if (!world.images)
             QSKIP("no local address with port 80 free (needs root)");
+        world.transferPhaseMs = kChartedPhaseMs;
         world.serveLists();
         world.open();
         SpeedTestPanel *panel = world.controller->speedTestPanel();
@@ -344,8 +361,6 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels"); // ping, download, upload: "" a measured figure
         QTest::newRow("no server") << "no server"
                                    << "PrepareNoServer" << QStringList {"–", "–", "–"};
-        QTest::newRow("ping unanswered") << "ping unanswered"
-                                         << "SpeedTestFailed" << QStringList {"–", "–", "–"};
         QTest::newRow("downloads reset at once")
             << "downloads reset"
             << "SpeedTestFailed" << QStringList {"", "0.00", "–"};
@@ -377,10 +392,9 @@ private Q_SLOTS:
                 return response;
             });
         }
-        // The pinger's echoes are not what fails here (but where ICMP is barred, the HTTP
-        // latency stands in).
-        world.open(failure == "ping unanswered" ? Echo::Unanswered : Echo::Refused,
-                   failure == "no server" ? Await::Replies : Await::Ready);
+        // The pinger's echoes are not what fails here (where ICMP is barred, the HTTP latency
+        // stands in).
+        world.open(Echo::Refused, failure == "no server" ? Await::Replies : Await::Ready);
         QSignalSpy started(world.engine.get(), &SpeedTestByOokla::speedTestDidStartPing);
 
         world.startButton()->click();
@@ -409,6 +423,74 @@ private Q_SLOTS:
         }
         if (failure == "uploads reset")
             world.saveShot("speedpanel-failed.png");
+    }
+
+    void echoesGetNoReply_data()
+    {
+        QTest::addColumn<bool>("droppedByTheKernel"); // or by a firewall the pinger cannot see
+        QTest::newRow("no echo reply") << false;
+        QTest::newRow("echo requests ignored by the server's kernel") << true;
+    }
+
+    // Not a single echo comes back: the chosen server's latency page timed over HTTP stands in,
+    // and the test goes on to its end and is stored.
+    void echoesGetNoReply()
+    {
+        QFETCH(bool, droppedByTheKernel);
+        World world;
+        if (!world.images)
+            QSKIP("no local address with port 80 free (needs root)");
+        const QString ignoreEchoes = QStringLiteral("/proc/sys/net/ipv4/icmp_echo_ignore_all");
+        QByteArray ignoredBefore;
+        const auto restore = qScopeGuard([&] {
+            QFile file(ignoreEchoes);
+            if (!ignoredBefore.isEmpty() && file.open(QIODevice::WriteOnly))
+                file.write(ignoredBefore);
+        });
+        if (droppedByTheKernel) {
+            if (!icmpSocketsAllowed())
+                QSKIP("no ICMP socket may be opened here (needs CAP_NET_RAW or ping_group_range)");
+            // The setting belongs to the network namespace: only the test's own is changed.
+            if (QFile::symLinkTarget("/proc/self/ns/net") == QFile::symLinkTarget("/proc/1/ns/net"))
+                QSKIP("not in a network namespace of the test's own");
+            // Written from its start: the kernel takes no number written further on.
+            QFile before(ignoreEchoes);
+            QFile file(ignoreEchoes);
+            if (!before.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
+                QSKIP("the echo setting of the test's network namespace cannot be changed");
+            ignoredBefore = before.readAll();
+            QVERIFY(file.write("1\n") == 2);
+        }
+        world.serveLists();
+        world.open(droppedByTheKernel ? Echo::Sockets : Echo::Unanswered);
+        SpeedTestPanel *panel = world.controller->speedTestPanel();
+        QSignalSpy uploaded(world.engine.get(), &SpeedTestByOokla::speedTestDidFinishUpload);
+
+        QStringList lines;
+        {
+            // Out before anything is checked: the test's own report goes there too.
+            ConsoleCapture console;
+            world.startButton()->click();
+            const bool ended = QTest::qWaitFor([&] { return uploaded.count() == 1; }, 15000);
+            lines = console.lines();
+            if (!ended)
+                lines.append(QStringLiteral("(the test did not end)"));
+        }
+        QVERIFY2(uploaded.count() == 1, qPrintable(lines.join(u'\n')));
+        const auto starting = [&lines](const char *start) {
+            return lines.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        };
+        QCOMPARE(starting("No echo reply: timing HTTP requests to ").size(), 1);
+        QCOMPARE(starting("SimplePingerDelegate didReportLatency").size(), 0);
+        QCOMPARE(starting("HTTP latency: ").size(), 3);
+        const QList<History> records = world.records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].ping, panel->pingResult());
+        QVERIFY(records[0].ping >= 0 && records[0].ping < 1001);
+        QCOMPARE(world.label("pingResultLable"), QString::number(records[0].ping));
+        QVERIFY(records[0].download > 0 && records[0].upload > 0);
+        QCOMPARE(world.testCounter(), 1);
+        QVERIFY(world.startButton()->isEnabled());
     }
 
     void readyWhicheverReplyComesFirst_data()
@@ -504,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(labelsAtDownload, (QStringList {"–", "–"}));
         QVERIFY(world.label("pingResultLable") != QStringLiteral("–"));
         // The new download fills its chart while the upload's stays empty.
-        QTRY_VERIFY(world.points("downloadChart").size() >= 20);
+        QTRY_VERIFY(world.points("downloadChart").size() >= kTransferPhaseMs / 200);
         QCOMPARE(world.label("uploadResultLable"), QStringLiteral("–"));
         QVERIFY(world.points("uploadChart").isEmpty());
         world.saveShot("speedpanel-second-test.png");
@@ -586,7 +668,7 @@ private Q_SLOTS:
         QVERIFY(world.spinner()->isHidden() && !world.spinner()->isRunning());
     }
 
-    // The chosen server goes away a second into the download: what arrived until then is the
+    // The chosen server goes away halfway into the download: what arrived until then is the
     // download's speed, and the test ends and counts.
     void aServerDyingMidPhase()
     {
@@ -598,7 +680,7 @@ private Q_SLOTS:
         serveTransfers(*world.images, trickle);
         world.open(Echo::Refused);
         connect(world.engine.get(), &SpeedTestByOokla::speedTestDidStartDownload, this, [&world] {
-            QTimer::singleShot(1000, world.images.get(), &LocalHttpServer::close);
+            QTimer::singleShot(kTransferPhaseMs / 2, world.images.get(), &LocalHttpServer::close);
         });
         QSignalSpy uploaded(world.engine.get(), &SpeedTestByOokla::speedTestDidFinishUpload);
 

@@ -6,14 +6,18 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace Linkpace {
 
 namespace {
 
 // What the kernel gathers before the socket is read: a fast link then costs a wake-up per
-// quarter megabyte, not per packet.
+// quarter megabyte, not per packet. A slower transfer gathers what it receives in 50 ms at most:
+// what waits unread when it is stopped is not counted, and twenty transfers sharing 100 Mbit/s
+// would leave a fiftieth of a speed-test phase there.
 constexpr qint64 kBatchBytes = 256 * 1024;
+constexpr qint64 kBatchMs = 50;
 // A body's tail shorter than a batch plus this is read as it comes: over TLS, part of it may
 // already sit undecrypted in the socket's buffer, out of the kernel's count.
 constexpr qint64 kTailSlackBytes = 64 * 1024;
@@ -41,6 +45,8 @@ void HttpGetTransfer::connected()
 {
     m_framing = Framing::Head;
     m_batchSize = 1; // a new socket's
+    m_bodyBytes = 0;
+    m_receiving.start();
     QTcpSocket *const peer = socket();
     peer->setReadBufferSize(kReadBytes);
     connect(peer, &QIODevice::readyRead, this, &HttpGetTransfer::readSocket);
@@ -183,6 +189,7 @@ bool HttpGetTransfer::takeData(QByteArrayView &bytes, qint64 &body)
 
 void HttpGetTransfer::count(qint64 bytes)
 {
+    m_bodyBytes += bytes;
     if (bytes > 0 && !isFinished() && m_received)
         m_received(bytes);
 }
@@ -194,8 +201,11 @@ void HttpGetTransfer::updateBatchSize()
     const qint64 ahead = m_framing == Framing::Length ? m_bodyLeft
         : m_framing == Framing::Chunked               ? m_chunked.dataLeft()
                                                       : 0;
+    // In powers of two, so that the setting changes seldom.
+    const qint64 inBatchTime = std::bit_floor(
+        quint64(m_bodyBytes * kBatchMs / std::max<qint64>(m_receiving.elapsed(), 1)));
     const qint64 bytes = m_framing == Framing::UntilClose || ahead >= kBatchBytes + kTailSlackBytes
-        ? kBatchBytes
+        ? std::clamp<qint64>(inBatchTime, 1, kBatchBytes)
         : 1;
     if (bytes == m_batchSize)
         return;

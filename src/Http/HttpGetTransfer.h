@@ -5,6 +5,7 @@
 #include "HttpWire.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 namespace Linkpace {
 
@@ -53,6 +54,8 @@ private:
     HttpWire::ChunkedBody m_chunked;
     qint64 m_bodyLeft = 0; // of a body with a length
     qint64 m_batchSize = 0; // what the kernel gathers before the socket is read
+    qint64 m_bodyBytes = 0; // read on this connection
+    QElapsedTimer m_receiving; // since the connection was made
     int m_redirects = 0;
     qint64 m_maxKeptBytes = -1; // -1: the body is dropped
     QByteArray m_body;

@@ -99,28 +99,48 @@ void NetworkSession::fetch(const QUrl &url, qint64 maxBytes, Completion completi
     });
 }
 
-void NetworkSession::download(const QUrl &url, int timeoutMs, ByteCount received)
+void NetworkSession::download(const QUrl &url, int timeoutMs, ByteCount received, Ended ended)
 {
-    onThread([this, url, timeoutMs, received = std::move(received)](QObject *context) {
-        start(new HttpGetTransfer(url, timeoutMs, received, context));
+    onThread([this, url, timeoutMs, received = std::move(received),
+              ended = std::move(ended)](QObject *context) {
+        const auto counted = std::make_shared<bool>(false);
+        start(new HttpGetTransfer(url, timeoutMs, noting(received, counted), context), counted,
+              ended);
     });
 }
 
 void NetworkSession::upload(const QUrl &url, const QByteArray &payload, int timeoutMs,
-                            ByteCount sent)
+                            ByteCount sent, Ended ended)
 {
-    onThread([this, url, payload, timeoutMs, sent = std::move(sent)](QObject *context) {
-        start(new HttpPostTransfer(url, payload, timeoutMs, sent, context));
+    onThread([this, url, payload, timeoutMs, sent = std::move(sent),
+              ended = std::move(ended)](QObject *context) {
+        const auto counted = std::make_shared<bool>(false);
+        start(new HttpPostTransfer(url, payload, timeoutMs, noting(sent, counted), context),
+              counted, ended);
     });
 }
 
-void NetworkSession::start(HttpTransfer *transfer)
+NetworkSession::ByteCount NetworkSession::noting(ByteCount count,
+                                                 const std::shared_ptr<bool> &counted)
+{
+    return [count = std::move(count), counted](qint64 bytes) {
+        *counted = true;
+        if (count)
+            count(bytes);
+    };
+}
+
+void NetworkSession::start(HttpTransfer *transfer, const std::shared_ptr<bool> &counted,
+                           Ended ended)
 {
     m_transfers.insert(transfer);
-    connect(transfer, &HttpTransfer::finished, transfer->parent(), [this, transfer] {
-        m_transfers.remove(transfer);
-        transfer->deleteLater();
-    });
+    connect(transfer, &HttpTransfer::finished, transfer->parent(),
+            [this, transfer, counted, ended = std::move(ended)] {
+                m_transfers.remove(transfer);
+                transfer->deleteLater();
+                if (ended)
+                    ended(counted && *counted);
+            });
     transfer->start();
 }
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Linkpace {
@@ -38,6 +39,9 @@ public:
     };
     using Completion = std::function<void(const Reply &reply)>;
     using ByteCount = std::function<void(qint64 bytes)>;
+    // Runs once as a transfer ends, however it ends (done, failed or aborted), with whether any
+    // of its body bytes moved.
+    using Ended = std::function<void(bool movedBytes)>;
 
     // A GET of an http or https address whose body is kept, at most `maxBytes` of it (more, or
     // a length announcing more, is an error as soon as it is known; the answer's head is bounded
@@ -47,12 +51,13 @@ public:
                int totalTimeoutMs);
     // A GET whose body is read and dropped; `received` runs with the body bytes of every batch
     // read. The transfer gives up after `timeoutMs` without data; an answer other than a
-    // success ends it, its body not counted.
-    void download(const QUrl &url, int timeoutMs, ByteCount received);
+    // success ends it, its body not counted. `ended` (may be empty) runs as it ends.
+    void download(const QUrl &url, int timeoutMs, ByteCount received, Ended ended = {});
     // A POST of `payload` (shared, not copied); `sent` runs with the body bytes the peer
     // acknowledged since its last call. The transfer gives up after `timeoutMs` without progress;
-    // its answer is dropped.
-    void upload(const QUrl &url, const QByteArray &payload, int timeoutMs, ByteCount sent);
+    // its answer is dropped. `ended` (may be empty) runs as it ends.
+    void upload(const QUrl &url, const QByteArray &payload, int timeoutMs, ByteCount sent,
+                Ended ended = {});
     // Aborts every running transfer; their callbacks stop (a fetch completes with an error).
     void cancelAll();
 
@@ -64,8 +69,10 @@ private:
     // Runs `work` on the session's thread, given the session's context there.
     void onThread(std::function<void(QObject *context)> work);
     void abortAll();
-    // Runs `transfer`, kept until it finishes.
-    void start(HttpTransfer *transfer);
+    // Runs `transfer`, kept until it finishes; then `ended`, told whether `counted` saw bytes.
+    void start(HttpTransfer *transfer, const std::shared_ptr<bool> &counted = {}, Ended ended = {});
+    // `count`, also noting in `counted` that bytes moved.
+    static ByteCount noting(ByteCount count, const std::shared_ptr<bool> &counted);
 
     QThread m_thread;
     QMutex m_contextMutex; // guards m_context, which stop() takes away

@@ -56,6 +56,9 @@ public:
         std::function<qint64()> clock;
         // The longest a list or configuration request may take, however its data trickles in.
         int requestDeadlineMs = kRequestDeadlineMs;
+        // How long the phases run; a test may shorten them.
+        int pingPhaseMs = kPingPhaseMs;
+        int transferPhaseMs = kTransferPhaseMs;
 
         static Environment standard();
     };
@@ -68,7 +71,8 @@ public:
 
     static const QList<int> downloadPath;
     static const QList<qint64> uploadPayloadSizes;
-    // How long each phase runs before it reports its result.
+    // How long each phase runs before it reports its result (the ping phase, up to twice as long
+    // when HTTP requests stand in for the echoes).
     static constexpr int kPingPhaseMs = 2000;
     static constexpr int kTransferPhaseMs = 8500;
 
@@ -123,7 +127,7 @@ Q_SIGNALS:
     // On the main thread.
     void speedTestDidStartPing();
     // On the main thread: the shortest round trip of the phase (HTTP requests to the first chosen
-    // server when no pinger could start).
+    // server when no pinger could start or no echo came back; then up to a phase's length late).
     void speedTestDidFinishPing(int latencyMs);
     // On the main thread: no servers chosen, or no round trip in the phase.
     void speedTestDidFailPing();
@@ -151,10 +155,12 @@ private:
     // A pinger's reports, on the main thread.
     void didReportLatency(SimplePinger *pinger, int latencyMs);
     void didFailToStart();
-    // Where ICMP cannot be used at all, the server's latency file timed over HTTP stands in.
-    void startHttpLatency();
+    // Where no echo can be had, the server's latency file timed over HTTP stands in.
+    void startHttpLatency(const QString &why);
     void requestHttpLatency(const QUrl &url, int round, int requestsLeft);
     void finishPingPhase();
+    // Tells the ping phase's result; later round trips are not counted.
+    void reportPing();
     void finishDownloadPhase();
     void finishUploadPhase();
     struct TransferCounter
@@ -164,6 +170,12 @@ private:
         double speed = 0; // bytes per second so far
     };
     void resetCounter(TransferCounter &counter);
+    // Aborts the transfers under way; none of them is started again. Returns the new round.
+    int cancelTransfers();
+    // Asks for one transfer that tells `ended`; false when its address forms no URL.
+    using TransferStart = std::function<bool(NetworkSession::Ended ended)>;
+    // Starts a transfer with `start` and, each time one ends while `round` runs, another.
+    void keepTransferGoing(int round, std::shared_ptr<const TransferStart> start, int emptyEndings);
     using SpeedSignal = void (SpeedTestByOokla::*)(double bytesPerSecond);
     // Adds bytes of `phase` and emits the new speed through `update`; nothing when the phase is
     // another or no time has passed yet.
@@ -234,12 +246,16 @@ private:
     std::size_t m_pingersFailed = 0;
     QList<int> m_pingResults;
     int m_pingRound = 0; // tells a late HTTP latency from the current phase's
+    enum class HttpLatency { NotAsked, UnderWay, Done };
+    HttpLatency m_httpLatency = HttpLatency::NotAsked;
+    bool m_pingTimeUp = false; // the phase's end waits for the HTTP latency
 
     // Reset on the main thread at a phase start, counted on the transfer session's thread.
     // Never held while a signal is emitted.
     mutable QMutex m_countersMutex;
     TransferCounter m_download;
     TransferCounter m_upload;
+    int m_transferRound = 0; // tells the running phase's transfers from earlier ones
     // Updates being emitted, counted with the phase test that let them through; a phase's result
     // waits in m_pendingResults until they are out.
     int m_updatesInFlight = 0;

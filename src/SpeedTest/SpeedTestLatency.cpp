@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's ping phase: ICMP round trips to the first chosen server and to well-known sites,
-// or the server's latency file timed over HTTP where no pinger can start.
+// or the server's latency file timed over HTTP where no pinger can start or no echo comes back.
 #include "SpeedTestByOokla.h"
 
 #include "Platform/Console.h"
@@ -30,11 +30,14 @@ void SpeedTestByOokla::startPingPhase()
     m_speedTestPhase = Phase::Ping;
     m_pingResults.clear();
     ++m_pingRound;
-    m_speedTestSession.cancelAll();
+    m_httpLatency = HttpLatency::NotAsked;
+    m_pingTimeUp = false;
+    cancelTransfers();
     startPingers();
     Q_EMIT speedTestDidStartPing();
     // Precise: Qt lets a coarse timer of seconds end up to 5 % early or late.
-    QTimer::singleShot(kPingPhaseMs, Qt::PreciseTimer, this, &SpeedTestByOokla::finishPingPhase);
+    QTimer::singleShot(m_environment.pingPhaseMs, Qt::PreciseTimer, this,
+                       &SpeedTestByOokla::finishPingPhase);
 }
 
 void SpeedTestByOokla::startPingers()
@@ -68,19 +71,21 @@ void SpeedTestByOokla::startPingers()
 void SpeedTestByOokla::didFailToStart()
 {
     if (++m_pingersFailed == m_pingers.size())
-        startHttpLatency();
+        startHttpLatency(QStringLiteral("No pinger could start"));
 }
 
-void SpeedTestByOokla::startHttpLatency()
+void SpeedTestByOokla::startHttpLatency(const QString &why)
 {
+    m_httpLatency = HttpLatency::Done; // unless a request goes out
     const QList<ServerInfo> servers = bestSpeedTestServers();
     if (servers.isEmpty())
         return;
     const QUrl url(QStringLiteral("http://%1/speedtest/latency.txt").arg(servers.first().hostname));
     if (!url.isValid() || url.host().isEmpty())
         return;
-    Console::print(QStringLiteral("No pinger could start: timing HTTP requests to ") + url.host()
+    Console::print(why + QStringLiteral(": timing HTTP requests to ") + url.host()
                    + QStringLiteral(" instead"));
+    m_httpLatency = HttpLatency::UnderWay;
     requestHttpLatency(url, m_pingRound, kHttpLatencyRequests);
 }
 
@@ -103,12 +108,17 @@ void SpeedTestByOokla::requestHttpLatency(const QUrl &url, int round, int reques
                                        + QString::number(latencyMs) + QStringLiteral(" ms"));
                         m_pingResults.append(latencyMs);
                     }
-                    if (requestsLeft > 1)
+                    if (requestsLeft > 1) {
                         requestHttpLatency(url, round, requestsLeft - 1);
+                        return;
+                    }
+                    m_httpLatency = HttpLatency::Done;
+                    if (m_pingTimeUp)
+                        reportPing();
                 },
                 Qt::QueuedConnection);
         },
-        kPingPhaseMs, kPingPhaseMs);
+        m_environment.pingPhaseMs, m_environment.pingPhaseMs);
 }
 
 void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
@@ -121,10 +131,28 @@ void SpeedTestByOokla::didReportLatency(SimplePinger *pinger, int latencyMs)
 
 void SpeedTestByOokla::finishPingPhase()
 {
-    ++m_pingRound;
     for (const auto &pinger : m_pingers)
         pinger->stop();
     m_pingers.clear();
+    // Not a single echo came back (a firewall that drops them): the HTTP latency stands in, and
+    // the phase ends once it is timed, or a phase's length later at most.
+    if (m_pingResults.isEmpty() && m_httpLatency == HttpLatency::NotAsked)
+        startHttpLatency(QStringLiteral("No echo reply"));
+    if (m_pingResults.isEmpty() && m_httpLatency == HttpLatency::UnderWay) {
+        m_pingTimeUp = true;
+        QTimer::singleShot(m_environment.pingPhaseMs, Qt::PreciseTimer, this,
+                           [this, round = m_pingRound] {
+                               if (round == m_pingRound)
+                                   reportPing();
+                           });
+        return;
+    }
+    reportPing();
+}
+
+void SpeedTestByOokla::reportPing()
+{
+    ++m_pingRound;
     if (m_pingResults.isEmpty()) {
         Q_EMIT speedTestDidFailPing();
         return;

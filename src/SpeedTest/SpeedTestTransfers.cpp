@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Linkpace {
 
 namespace {
@@ -17,6 +19,12 @@ namespace {
 constexpr int kTransferTimeoutMs = 60000;
 constexpr int kDownloadRoundsPerServer = 10;
 constexpr int kUploadsPerServer = 14;
+// A transfer that ended without moving a byte (a server that refuses, or answers at once with
+// nothing) is started again only after a pause, twice as long at each such end in a row: it would
+// otherwise be asked for again thousands of times a second. One that moved bytes is started
+// again at once; its bytes pace it.
+constexpr int kFirstPauseMs = 100;
+constexpr int kLongestPauseMs = 2000;
 
 } // namespace
 
@@ -25,6 +33,9 @@ const QList<int> SpeedTestByOokla::downloadPath = {350,  500,  750,  1000, 1500,
 const QList<qint64> SpeedTestByOokla::uploadPayloadSizes = {32768,  65536,   131072,     262144,
                                                             524288, 1048576, 7 * 1048576};
 
+// Each transfer of a phase is started again as it ends, as what it was, until the phase ends:
+// on a fast link the first ones end early, and the phase would otherwise time the connections'
+// start and an idle link.
 void SpeedTestByOokla::startDownloadPhase()
 {
     const QList<ServerInfo> servers = bestSpeedTestServers();
@@ -34,26 +45,36 @@ void SpeedTestByOokla::startDownloadPhase()
     }
     m_speedTestPhase = Phase::Download;
     resetCounter(m_download);
-    m_speedTestSession.cancelAll();
-    QStringList addresses;
+    const int round = cancelTransfers();
+    // Each makes its transfer's address anew: a test image of a random size, or the large file.
+    QList<std::function<QString()>> addresses;
     for (const ServerInfo &server : servers) {
-        for (int round = 0; round < kDownloadRoundsPerServer; ++round) {
-            const int size = downloadPath.at(
-                int(QRandomGenerator::global()->bounded(qsizetype(downloadPath.size()))));
-            addresses.append(QStringLiteral("http://%1/speedtest/random%2x%2.jpg")
-                                 .arg(server.hostname)
-                                 .arg(size));
-            addresses.append(server.downloadurl);
+        for (int image = 0; image < kDownloadRoundsPerServer; ++image) {
+            addresses.append([host = server.hostname] {
+                const int size = downloadPath.at(
+                    int(QRandomGenerator::global()->bounded(qsizetype(downloadPath.size()))));
+                return QStringLiteral("http://%1/speedtest/random%2x%2.jpg").arg(host).arg(size);
+            });
+            addresses.append([url = server.downloadurl] { return url; });
         }
     }
     // Before the transfers: a quick peer's bytes could otherwise be counted, and told, first.
     Q_EMIT speedTestDidStartDownload();
-    for (const QString &address : addresses) {
-        if (const std::optional<QUrl> url = requestUrl(address))
-            m_speedTestSession.download(*url, kTransferTimeoutMs,
-                                        [this](qint64 bytes) { countDownloadedBytes(bytes); });
+    for (const std::function<QString()> &address : addresses) {
+        keepTransferGoing(
+            round,
+            std::make_shared<const TransferStart>([this, address](NetworkSession::Ended ended) {
+                const std::optional<QUrl> url = requestUrl(address());
+                if (!url)
+                    return false;
+                m_speedTestSession.download(
+                    *url, kTransferTimeoutMs, [this](qint64 bytes) { countDownloadedBytes(bytes); },
+                    std::move(ended));
+                return true;
+            }),
+            0);
     }
-    QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
+    QTimer::singleShot(m_environment.transferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishDownloadPhase);
 }
 
@@ -71,7 +92,7 @@ void SpeedTestByOokla::startUploadPhase()
     }
     m_speedTestPhase = Phase::Upload;
     resetCounter(m_upload);
-    m_speedTestSession.cancelAll();
+    const int round = cancelTransfers();
     QStringList addresses;
     for (const ServerInfo &server : servers) {
         if (!server.uploadurl.isEmpty())
@@ -88,13 +109,55 @@ void SpeedTestByOokla::startUploadPhase()
         const std::optional<QUrl> url = requestUrl(address);
         if (!url)
             continue;
-        const QByteArray &payload =
-            payloads.at(int(QRandomGenerator::global()->bounded(qsizetype(payloads.size()))));
-        m_speedTestSession.upload(*url, payload, kTransferTimeoutMs,
-                                  [this](qint64 bytes) { countUploadedBytes(bytes); });
+        // Each time with a payload picked anew.
+        keepTransferGoing(
+            round,
+            std::make_shared<const TransferStart>(
+                [this, url = *url, payloads](NetworkSession::Ended ended) {
+                    const QByteArray &payload =
+                        payloads.at(int(QRandomGenerator::global()->bounded(payloads.size())));
+                    m_speedTestSession.upload(
+                        url, payload, kTransferTimeoutMs,
+                        [this](qint64 bytes) { countUploadedBytes(bytes); }, std::move(ended));
+                    return true;
+                }),
+            0);
     }
-    QTimer::singleShot(kTransferPhaseMs, Qt::PreciseTimer, this,
+    QTimer::singleShot(m_environment.transferPhaseMs, Qt::PreciseTimer, this,
                        &SpeedTestByOokla::finishUploadPhase);
+}
+
+int SpeedTestByOokla::cancelTransfers()
+{
+    // Under the lock in which a transfer is started again after its round was checked: every
+    // transfer of an earlier round has been asked for before this cancel, which aborts it.
+    QMutexLocker lock(&m_countersMutex);
+    m_speedTestSession.cancelAll();
+    return ++m_transferRound;
+}
+
+void SpeedTestByOokla::keepTransferGoing(int round, std::shared_ptr<const TransferStart> start,
+                                         int emptyEndings)
+{
+    QMutexLocker lock(&m_countersMutex);
+    if (round != m_transferRound)
+        return; // its phase has ended, or another has started
+    (*start)([this, round, start, emptyEndings](bool movedBytes) {
+        // On the transfer session's thread.
+        if (movedBytes) {
+            keepTransferGoing(round, start, 0);
+            return;
+        }
+        const int pauseMs = std::min(kFirstPauseMs << std::min(emptyEndings, 8), kLongestPauseMs);
+        QMetaObject::invokeMethod(
+            this,
+            [this, round, start, emptyEndings, pauseMs] {
+                QTimer::singleShot(pauseMs, this, [this, round, start, emptyEndings] {
+                    keepTransferGoing(round, start, emptyEndings + 1);
+                });
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SpeedTestByOokla::finishUploadPhase()
@@ -115,7 +178,7 @@ void SpeedTestByOokla::finishTransferPhase(TransferCounter &counter, SpeedSignal
         if (m_updatesInFlight == 0)
             postResults();
     }
-    m_speedTestSession.cancelAll();
+    cancelTransfers();
 }
 
 void SpeedTestByOokla::postResults()
