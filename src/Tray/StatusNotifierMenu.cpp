@@ -67,7 +67,7 @@ QVariantMap actionProperties(const QAction &action)
 }
 
 // The actions a QMenu shows: the visible ones, without the separators it folds away (leading,
-// trailing and doubled ones).
+// trailing and doubled ones), at most the menu's bound.
 QList<QPointer<QAction>> shownActions(const QMenu &menu)
 {
     QList<QPointer<QAction>> shown;
@@ -76,6 +76,8 @@ QList<QPointer<QAction>> shownActions(const QMenu &menu)
             continue;
         if (action->isSeparator() && (shown.isEmpty() || shown.last()->isSeparator()))
             continue;
+        if (shown.size() == StatusNotifierMenu::kMaxItems)
+            break;
         shown.append(action);
     }
     if (!shown.isEmpty() && shown.last()->isSeparator())
@@ -162,9 +164,22 @@ QVariantMap StatusNotifierMenu::properties(int id, const QStringList &names) con
     return chosen;
 }
 
+bool StatusNotifierMenu::withinBounds(qsizetype ids, qsizetype propertyNames) const
+{
+    if (ids <= kMaxItems + 1 && propertyNames <= kMaxPropertyNames)
+        return true;
+    refuse(QStringLiteral("A call names at most %1 menu items and %2 properties")
+               .arg(kMaxItems + 1)
+               .arg(kMaxPropertyNames),
+           QDBusError::LimitsExceeded);
+    return false;
+}
+
 uint StatusNotifierMenu::GetLayout(int parentId, int recursionDepth,
                                    const QStringList &propertyNames, DBusMenuLayoutItem &layout)
 {
+    if (!withinBounds(0, propertyNames.size()))
+        return m_revision;
     if (!knows(parentId)) {
         refuse(QStringLiteral("No menu item %1").arg(parentId));
         return m_revision;
@@ -182,27 +197,32 @@ QList<DBusMenuItemProperties> StatusNotifierMenu::GetGroupProperties(const QList
                                                                      const QStringList &names)
 {
     QList<DBusMenuItemProperties> group;
+    if (!withinBounds(ids.size(), names.size()))
+        return group;
+    QList<int> answered;
     for (int id : ids) {
-        if (knows(id))
+        if (knows(id) && !answered.contains(id)) {
+            answered.append(id);
             group.append({id, properties(id, names)});
+        }
     }
     return group;
 }
 
 QDBusVariant StatusNotifierMenu::GetProperty(int id, const QString &name)
 {
-    const QVariantMap all = properties(id);
-    if (!knows(id) || !all.contains(name)) {
+    const QVariantMap all = knows(id) ? properties(id) : QVariantMap();
+    if (!all.contains(name)) {
         refuse(QStringLiteral("No property %1 of menu item %2").arg(name).arg(id));
         return QDBusVariant(QString());
     }
     return QDBusVariant(all.value(name));
 }
 
-void StatusNotifierMenu::refuse(const QString &message) const
+void StatusNotifierMenu::refuse(const QString &message, QDBusError::ErrorType error) const
 {
     if (calledFromDBus())
-        sendErrorReply(QDBusError::InvalidArgs, message);
+        sendErrorReply(error, message);
 }
 
 bool StatusNotifierMenu::click(int id, const QString &eventId)
@@ -230,11 +250,22 @@ void StatusNotifierMenu::Event(int id, const QString &eventId, const QDBusVarian
 QList<int> StatusNotifierMenu::EventGroup(const QList<DBusMenuEvent> &events)
 {
     QList<int> idErrors;
+    if (!withinBounds(events.size()))
+        return idErrors;
+    // The same event twice in one group is one click.
+    QList<std::pair<int, QString>> handled;
+    bool anyKnown = events.isEmpty();
     for (const DBusMenuEvent &event : events) {
-        if (!click(event.id, event.eventId))
+        const std::pair<int, QString> key {event.id, event.eventId};
+        if (handled.contains(key))
+            continue;
+        handled.append(key);
+        if (click(event.id, event.eventId))
+            anyKnown = true;
+        else if (!idErrors.contains(event.id))
             idErrors.append(event.id);
     }
-    if (!events.isEmpty() && idErrors.size() == events.size())
+    if (!anyKnown)
         refuse(QStringLiteral("No such menu items"));
     return idErrors;
 }
@@ -250,14 +281,17 @@ bool StatusNotifierMenu::AboutToShow(int id)
 
 QList<int> StatusNotifierMenu::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
 {
-    QList<int> updatesNeeded;
+    if (!withinBounds(ids.size()))
+        return {};
+    bool menuShown = false;
     for (int id : ids) {
-        if (!knows(id))
+        if (id == 0)
+            menuShown = true;
+        else if (!knows(id) && !idErrors.contains(id))
             idErrors.append(id);
-        else if (id == 0 && rebuild())
-            updatesNeeded.append(id);
     }
-    return updatesNeeded;
+    // Only the menu itself has children to show; it is built once however often it is named.
+    return menuShown && rebuild() ? QList<int> {0} : QList<int> {};
 }
 
 } // namespace Linkpace

@@ -4,6 +4,7 @@
 #include "StatusNotifierTypes.h"
 
 #include <QDBusContext>
+#include <QDBusError>
 #include <QObject>
 #include <QPointer>
 
@@ -18,6 +19,8 @@ namespace Linkpace {
 // item's menu themselves on a right click. It mirrors a QMenu that `factory` builds: the menu is
 // built anew whenever a panel is about to show it, so its check marks say what holds then, and
 // the panel is told what changed. Items keep their ids while the layout keeps its shape.
+// Any client on the bus may call it: a call answers each item once, whatever it repeats, and one
+// that names more items or properties than the menu could ever hold is refused.
 class StatusNotifierMenu final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -28,6 +31,11 @@ class StatusNotifierMenu final : public QObject, protected QDBusContext
 
 public:
     using Factory = std::function<QMenu *()>;
+
+    // The most items the menu shows, ids 1 to kMaxItems; a call may name each and the menu (0).
+    static constexpr int kMaxItems = 64;
+    // More property names than any item has, even as other panels name them.
+    static constexpr int kMaxPropertyNames = 32;
 
     explicit StatusNotifierMenu(QObject *parent = nullptr);
     ~StatusNotifierMenu() override;
@@ -61,9 +69,13 @@ private:
     // Builds the menu anew and tells the panels what changed; true when the layout did.
     bool rebuild();
     bool knows(int id) const { return id >= 0 && id <= m_actions.size(); }
+    // Refuses a call that names more ids or property names than the menu could answer.
+    bool withinBounds(qsizetype ids, qsizetype propertyNames = 0) const;
+    // Of a known id.
     QVariantMap properties(int id, const QStringList &names = {}) const;
     // An error reply to the call being answered, when it came over the bus.
-    void refuse(const QString &message) const;
+    void refuse(const QString &message,
+                QDBusError::ErrorType error = QDBusError::InvalidArgs) const;
     // Runs a click on the item after the reply has gone: an action may open a window.
     bool click(int id, const QString &eventId);
 
