@@ -329,6 +329,9 @@ private Q_SLOTS:
         QTest::newRow("properties, a million copies of one item")
             << "GetGroupProperties" << QVariantList {ids(QList<int>(1'000'000, 1)), QStringList()}
             << tooMany << QList<int>() << 0 << 0;
+        QTest::newRow("properties, asked with other arguments")
+            << "GetGroupProperties" << QVariantList {1, "label"}
+            << "org.freedesktop.DBus.Error.InvalidArgs" << QList<int>() << 0 << 0;
         QTest::newRow("properties, more names than any item has")
             << "GetGroupProperties"
             << QVariantList {ids({1}),
@@ -393,6 +396,38 @@ private Q_SLOTS:
         QCOMPARE(host.property(service, "Status").toString(), "Passive");
         QCOMPARE(menu.builds, built + 1);
         QCOMPARE(menu.clicks, clicks);
+    }
+
+    // The group calls take their call whole; a client that reads the menu's description before
+    // it calls still reads the protocol's calls.
+    void theMenuDescribesItsCalls()
+    {
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        const QDBusMessage reply = host.answer(
+            QDBusMessage::createMethodCall(item.notifierItem().serviceName(), "/MenuBar",
+                                           "org.freedesktop.DBus.Introspectable", "Introspect"));
+        QXmlStreamReader xml(reply.arguments().value(0).toString());
+        QMap<QString, QStringList> methods; // name → the arguments' directions and types
+        QString method;
+        while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"method")
+                method = xml.attributes().value("name").toString();
+            if (xml.name() == u"arg" && !method.isEmpty())
+                methods[method] << xml.attributes().value("direction").toString() + ' '
+                        + xml.attributes().value("type").toString();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(methods.value("GetGroupProperties"),
+                 (QStringList {"in ai", "in as", "out a(ia{sv})"}));
+        QCOMPARE(methods.value("AboutToShowGroup"), (QStringList {"in ai", "out ai", "out ai"}));
+        QCOMPARE(methods.value("EventGroup"), (QStringList {"in a(isvu)", "out ai"}));
+        QCOMPARE(methods.value("GetLayout"),
+                 (QStringList {"in i", "in i", "in as", "out u", "out (ia{sv}av)"}));
     }
 
     void numbersAtTheEndsOfTheirRange_data()

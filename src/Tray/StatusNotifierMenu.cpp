@@ -4,6 +4,8 @@
 #include "Platform/Dispatch.h"
 
 #include <QAction>
+#include <QDBusArgument>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -164,21 +166,53 @@ QVariantMap StatusNotifierMenu::properties(int id, const QStringList &names) con
     return chosen;
 }
 
-bool StatusNotifierMenu::withinBounds(qsizetype ids, qsizetype propertyNames) const
+bool StatusNotifierMenu::withinBounds(const QStringList &propertyNames) const
 {
-    if (ids <= kMaxItems + 1 && propertyNames <= kMaxPropertyNames)
+    if (propertyNames.size() <= kMaxPropertyNames)
         return true;
-    refuse(QStringLiteral("A call names at most %1 menu items and %2 properties")
-               .arg(kMaxItems + 1)
-               .arg(kMaxPropertyNames),
+    refuse(QStringLiteral("A call names at most %1 properties").arg(kMaxPropertyNames),
            QDBusError::LimitsExceeded);
     return false;
+}
+
+template<typename T>
+std::optional<QList<T>> StatusNotifierMenu::groupOf(const QDBusMessage &call,
+                                                    const QString &signature) const
+{
+    const QVariant first = call.arguments().value(0);
+    if (call.signature() != signature || first.metaType() != QMetaType::fromType<QDBusArgument>()) {
+        refuse(QStringLiteral("%1 takes (%2)").arg(call.member(), signature));
+        return std::nullopt;
+    }
+    const auto array = first.value<QDBusArgument>();
+    QList<T> group;
+    array.beginArray();
+    while (!array.atEnd() && group.size() <= kMaxItems) {
+        T element;
+        array >> element;
+        group.append(element);
+    }
+    const bool more = !array.atEnd();
+    array.endArray(); // also where the rest stays unread
+    if (more) {
+        refuse(QStringLiteral("A call names at most %1 menu items").arg(kMaxItems + 1),
+               QDBusError::LimitsExceeded);
+        return std::nullopt;
+    }
+    return group;
+}
+
+void StatusNotifierMenu::answer(const QDBusMessage &call, const QVariantList &arguments) const
+{
+    setDelayedReply(true);
+    if (call.isReplyRequired())
+        connection().send(call.createReply(arguments));
 }
 
 uint StatusNotifierMenu::GetLayout(int parentId, int recursionDepth,
                                    const QStringList &propertyNames, DBusMenuLayoutItem &layout)
 {
-    if (!withinBounds(0, propertyNames.size()))
+    if (!withinBounds(propertyNames))
         return m_revision;
     if (!knows(parentId)) {
         refuse(QStringLiteral("No menu item %1").arg(parentId));
@@ -193,20 +227,21 @@ uint StatusNotifierMenu::GetLayout(int parentId, int recursionDepth,
     return m_revision;
 }
 
-QList<DBusMenuItemProperties> StatusNotifierMenu::GetGroupProperties(const QList<int> &ids,
-                                                                     const QStringList &names)
+void StatusNotifierMenu::GetGroupProperties(const QDBusMessage &call)
 {
-    QList<DBusMenuItemProperties> group;
-    if (!withinBounds(ids.size(), names.size()))
-        return group;
+    const auto ids = groupOf<int>(call, QStringLiteral("aias"));
+    const QStringList names = call.arguments().value(1).toStringList();
+    if (!ids || !withinBounds(names))
+        return;
     QList<int> answered;
-    for (int id : ids) {
+    QList<DBusMenuItemProperties> group;
+    for (int id : *ids) {
         if (knows(id) && !answered.contains(id)) {
             answered.append(id);
             group.append({id, properties(id, names)});
         }
     }
-    return group;
+    answer(call, {QVariant::fromValue(group)});
 }
 
 QDBusVariant StatusNotifierMenu::GetProperty(int id, const QString &name)
@@ -247,15 +282,16 @@ void StatusNotifierMenu::Event(int id, const QString &eventId, const QDBusVarian
         refuse(QStringLiteral("No menu item %1").arg(id));
 }
 
-QList<int> StatusNotifierMenu::EventGroup(const QList<DBusMenuEvent> &events)
+void StatusNotifierMenu::EventGroup(const QDBusMessage &call)
 {
-    QList<int> idErrors;
-    if (!withinBounds(events.size()))
-        return idErrors;
+    const auto events = groupOf<DBusMenuEvent>(call, QStringLiteral("a(isvu)"));
+    if (!events)
+        return;
     // The same event twice in one group is one click.
     QList<std::pair<int, QString>> handled;
-    bool anyKnown = events.isEmpty();
-    for (const DBusMenuEvent &event : events) {
+    QList<int> idErrors;
+    bool anyKnown = events->isEmpty();
+    for (const DBusMenuEvent &event : *events) {
         const std::pair<int, QString> key {event.id, event.eventId};
         if (handled.contains(key))
             continue;
@@ -267,7 +303,8 @@ QList<int> StatusNotifierMenu::EventGroup(const QList<DBusMenuEvent> &events)
     }
     if (!anyKnown)
         refuse(QStringLiteral("No such menu items"));
-    return idErrors;
+    else
+        answer(call, {QVariant::fromValue(idErrors)});
 }
 
 bool StatusNotifierMenu::AboutToShow(int id)
@@ -279,19 +316,22 @@ bool StatusNotifierMenu::AboutToShow(int id)
     return id == 0 && rebuild();
 }
 
-QList<int> StatusNotifierMenu::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
+void StatusNotifierMenu::AboutToShowGroup(const QDBusMessage &call)
 {
-    if (!withinBounds(ids.size()))
-        return {};
+    const auto ids = groupOf<int>(call, QStringLiteral("ai"));
+    if (!ids)
+        return;
     bool menuShown = false;
-    for (int id : ids) {
+    QList<int> idErrors;
+    for (int id : *ids) {
         if (id == 0)
             menuShown = true;
         else if (!knows(id) && !idErrors.contains(id))
             idErrors.append(id);
     }
     // Only the menu itself has children to show; it is built once however often it is named.
-    return menuShown && rebuild() ? QList<int> {0} : QList<int> {};
+    const QList<int> updatesNeeded = menuShown && rebuild() ? QList<int> {0} : QList<int> {};
+    answer(call, {QVariant::fromValue(updatesNeeded), QVariant::fromValue(idErrors)});
 }
 
 } // namespace Linkpace
