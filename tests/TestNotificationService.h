@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
@@ -9,7 +11,7 @@
 
 // A desktop notification service (org.freedesktop.Notifications) for tests: it records what it
 // is asked to show and answers as the test tells it. It runs on a thread of its own, as another
-// process would, so a caller's blocking call gets its answer.
+// process would, so a caller's blocking call gets its answer. It gives up its name as it ends.
 class TestNotificationService final
 {
 public:
@@ -30,6 +32,14 @@ public:
     QList<uint> closed() const;
     // The user clicks `action` of notification `id`.
     void click(uint id, const QString &action);
+    // From now on the service takes every call and answers none, as a hung one does;
+    // answerHeld() answers those it holds, in order, and every later one at once again.
+    void holdAnswers();
+    void answerHeld();
+    // The calls it holds unanswered.
+    int held() const;
+    // How often it was asked for its capabilities.
+    int questions() const;
 
 private:
     class Peer;
@@ -37,7 +47,7 @@ private:
     Peer *m_peer = nullptr;
 };
 
-class TestNotificationService::Peer final : public QObject
+class TestNotificationService::Peer final : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -47,9 +57,16 @@ public:
     bool registered = false;
     QList<Shown> shown;
     QList<uint> closed;
+    int questions = 0;
+    bool holding = false;
+    QList<QDBusMessage> held;
+    // Takes the call being answered to answer later, while holding.
+    bool hold();
+    void answerHeld();
+    void giveUpName();
 
 public Q_SLOTS:
-    Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
+    Q_SCRIPTABLE QStringList GetCapabilities();
     Q_SCRIPTABLE uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
                              const QString &summary, const QString &body,
                              const QStringList &actions, const QVariantMap &hints, int timeout);

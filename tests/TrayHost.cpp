@@ -70,13 +70,19 @@ QVariant TrayHost::get(const QString &service, const QString &path, const QStrin
 
 std::optional<QList<QVariant>> TrayHost::call(QDBusMessage message)
 {
+    const QDBusMessage reply = answer(message);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    return reply.arguments();
+}
+
+QDBusMessage TrayHost::answer(const QDBusMessage &message)
+{
     QDBusPendingCallWatcher reply(m_bus.asyncCall(message));
     QSignalSpy finished(&reply, &QDBusPendingCallWatcher::finished);
     if (!reply.isFinished() && !finished.wait(10000))
-        return std::nullopt;
-    if (reply.isError())
-        return std::nullopt;
-    return reply.reply().arguments();
+        return message.createErrorReply(QDBusError::Timeout, QStringLiteral("No answer"));
+    return reply.reply();
 }
 
 QString TrayHost::menuPath(const QString &service)

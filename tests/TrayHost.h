@@ -4,6 +4,7 @@
 #include "Tray/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QProcess>
 #include <QVariant>
@@ -40,6 +41,10 @@ public:
     bool clickMenuItem(const QString &service, int id);
     // Follows the menu's change signals.
     bool followMenu(const QString &service);
+
+    // The item's answer to `message`, an error included; an error of its own when none came
+    // within 10 s.
+    QDBusMessage answer(const QDBusMessage &message);
 
 Q_SIGNALS:
     void newIcon();

@@ -845,7 +845,8 @@ private Q_SLOTS:
         AppDelegate delegate(services);
         delegate.applicationDidFinishLaunching();
         delegate.popover()->show(); // it answers notifications once it has been open
-        QVERIFY(notifications.send({"AddAutoLogin", "Launch at login?", "", {{"add", "Add"}}}));
+        notifications.send({"AddAutoLogin", "Launch at login?", "", {{"add", "Add"}}});
+        QTRY_COMPARE(service.shown().size(), 1);
         service.click(1, "add");
         QTRY_COMPARE(world.defaults.boolForKey("AutoLogin"), true);
         QVERIFY(

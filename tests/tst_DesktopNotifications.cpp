@@ -4,6 +4,7 @@
 #include "TestNotificationService.h"
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,29 @@ QList<uint> sorted(QList<uint> ids)
     return ids;
 }
 
+// The answer of checkAuthorization(); absent when none came.
+std::optional<bool> authorized(DesktopNotifications &notifications)
+{
+    std::optional<bool> answer;
+    QObject context;
+    notifications.checkAuthorization(&context, [&answer](bool authorized) { answer = authorized; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        return std::nullopt;
+    return answer;
+}
+
+// Whether the service took the notification; absent when no answer came.
+std::optional<bool> sent(DesktopNotifications &notifications,
+                         const DesktopNotifications::Notification &notification)
+{
+    std::optional<bool> answer;
+    QObject context;
+    notifications.send(notification, &context, [&answer](bool taken) { answer = taken; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        return std::nullopt;
+    return answer;
+}
+
 } // namespace
 
 class tst_DesktopNotifications : public QObject
@@ -42,8 +66,8 @@ private Q_SLOTS:
         PrivateBus bus;
         QVERIFY(bus.isRunning());
         DesktopNotifications notifications(bus.connect("app"));
-        QVERIFY(!notifications.isAuthorized());
-        QVERIFY(!notifications.send(kOffer));
+        QCOMPARE(authorized(notifications), false);
+        QCOMPARE(sent(notifications, kOffer), false);
     }
 
     void bodiesAreEscapedOnlyForMarkup_data()
@@ -63,8 +87,8 @@ private Q_SLOTS:
         TestNotificationService service(bus.connect("service"), capabilities);
         QVERIFY(service.isRegistered());
         DesktopNotifications notifications(bus.connect("app"));
-        QVERIFY(notifications.isAuthorized());
-        QVERIFY(notifications.send(kOffer));
+        QCOMPARE(authorized(notifications), true);
+        QCOMPARE(sent(notifications, kOffer), true);
         QCOMPARE(service.shown().size(), 1);
         QCOMPARE(service.shown().first().summary, "Launch at login?");
         QCOMPARE(service.shown().first().body, body);
@@ -77,7 +101,7 @@ private Q_SLOTS:
         TestNotificationService service(bus.connect("service"), {"actions"});
         DesktopNotifications notifications(bus.connect("app"));
         QSignalSpy answers(&notifications, &DesktopNotifications::actionInvoked);
-        QVERIFY(notifications.send(kOffer));
+        QCOMPARE(sent(notifications, kOffer), true);
 
         // Another peer on the bus forging the service's signal is not heard.
         QDBusMessage forged = QDBusMessage::createSignal(
@@ -91,7 +115,8 @@ private Q_SLOTS:
 
         service.click(1, "default"); // closed by now: nothing more
         service.click(42, "default"); // never ours
-        QVERIFY(notifications.isAuthorized()); // a round trip: every signal before it has arrived
+        // A round trip: every signal before it has arrived.
+        QCOMPARE(sent(notifications, kWarning), true);
         QCOMPARE(answers.size(), 1);
     }
 
@@ -101,13 +126,13 @@ private Q_SLOTS:
         TestNotificationService service(bus.connect("service"), {"actions"});
         DesktopNotifications notifications(bus.connect("app"));
         QSignalSpy answers(&notifications, &DesktopNotifications::actionInvoked);
-        QVERIFY(notifications.send(kWarning)); // id 1
-        QVERIFY(notifications.send(kOffer)); // id 2
-        QVERIFY(notifications.send(kWarning)); // id 3
+        QCOMPARE(sent(notifications, kWarning), true); // id 1
+        QCOMPARE(sent(notifications, kOffer), true); // id 2
+        QCOMPARE(sent(notifications, kWarning), true); // id 3
 
         notifications.close(kWarning.identifier);
         // The next notification reaches the service after the close: no waiting needed.
-        QVERIFY(notifications.send(kWarning)); // id 4
+        QCOMPARE(sent(notifications, kWarning), true); // id 4
         QCOMPARE(sorted(service.closed()), (QList<uint> {1, 3}));
 
         // An answer to a notification taken back comes too late to count; the service's signals
@@ -120,8 +145,97 @@ private Q_SLOTS:
         notifications.close("nothing of that name");
         notifications.close(kWarning.identifier);
         notifications.close(kWarning.identifier); // each is taken back once
-        QVERIFY(notifications.isAuthorized()); // a round trip
+        QCOMPARE(sent(notifications, kOffer), true); // a round trip
         QCOMPARE(sorted(service.closed()), (QList<uint> {1, 3, 4}));
+    }
+
+    // Taken back before the service answered, even before it was asked: nothing of it stays
+    // shown, and its sender hears nothing more of it.
+    void aNotificationTakenBackOnItsWay()
+    {
+        PrivateBus bus;
+        TestNotificationService service(bus.connect("service"), {"actions"});
+        DesktopNotifications notifications(bus.connect("app"));
+        bool answered = false;
+        const auto answer = [&answered](bool) { answered = true; };
+        // Before the capabilities are known, and after.
+        for (int round = 0; round < 2; ++round) {
+            notifications.send(kWarning, this, answer);
+            notifications.close(kWarning.identifier);
+            QCOMPARE(sent(notifications, kOffer), true); // a round trip
+        }
+        QCOMPARE(service.shown().size(), 2);
+        // Taken by the service, its id not yet back.
+        service.holdAnswers();
+        notifications.send(kWarning, this, answer);
+        QTRY_COMPARE(service.held(), 1);
+        notifications.close(kWarning.identifier);
+        service.answerHeld();
+        QTRY_COMPARE(service.closed(), QList<uint> {3});
+        QCOMPARE(service.shown().constLast().summary, kWarning.title);
+        QCOMPARE(sent(notifications, kOffer), true);
+        QVERIFY(!answered);
+    }
+
+    // A service that takes the question and does not answer costs the caller nothing: it goes
+    // on at once, and hears the answer once it comes, or that none came in time.
+    void aHungServiceIsNotWaitedFor()
+    {
+        PrivateBus bus;
+        TestNotificationService service(bus.connect("service"), {"actions"});
+        DesktopNotifications notifications(bus.connect("app"));
+        service.holdAnswers();
+        QList<bool> answers;
+        notifications.checkAuthorization(this,
+                                         [&answers](bool authorized) { answers << authorized; });
+        QTRY_COMPARE(service.questions(), 1); // held by the service while the caller goes on
+        QVERIFY(answers.isEmpty());
+        service.answerHeld();
+        QTRY_COMPARE(answers, QList<bool> {true});
+        QCOMPARE(sent(notifications, kOffer), true);
+
+        // Hung for good.
+        PrivateBus otherBus;
+        TestNotificationService hung(otherBus.connect("service"), {"actions"});
+        DesktopNotifications waiting(otherBus.connect("app"));
+        hung.holdAnswers();
+        answers.clear();
+        waiting.checkAuthorization(this, [&answers](bool authorized) { answers << authorized; });
+        bool taken = true;
+        waiting.send(kOffer, this, [&taken](bool wasTaken) { taken = wasTaken; });
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool> {false},
+                                  DesktopNotifications::kAnswerMs + 5000);
+        QTRY_VERIFY(!taken);
+        QCOMPARE(hung.questions(), 1); // one question for both
+        QVERIFY(hung.shown().isEmpty());
+    }
+
+    // The service is asked for its capabilities once while it keeps its owner; a new owner is
+    // asked again, and its capabilities count.
+    void theCapabilitiesOfEachOwner()
+    {
+        PrivateBus bus;
+        DesktopNotifications notifications(bus.connect("app"));
+        QDBusServiceWatcher owner("org.freedesktop.Notifications", bus.connect("app"),
+                                  QDBusServiceWatcher::WatchForOwnerChange);
+        QSignalSpy owners(&owner, &QDBusServiceWatcher::serviceOwnerChanged);
+        QString body;
+        {
+            TestNotificationService markup(bus.connect("markup"), {"body", "body-markup"});
+            QCOMPARE(authorized(notifications), true);
+            QCOMPARE(sent(notifications, kOffer), true);
+            QCOMPARE(authorized(notifications), true);
+            QCOMPARE(sent(notifications, kOffer), true);
+            QCOMPARE(markup.questions(), 1);
+            body = markup.shown().constLast().body;
+        }
+        QCOMPARE(body, kOffer.body.toHtmlEscaped());
+        TestNotificationService plain(bus.connect("plain"), {"body"});
+        QTRY_COMPARE(owners.size(), 3); // taken, given up, taken
+        QCOMPARE(sent(notifications, kOffer), true);
+        QCOMPARE(plain.shown().constLast().body, kOffer.body);
+        QCOMPARE(plain.questions(), 1);
     }
 };
 

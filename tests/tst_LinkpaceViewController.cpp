@@ -760,6 +760,28 @@ private Q_SLOTS:
         QCOMPARE(world.knownList(ssid), known);
     }
 
+    // A notification service slow to answer holds nothing up: the window goes on while it is
+    // asked, and the warning comes once it answered.
+    void aSlowNotificationServiceHoldsNothingUp()
+    {
+        World world;
+        TestNotificationService service(world.bus.connect("notifications"), {"actions", "body"});
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:31"));
+        world.defaults.set("checkPhishingWifi", true);
+        auto window = world.window();
+        QTRY_COMPARE(world.knownList("Home"), "3c:37:86:10:20:31");
+
+        service.holdAnswers();
+        world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
+        world.sampler.sampleNow();
+        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        QTRY_VERIFY(service.held() > 0);
+        service.answerHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(service.shown().size(), 1, 5000);
+        QCOMPARE(service.shown().constFirst().body,
+                 "Access points seen before: 3c:37:86:10:20:31\nJoined now: 3c:37:86:10:20:41");
+    }
+
     void aWarningWithoutANotificationService()
     {
         World world;

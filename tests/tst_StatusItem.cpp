@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -109,6 +110,39 @@ QStringList ocr(const QImage &icon, const QString &saveAs)
 int width(const QString &text)
 {
     return QFontMetrics(QGuiApplication::font()).horizontalAdvance(text);
+}
+
+// A menu of two items and a separator between them (ids 1 to 3) that counts how often it is
+// built and how often its first item is clicked.
+struct CountedMenu
+{
+    int builds = 0;
+    int clicks = 0;
+
+    StatusNotifierMenu::Factory factory()
+    {
+        return [this] {
+            ++builds;
+            auto *menu = new QMenu;
+            QObject::connect(menu->addAction("Open"), &QAction::triggered, [this] { ++clicks; });
+            menu->addSeparator();
+            menu->addAction("Quit");
+            return menu;
+        };
+    }
+};
+
+QDBusMessage menuCall(const QString &service, const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, "/MenuBar", "com.canonical.dbusmenu", method);
+    call.setArguments(arguments);
+    return call;
+}
+
+QList<DBusMenuEvent> clicks(int id, int count)
+{
+    return QList<DBusMenuEvent>(count, {id, "clicked", QDBusVariant(0), 0});
 }
 
 } // namespace
@@ -268,6 +302,203 @@ private Q_SLOTS:
         item.setVisible(false);
         QCOMPARE(counts(), (QList<qsizetype> {1, 1, 1, 1}));
         QCOMPARE(statuses.last().at(0).toString(), "Passive");
+        QCOMPARE(host.property(service, "Status").toString(), "Passive");
+    }
+
+    void menuCallsNameEachItemOnce_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("error"); // the error's name; empty for a reply
+        // GetGroupProperties: the items answered; AboutToShowGroup and EventGroup: the ids
+        // refused as unknown.
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("builds");
+        QTest::addColumn<int>("clicks");
+        const QString tooMany = "org.freedesktop.DBus.Error.LimitsExceeded";
+        const auto ids = [](const QList<int> &list) { return QVariant::fromValue(list); };
+        const auto events = [](const QList<DBusMenuEvent> &list) {
+            return QVariant::fromValue(list);
+        };
+        const int most = StatusNotifierMenu::kMaxItems + 1; // the items and the menu itself
+        QTest::newRow("properties, each item once")
+            << "GetGroupProperties"
+            << QVariantList {ids({3, 1, 1, 0, 3, 9, -1, INT_MIN, INT_MAX}), QStringList()} << ""
+            << QList<int> {3, 1, 0} << 0 << 0;
+        QTest::newRow("properties, as many ids as the menu could hold")
+            << "GetGroupProperties" << QVariantList {ids(QList<int>(most, 1)), QStringList()} << ""
+            << QList<int> {1} << 0 << 0;
+        QTest::newRow("properties, one id more")
+            << "GetGroupProperties" << QVariantList {ids(QList<int>(most + 1, 1)), QStringList()}
+            << tooMany << QList<int>() << 0 << 0;
+        QTest::newRow("properties, a million copies of one item")
+            << "GetGroupProperties" << QVariantList {ids(QList<int>(1'000'000, 1)), QStringList()}
+            << tooMany << QList<int>() << 0 << 0;
+        QTest::newRow("properties, asked with other arguments")
+            << "GetGroupProperties" << QVariantList {1, "label"}
+            << "org.freedesktop.DBus.Error.InvalidArgs" << QList<int>() << 0 << 0;
+        QTest::newRow("properties, more names than any item has")
+            << "GetGroupProperties"
+            << QVariantList {ids({1}),
+                             QStringList(StatusNotifierMenu::kMaxPropertyNames + 1, "label")}
+            << tooMany << QList<int>() << 0 << 0;
+        QTest::newRow("layout, more names than any item has")
+            << "GetLayout"
+            << QVariantList {0, -1, QStringList(StatusNotifierMenu::kMaxPropertyNames + 1, "label")}
+            << tooMany << QList<int>() << 0 << 0;
+        QTest::newRow("about to show, the menu named again and again")
+            << "AboutToShowGroup" << QVariantList {ids({0, 0, 7, 0, 7, INT_MIN, 2})} << ""
+            << QList<int> {7, INT_MIN} << 1 << 0;
+        QTest::newRow("about to show, a hundred thousand times")
+            << "AboutToShowGroup" << QVariantList {ids(QList<int>(100'000, 0))} << tooMany
+            << QList<int>() << 0 << 0;
+        QTest::newRow("events, the same click twice is one")
+            << "EventGroup" << QVariantList {events(clicks(1, 2) + clicks(9, 2))} << ""
+            << QList<int> {9} << 1 << 1;
+        QTest::newRow("events, a thousand clicks")
+            << "EventGroup" << QVariantList {events(clicks(1, 1000))} << tooMany << QList<int>()
+            << 0 << 0;
+    }
+
+    // Any client on the bus may call the menu: a call answers each item once however often it
+    // names it, builds the menu at most once, and one that names more than the menu could ever
+    // hold is refused. The item stays on the bus and answers on.
+    void menuCallsNameEachItemOnce()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, error);
+        QFETCH(QList<int>, ids);
+        QFETCH(int, builds);
+        QFETCH(int, clicks);
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        CountedMenu menu;
+        item.setMenu(menu.factory());
+        menu.builds = 0;
+        const QString service = item.notifierItem().serviceName();
+
+        const QDBusMessage reply = host.answer(menuCall(service, method, arguments));
+        QCOMPARE(reply.errorName(), error);
+        if (error.isEmpty()) {
+            QList<int> answered;
+            if (method == "GetGroupProperties") {
+                for (const DBusMenuItemProperties &properties :
+                     qdbus_cast<QList<DBusMenuItemProperties>>(reply.arguments().value(0)))
+                    answered << properties.id;
+            } else {
+                answered =
+                    qdbus_cast<QList<int>>(reply.arguments().value(method == "EventGroup" ? 0 : 1));
+            }
+            QCOMPARE(answered, ids);
+        }
+        QTRY_COMPARE(menu.clicks, clicks); // a click runs once the reply has gone
+        QCOMPARE(menu.builds, builds); // a click builds it anew too
+        const int built = menu.builds;
+        QVERIFY(host.menu(service)); // and it answers on
+        QCOMPARE(host.property(service, "Status").toString(), "Passive");
+        QCOMPARE(menu.builds, built + 1);
+        QCOMPARE(menu.clicks, clicks);
+    }
+
+    // The group calls take their call whole; a client that reads the menu's description before
+    // it calls still reads the protocol's calls.
+    void theMenuDescribesItsCalls()
+    {
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        const QDBusMessage reply = host.answer(
+            QDBusMessage::createMethodCall(item.notifierItem().serviceName(), "/MenuBar",
+                                           "org.freedesktop.DBus.Introspectable", "Introspect"));
+        QXmlStreamReader xml(reply.arguments().value(0).toString());
+        QMap<QString, QStringList> methods; // name → the arguments' directions and types
+        QString method;
+        while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"method")
+                method = xml.attributes().value("name").toString();
+            if (xml.name() == u"arg" && !method.isEmpty())
+                methods[method] << xml.attributes().value("direction").toString() + ' '
+                        + xml.attributes().value("type").toString();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(methods.value("GetGroupProperties"),
+                 (QStringList {"in ai", "in as", "out a(ia{sv})"}));
+        QCOMPARE(methods.value("AboutToShowGroup"), (QStringList {"in ai", "out ai", "out ai"}));
+        QCOMPARE(methods.value("EventGroup"), (QStringList {"in a(isvu)", "out ai"}));
+        QCOMPARE(methods.value("GetLayout"),
+                 (QStringList {"in i", "in i", "in as", "out u", "out (ia{sv}av)"}));
+    }
+
+    void numbersAtTheEndsOfTheirRange_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<bool>("answered"); // else refused
+        const QString item = "/StatusNotifierItem", menu = "/MenuBar";
+        QTest::newRow("property of the least id")
+            << menu << "GetProperty" << QVariantList {INT_MIN, "label"} << false;
+        QTest::newRow("property of the greatest id")
+            << menu << "GetProperty" << QVariantList {INT_MAX, "label"} << false;
+        QTest::newRow("property of an item")
+            << menu << "GetProperty" << QVariantList {1, "label"} << true;
+        QTest::newRow("layout under the least id")
+            << menu << "GetLayout" << QVariantList {INT_MIN, INT_MIN, QStringList()} << false;
+        QTest::newRow("layout of every depth")
+            << menu << "GetLayout" << QVariantList {0, INT_MAX, QStringList()} << true;
+        QTest::newRow("a click on the least id")
+            << menu << "Event"
+            << QVariantList {INT_MIN, "clicked", QVariant::fromValue(QDBusVariant(0)), UINT_MAX}
+            << false;
+        QTest::newRow("about to show the greatest id")
+            << menu << "AboutToShow" << QVariantList {INT_MAX} << false;
+        QTest::newRow("activated at the greatest point")
+            << item << "Activate" << QVariantList {INT_MAX, INT_MAX} << true;
+        QTest::newRow("activated at the least point")
+            << item << "Activate" << QVariantList {INT_MIN, INT_MIN} << true;
+        QTest::newRow("secondary activation at both ends")
+            << item << "SecondaryActivate" << QVariantList {INT_MIN, INT_MAX} << true;
+        QTest::newRow("context menu at both ends")
+            << item << "ContextMenu" << QVariantList {INT_MAX, INT_MIN} << true;
+        QTest::newRow("activated at the farthest point a window can be")
+            << item << "Activate" << QVariantList {-16777215, 16777215} << true;
+    }
+
+    // Numbers from the bus at the ends of their range are checked before anything is counted
+    // from them; a click anywhere opens the popover wholly on a screen.
+    void numbersAtTheEndsOfTheirRange()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(bool, answered);
+        PrivateBus bus;
+        TrayHost host(bus.connect("host"), bus.address());
+        auto shown = view("Lindgren-Home", true, true);
+        StatusItem item(shown.get(), 120, bus.connect("app"));
+        CountedMenu menu;
+        item.setMenu(menu.factory());
+        QSignalSpy activated(&item, &StatusItem::activated);
+        const QString service = item.notifierItem().serviceName();
+        const QString interface =
+            path == "/MenuBar" ? "com.canonical.dbusmenu" : "org.kde.StatusNotifierItem";
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+        call.setArguments(arguments);
+
+        const QDBusMessage reply = host.answer(call);
+        QCOMPARE(reply.type(), answered ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
+        if (path == "/StatusNotifierItem") {
+            QCOMPARE(activated.size(), 1);
+            const QSize popover(320, 480);
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(area.contains(QRect(item.popoverAnchor(popover), popover)));
+        }
         QCOMPARE(host.property(service, "Status").toString(), "Passive");
     }
 

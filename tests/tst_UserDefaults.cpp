@@ -250,6 +250,47 @@ private Q_SLOTS:
         QCOMPARE(asides().size(), damaged ? 1 : 0);
     }
 
+    void aHugeFileIsKeptAsideUnread_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("within a megabyte") << qint64(1024 * 1024 - 4096) << true;
+        QTest::newRow("a byte more") << qint64(1024 * 1024 + 1) << false;
+    }
+
+    // A file far larger than any the program writes is kept aside at once, byte for byte and
+    // unread: the settings start from nothing and are written anew. Up to the bound a file is
+    // read as any other.
+    void aHugeFileIsKeptAsideUnread()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Linkpace.ini");
+        // Sound settings, made up to the size by a long value.
+        QByteArray contents = "[General]\nAutoLogin=true\npadding=";
+        contents += QByteArray(size - contents.size() - 1, 'x') + '\n';
+        {
+            QFile writer(file);
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            QCOMPARE(writer.write(contents), size);
+        }
+        ConsoleCapture console;
+        UserDefaults defaults(file);
+        QCOMPARE(defaults.boolForKey("AutoLogin"), read);
+        const QStringList asides = QDir(dir.path()).entryList({"*.damaged-*"}, QDir::Files);
+        QCOMPARE(asides.size(), read ? 0 : 1);
+        QCOMPARE(console.linesStartingWith("The settings file is too large").size(), read ? 0 : 1);
+        if (!read)
+            QCOMPARE(readAll(dir.filePath(asides.first())), contents);
+
+        defaults.set("DisplayStatusBar", true);
+        QVERIFY(defaults.synchronize());
+        UserDefaults reopened(file);
+        QCOMPARE(reopened.boolForKey("DisplayStatusBar"), true);
+        QCOMPARE(reopened.boolForKey("AutoLogin"), read);
+    }
+
     // No network name, however hostile, may reach another setting or another name's value.
     void outsideTextKeysStayInTheirGroup()
     {

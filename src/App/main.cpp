@@ -8,6 +8,7 @@
 #include "Link/LinkSampler.h"
 #include "Link/NetworkInfo.h"
 #include "Platform/AppIdentity.h"
+#include "Platform/Console.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Resources/Resources.h"
@@ -21,6 +22,11 @@
 #include <optional>
 
 using namespace Linkpace;
+
+namespace {
+// The exit status when the running instance did not answer (named in the manual page).
+constexpr int kExitAnotherInstanceSilent = 4;
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -44,8 +50,16 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance(QDBusConnection::sessionBus());
-    if (!instance.claim())
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Holds:
+        break;
+    case SingleInstance::Claim::Reopened:
         return 0; // the running Linkpace has been asked to show itself
+    case SingleInstance::Claim::NotAnswered:
+        Console::printError(QStringLiteral("Another instance of Linkpace is running but did not "
+                                           "answer; it could not be asked to show itself."));
+        return kExitAnotherInstanceSilent;
+    }
     Resources::installTranslations(application);
     TerminationSignals::quitApplicationOnSignal();
 

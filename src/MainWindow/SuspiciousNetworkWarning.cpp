@@ -59,17 +59,10 @@ void SuspiciousNetworkWarning::postSuspiciousNetworkWarning(const QByteArray &ss
                                                             const QString &knownList,
                                                             const QString &bssid)
 {
-    DesktopNotifications *notifications = m_notifications;
-    if (!notifications || !notifications->isAuthorized()) {
+    if (!m_notifications) {
         Console::debugPrint(QStringLiteral("No permissioin for notification"));
         return;
     }
-    // One warning at a time: the earlier one, shown or still waiting, gives way.
-    m_warningTrigger.stop();
-    m_pendingWarning.reset();
-    if (const auto shown = std::exchange(m_shownWarning, std::nullopt))
-        notifications->close(shown->identifier);
-
     Warning warning;
     warning.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
     warning.ssidData = ssidData;
@@ -80,8 +73,18 @@ void SuspiciousNetworkWarning::postSuspiciousNetworkWarning(const QByteArray &ss
         text("PhishingWifiMsg1") + knownList + u'\n' + text("PhishingWifiMsg2") + bssid,
         {{kTrustAction, text("TrustAction")}, {kSuspiciousAction, text("SuspiciousAction")}},
     };
-    m_pendingWarning = std::move(warning);
-    m_warningTrigger.start();
+    m_notifications->checkAuthorization(this, [this, warning](bool authorized) {
+        if (!authorized) {
+            Console::debugPrint(QStringLiteral("No permissioin for notification"));
+            return;
+        }
+        // One warning at a time: the earlier one, shown or still waiting, gives way.
+        m_warningTrigger.stop();
+        if (const auto shown = std::exchange(m_shownWarning, std::nullopt))
+            m_notifications->close(shown->identifier);
+        m_pendingWarning = warning;
+        m_warningTrigger.start();
+    });
 }
 
 void SuspiciousNetworkWarning::deliverWarning()
@@ -89,12 +92,17 @@ void SuspiciousNetworkWarning::deliverWarning()
     auto warning = std::exchange(m_pendingWarning, std::nullopt);
     if (!warning || !m_notifications)
         return;
-    if (!m_notifications->send(warning->notification)) {
-        Console::print(QStringLiteral("The warning could not be shown: the notification service "
-                                      "did not take it."));
-        return;
-    }
-    m_shownWarning = std::move(warning);
+    m_shownWarning = warning;
+    m_notifications->send(warning->notification, this,
+                          [this, identifier = warning->identifier](bool taken) {
+                              if (taken)
+                                  return;
+                              Console::print(QStringLiteral(
+                                  "The warning could not be shown: the notification service "
+                                  "did not take it."));
+                              if (m_shownWarning && m_shownWarning->identifier == identifier)
+                                  m_shownWarning.reset();
+                          });
 }
 
 void SuspiciousNetworkWarning::onNotificationAnswer(const QString &identifier,

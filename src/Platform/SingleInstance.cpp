@@ -16,23 +16,23 @@ SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent)
     : QObject(parent), m_bus(std::move(bus))
 { }
 
-bool SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim()
 {
     if (!m_bus.isConnected() || !m_bus.interface())
-        return true;
+        return Claim::Holds;
     const auto reply = m_bus.interface()->registerService(
         kApplicationId, QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots);
-        return true;
+        return Claim::Holds;
     }
     if (!reply.isValid())
-        return true; // the bus would not say: run rather than refuse to start
+        return Claim::Holds; // the bus would not say: run rather than refuse to start
     const QDBusMessage reopen = QDBusMessage::createMethodCall(
         kApplicationId, kObjectPath, kApplicationId, QStringLiteral("Reopen"));
-    m_bus.call(reopen, QDBus::Block, 5000);
-    return false;
+    const QDBusMessage answer = m_bus.call(reopen, QDBus::Block, kAnswerMs);
+    return answer.type() == QDBusMessage::ReplyMessage ? Claim::Reopened : Claim::NotAnswered;
 }
 
 void SingleInstance::Reopen()

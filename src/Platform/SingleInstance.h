@@ -14,11 +14,22 @@ class SingleInstance final : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.linkpace.Linkpace")
 
 public:
+    enum class Claim {
+        // This is the instance to run: it now holds the name, or there is no session bus to ask.
+        Holds,
+        // Another instance holds the name and has been asked to reopen.
+        Reopened,
+        // Another client holds the name and did not answer the request to reopen in time.
+        NotAnswered,
+    };
+
+    // How long the instance that holds the name has to answer.
+    static constexpr int kAnswerMs = 5000;
+
     explicit SingleInstance(QDBusConnection bus, QObject *parent = nullptr);
 
-    // True when this is the instance to run: it now holds the name, or there is no session bus
-    // to ask. False when another instance holds it; that one has been asked to reopen.
-    bool claim();
+    // Blocks until the holder of the name answered, at most kAnswerMs.
+    Claim claim();
 
 public Q_SLOTS:
     // Called over the bus by a later start.

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -41,6 +42,37 @@ bool hasUnreadableLines(const QString &path)
     return false;
 }
 
+// Where a settings file that cannot be read is kept.
+QString asidePath(const QString &path)
+{
+    return path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+}
+
+// The settings over `path`. A file far larger than any the program writes is kept aside unread:
+// QSettings holds one several times over while it parses, and cannot be stopped meanwhile.
+std::unique_ptr<QSettings> openSettings(const QString &path)
+{
+    constexpr qint64 kMaxFileSize = 1024 * 1024;
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > kMaxFileSize) {
+        const QString aside = asidePath(path);
+        if (QFile::rename(path, aside)) {
+            Console::print(QStringLiteral("The settings file is too large to be read; it is kept "
+                                          "as \"%1\" and the settings start anew.")
+                               .arg(aside));
+        } else {
+            // Never read it: the settings live beside it then.
+            Console::print(QStringLiteral("The settings file \"%1\" is too large to be read and "
+                                          "cannot be moved aside; the settings are kept in "
+                                          "\"%1.new\".")
+                               .arg(path));
+            return std::make_unique<QSettings>(path + QStringLiteral(".new"), QSettings::IniFormat);
+        }
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
 } // namespace
 
 UserDefaults &UserDefaults::standard()
@@ -51,8 +83,9 @@ UserDefaults &UserDefaults::standard()
 }
 
 UserDefaults::UserDefaults(const QString &iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-    , m_damaged(m_settings->status() == QSettings::FormatError || hasUnreadableLines(iniPath))
+    : m_settings(openSettings(iniPath))
+    , m_damaged(m_settings->status() == QSettings::FormatError
+                || hasUnreadableLines(m_settings->fileName()))
     , m_typed(new Settings(*this))
 { }
 
@@ -72,8 +105,7 @@ void UserDefaults::keepDamagedFileAside()
     if (!std::exchange(m_damaged, false))
         return;
     const QString path = m_settings->fileName();
-    const QString aside = path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+    const QString aside = asidePath(path);
     QVariantMap readable;
     for (const QString &key : m_settings->allKeys())
         readable.insert(key, m_settings->value(key));

@@ -35,9 +35,10 @@ concept JsonRecord = requires(const T &record, const QJsonObject &object)
 // so an absent flag reads false, an absent number 0 and an absent text as absent.
 // A file that is no settings file (it does not parse, or has lines or bytes that cannot be read)
 // is kept aside as "<file>.damaged-<time>" before the first change is written over it; what could
-// be read of it carries over. A file that cannot be written is said once on the console, and to
-// the unwritable handler, at the first synchronize() that fails; the values then last as long as
-// this object.
+// be read of it carries over. A file far larger than any the program writes (over a megabyte) is
+// kept aside the same way at once, unread, and the settings start from nothing.
+// A file that cannot be written is said once on the console, and to the unwritable handler, at the
+// first synchronize() that fails; the values then last as long as this object.
 // Safe to use from any thread; every access goes through one lock. Settings::of() gives the
 // settings' typed view, made with the object.
 class UserDefaults

@@ -12,7 +12,20 @@
 namespace Linkpace {
 
 namespace {
+
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+// Where a host says it was clicked. Any client may call: a point beyond every desktop's
+// coordinates says as little as none, and is passed on as none.
+QPoint clickedAt(int x, int y)
+{
+    constexpr int kFarthest = (1 << 24) - 1; // Qt's largest window size
+    const auto onADesktop = [](int coordinate) {
+        return coordinate >= -kFarthest && coordinate <= kFarthest;
+    };
+    return onADesktop(x) && onADesktop(y) ? QPoint(x, y) : QPoint();
+}
+
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject *parent)
@@ -127,17 +140,17 @@ void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
 // Every click opens or closes the popover, which holds the item's settings menu.
 void StatusNotifierItem::Activate(int x, int y)
 {
-    Q_EMIT activated(QPoint(x, y));
+    Q_EMIT activated(clickedAt(x, y));
 }
 
 void StatusNotifierItem::SecondaryActivate(int x, int y)
 {
-    Q_EMIT activated(QPoint(x, y));
+    Q_EMIT activated(clickedAt(x, y));
 }
 
 void StatusNotifierItem::ContextMenu(int x, int y)
 {
-    Q_EMIT activated(QPoint(x, y));
+    Q_EMIT activated(clickedAt(x, y));
 }
 
 } // namespace Linkpace

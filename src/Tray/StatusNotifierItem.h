@@ -79,8 +79,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE void Scroll(int, const QString &) { }
 
 Q_SIGNALS:
-    // A click on the item at a point of the screen; hosts that do not know where send a null
-    // point (0, 0).
+    // A click on the item at a point of the screen; null (0, 0) when the host does not know
+    // where, or named a point beyond any desktop.
     void activated(const QPoint &point);
     // A watcher came, refused the item or went away.
     void watcherChanged(bool hasWatcher);

@@ -4,6 +4,8 @@
 #include "Platform/Dispatch.h"
 
 #include <QAction>
+#include <QDBusArgument>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -67,7 +69,7 @@ QVariantMap actionProperties(const QAction &action)
 }
 
 // The actions a QMenu shows: the visible ones, without the separators it folds away (leading,
-// trailing and doubled ones).
+// trailing and doubled ones), at most the menu's bound.
 QList<QPointer<QAction>> shownActions(const QMenu &menu)
 {
     QList<QPointer<QAction>> shown;
@@ -76,6 +78,8 @@ QList<QPointer<QAction>> shownActions(const QMenu &menu)
             continue;
         if (action->isSeparator() && (shown.isEmpty() || shown.last()->isSeparator()))
             continue;
+        if (shown.size() == StatusNotifierMenu::kMaxItems)
+            break;
         shown.append(action);
     }
     if (!shown.isEmpty() && shown.last()->isSeparator())
@@ -162,9 +166,54 @@ QVariantMap StatusNotifierMenu::properties(int id, const QStringList &names) con
     return chosen;
 }
 
+bool StatusNotifierMenu::withinBounds(const QStringList &propertyNames) const
+{
+    if (propertyNames.size() <= kMaxPropertyNames)
+        return true;
+    refuse(QStringLiteral("A call names at most %1 properties").arg(kMaxPropertyNames),
+           QDBusError::LimitsExceeded);
+    return false;
+}
+
+template<typename T>
+std::optional<QList<T>> StatusNotifierMenu::groupOf(const QDBusMessage &call,
+                                                    const QString &signature) const
+{
+    const QVariant first = call.arguments().value(0);
+    if (call.signature() != signature || first.metaType() != QMetaType::fromType<QDBusArgument>()) {
+        refuse(QStringLiteral("%1 takes (%2)").arg(call.member(), signature));
+        return std::nullopt;
+    }
+    const auto array = first.value<QDBusArgument>();
+    QList<T> group;
+    array.beginArray();
+    while (!array.atEnd() && group.size() <= kMaxItems) {
+        T element;
+        array >> element;
+        group.append(element);
+    }
+    const bool more = !array.atEnd();
+    array.endArray(); // also where the rest stays unread
+    if (more) {
+        refuse(QStringLiteral("A call names at most %1 menu items").arg(kMaxItems + 1),
+               QDBusError::LimitsExceeded);
+        return std::nullopt;
+    }
+    return group;
+}
+
+void StatusNotifierMenu::answer(const QDBusMessage &call, const QVariantList &arguments) const
+{
+    setDelayedReply(true);
+    if (call.isReplyRequired())
+        connection().send(call.createReply(arguments));
+}
+
 uint StatusNotifierMenu::GetLayout(int parentId, int recursionDepth,
                                    const QStringList &propertyNames, DBusMenuLayoutItem &layout)
 {
+    if (!withinBounds(propertyNames))
+        return m_revision;
     if (!knows(parentId)) {
         refuse(QStringLiteral("No menu item %1").arg(parentId));
         return m_revision;
@@ -178,31 +227,37 @@ uint StatusNotifierMenu::GetLayout(int parentId, int recursionDepth,
     return m_revision;
 }
 
-QList<DBusMenuItemProperties> StatusNotifierMenu::GetGroupProperties(const QList<int> &ids,
-                                                                     const QStringList &names)
+void StatusNotifierMenu::GetGroupProperties(const QDBusMessage &call)
 {
+    const auto ids = groupOf<int>(call, QStringLiteral("aias"));
+    const QStringList names = call.arguments().value(1).toStringList();
+    if (!ids || !withinBounds(names))
+        return;
+    QList<int> answered;
     QList<DBusMenuItemProperties> group;
-    for (int id : ids) {
-        if (knows(id))
+    for (int id : *ids) {
+        if (knows(id) && !answered.contains(id)) {
+            answered.append(id);
             group.append({id, properties(id, names)});
+        }
     }
-    return group;
+    answer(call, {QVariant::fromValue(group)});
 }
 
 QDBusVariant StatusNotifierMenu::GetProperty(int id, const QString &name)
 {
-    const QVariantMap all = properties(id);
-    if (!knows(id) || !all.contains(name)) {
+    const QVariantMap all = knows(id) ? properties(id) : QVariantMap();
+    if (!all.contains(name)) {
         refuse(QStringLiteral("No property %1 of menu item %2").arg(name).arg(id));
         return QDBusVariant(QString());
     }
     return QDBusVariant(all.value(name));
 }
 
-void StatusNotifierMenu::refuse(const QString &message) const
+void StatusNotifierMenu::refuse(const QString &message, QDBusError::ErrorType error) const
 {
     if (calledFromDBus())
-        sendErrorReply(QDBusError::InvalidArgs, message);
+        sendErrorReply(error, message);
 }
 
 bool StatusNotifierMenu::click(int id, const QString &eventId)
@@ -227,16 +282,29 @@ void StatusNotifierMenu::Event(int id, const QString &eventId, const QDBusVarian
         refuse(QStringLiteral("No menu item %1").arg(id));
 }
 
-QList<int> StatusNotifierMenu::EventGroup(const QList<DBusMenuEvent> &events)
+void StatusNotifierMenu::EventGroup(const QDBusMessage &call)
 {
+    const auto events = groupOf<DBusMenuEvent>(call, QStringLiteral("a(isvu)"));
+    if (!events)
+        return;
+    // The same event twice in one group is one click.
+    QList<std::pair<int, QString>> handled;
     QList<int> idErrors;
-    for (const DBusMenuEvent &event : events) {
-        if (!click(event.id, event.eventId))
+    bool anyKnown = events->isEmpty();
+    for (const DBusMenuEvent &event : *events) {
+        const std::pair<int, QString> key {event.id, event.eventId};
+        if (handled.contains(key))
+            continue;
+        handled.append(key);
+        if (click(event.id, event.eventId))
+            anyKnown = true;
+        else if (!idErrors.contains(event.id))
             idErrors.append(event.id);
     }
-    if (!events.isEmpty() && idErrors.size() == events.size())
+    if (!anyKnown)
         refuse(QStringLiteral("No such menu items"));
-    return idErrors;
+    else
+        answer(call, {QVariant::fromValue(idErrors)});
 }
 
 bool StatusNotifierMenu::AboutToShow(int id)
@@ -248,16 +316,22 @@ bool StatusNotifierMenu::AboutToShow(int id)
     return id == 0 && rebuild();
 }
 
-QList<int> StatusNotifierMenu::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
+void StatusNotifierMenu::AboutToShowGroup(const QDBusMessage &call)
 {
-    QList<int> updatesNeeded;
-    for (int id : ids) {
-        if (!knows(id))
+    const auto ids = groupOf<int>(call, QStringLiteral("ai"));
+    if (!ids)
+        return;
+    bool menuShown = false;
+    QList<int> idErrors;
+    for (int id : *ids) {
+        if (id == 0)
+            menuShown = true;
+        else if (!knows(id) && !idErrors.contains(id))
             idErrors.append(id);
-        else if (id == 0 && rebuild())
-            updatesNeeded.append(id);
     }
-    return updatesNeeded;
+    // Only the menu itself has children to show; it is built once however often it is named.
+    const QList<int> updatesNeeded = menuShown && rebuild() ? QList<int> {0} : QList<int> {};
+    answer(call, {QVariant::fromValue(updatesNeeded), QVariant::fromValue(idErrors)});
 }
 
 } // namespace Linkpace
