@@ -774,7 +774,9 @@ private Q_SLOTS:
         service.holdAnswers();
         world.radio->setLink(homeLink("Home", "3c:37:86:10:20:41"));
         world.sampler.sampleNow();
-        Q_EMIT world.wifi->ssidDidChangeForWiFiInterfaceWithName("wlan0");
+        QTRY_COMPARE(world.sampler.latest().link->bssid,
+                     std::optional<QString>("3c:37:86:10:20:41"));
+        controllerOf(window)->refreshWifiDetails(); // as the application delegate does
         QTRY_VERIFY(service.held() > 0);
         service.answerHeld();
         QTRY_COMPARE_WITH_TIMEOUT(service.shown().size(), 1, 5000);
