@@ -22,12 +22,12 @@
 // LINKPACE_STALLS tells; -1 without), "names_kept" (the item's and the application's names are
 // still on the bus at the end).
 
+#include "Tray/StatusNotifierTypes.h"
+
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -48,31 +48,6 @@ namespace {
 const QString kItemPrefix = QStringLiteral("org.kde.StatusNotifierItem-");
 const QString kApplicationName = QStringLiteral("org.linkpace.Linkpace");
 constexpr int kCopies = 1'000'000;
-
-// One event of a menu's EventGroup ((isvu)).
-struct MenuEvent
-{
-    int id = 0;
-    QString eventId;
-    QDBusVariant data;
-    uint timestamp = 0;
-};
-
-QDBusArgument &operator<<(QDBusArgument &argument, const MenuEvent &event)
-{
-    argument.beginStructure();
-    argument << event.id << event.eventId << event.data << event.timestamp;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, MenuEvent &event)
-{
-    argument.beginStructure();
-    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
-    argument.endStructure();
-    return argument;
-}
 
 double monotonicMs()
 {
@@ -186,14 +161,12 @@ QDBusMessage menuCall(const QString &mode, const QString &item)
         return show;
     }
     QDBusMessage events = call("EventGroup");
-    events << QVariant::fromValue(
-        QList<MenuEvent>(kCopies, {1, QStringLiteral("clicked"), QDBusVariant(0), 0}));
+    events << QVariant::fromValue(QList<Linkpace::DBusMenuEvent>(
+        kCopies, {1, QStringLiteral("clicked"), QDBusVariant(0), 0}));
     return events;
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(MenuEvent)
 
 int main(int argc, char *argv[])
 {
@@ -207,8 +180,7 @@ int main(int argc, char *argv[])
                      "notifications [seconds]\n");
         return 2;
     }
-    qDBusRegisterMetaType<MenuEvent>();
-    qDBusRegisterMetaType<QList<MenuEvent>>();
+    Linkpace::registerStatusNotifierTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return 1;

@@ -4,6 +4,7 @@
 #include "Scanner/Records/WifiDetailResultHandler.h"
 
 #include <QDateTime>
+#include <QTest>
 
 // Scan records made the way the scanner makes them, at chosen times and in chosen colours.
 class ChartRecords
@@ -47,6 +48,18 @@ inline Linkpace::WifiDetail wifi(const QString &bssid, const QString &ssid, qint
     detail.rssi = rssi;
     detail.width = width;
     return detail;
+}
+
+// Record colours down to the darkest the handler gives, and one that reads on black already: a
+// column "color" of a chart test's table.
+inline void darkRecordColourRows()
+{
+    QTest::addColumn<QString>("color");
+    QTest::newRow("#111111") << "#111111";
+    QTest::newRow("navy") << "#111144";
+    QTest::newRow("blue") << "#1111ff";
+    QTest::newRow("dark red") << "#771111";
+    QTest::newRow("reads already") << "#ff1111";
 }
 
 // Milliseconds since 1970 of a local time of day on one fixed date.

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
+#include <QTest>
 
 // Contrast as drawn: the palettes a desktop may set, and the contrast of what a picture shows.
 namespace DrawnContrast {
@@ -25,6 +27,14 @@ inline QPalette qt6ctDarker()
     for (int role = 0; role < colours.size(); ++role)
         palette.setColor(QPalette::ColorRole(role), QColor(colours[role]));
     return palette;
+}
+
+// A column "palette" of a test's table: the style's light palette and qt6ct's darker one.
+inline void lightAndDarkPaletteRows()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << QApplication::style()->standardPalette();
+    QTest::newRow("qt6ct darker") << qt6ctDarker();
 }
 
 // The contrast of what is drawn in `area` against what it is drawn on: the colour that covers

@@ -53,12 +53,7 @@ private Q_SLOTS:
 
     // On a light desktop or a dark one the card stays white, and its title, its buttons'
     // captions and its close mark read at 4.5:1 at least, as drawn.
-    void everyMarkReads_data()
-    {
-        QTest::addColumn<QPalette>("palette");
-        QTest::newRow("light") << QApplication::style()->standardPalette();
-        QTest::newRow("qt6ct darker") << DrawnContrast::qt6ctDarker();
-    }
+    void everyMarkReads_data() { DrawnContrast::lightAndDarkPaletteRows(); }
 
     void everyMarkReads()
     {

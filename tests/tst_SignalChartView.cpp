@@ -89,15 +89,7 @@ private Q_SLOTS:
     // Record colours go down to #111111 and the plot is black: a line, and the fill under a
     // selected one, are drawn in the nearest lighter shade that reads there at 3:1, as drawn; a
     // colour that reads already is drawn as it is.
-    void darkColoursReadOnThePlot_data()
-    {
-        QTest::addColumn<QString>("color");
-        QTest::newRow("#111111") << "#111111";
-        QTest::newRow("navy") << "#111144";
-        QTest::newRow("blue") << "#1111ff";
-        QTest::newRow("dark red") << "#771111";
-        QTest::newRow("reads already") << "#ff1111";
-    }
+    void darkColoursReadOnThePlot_data() { darkRecordColourRows(); }
 
     void darkColoursReadOnThePlot()
     {

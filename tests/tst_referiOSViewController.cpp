@@ -57,12 +57,7 @@ private Q_SLOTS:
 
     // On a light desktop or a dark one the panel stays white, and its name, its tip and its
     // close mark read at 4.5:1 at least, as drawn.
-    void everyMarkReads_data()
-    {
-        QTest::addColumn<QPalette>("palette");
-        QTest::newRow("light") << QApplication::style()->standardPalette();
-        QTest::newRow("qt6ct darker") << DrawnContrast::qt6ctDarker();
-    }
+    void everyMarkReads_data() { DrawnContrast::lightAndDarkPaletteRows(); }
 
     void everyMarkReads()
     {
